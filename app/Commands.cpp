@@ -1,0 +1,69 @@
+#include "app/Commands.h"
+
+#include <cstdlib>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+
+namespace app {
+
+using engine::Json;
+using engine::harness::Context;
+using engine::harness::Result;
+
+namespace {
+
+bool parseNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
+}
+
+void addEngineCommands(engine::harness::CommandTable& t) {
+    t.Add("scene", "scene NAME: loads a scene now", [](Context& c) {
+        if (c.words.size() != 1) return Result::Fail("usage: scene NAME");
+        if (!engine::SceneManager::IsSceneInBuild(c.words[0]))
+            return Result::Fail("scene '" + c.words[0] + "' is not in the build");
+        bool ok = engine::SceneManager::LoadSceneNow(c.words[0]);
+        Result r;
+        if (!ok) {
+            r.soft = true;
+            r.error = "scene '" + c.words[0] + "' loaded with errors";
+        }
+        return r;
+    });
+    t.Add("frames", "frames N: steps N frames", [](Context& c) {
+        double n;
+        if (c.words.size() != 1 || !parseNumber(c.words[0], n) || n < 0) return Result::Fail("usage: frames N");
+        engine::harness::StepFrames(static_cast<int>(n));
+        return Result::Ok();
+    });
+    t.Add("seconds", "seconds S: steps frames for S seconds of real time", [](Context& c) {
+        double s;
+        if (c.words.size() != 1 || !parseNumber(c.words[0], s) || s < 0) return Result::Fail("usage: seconds S");
+        engine::harness::StepSeconds(static_cast<float>(s));
+        return Result::Ok();
+    });
+    t.Add("find", "find PATH: true when the object at PATH exists and is active", [](Context& c) {
+        if (c.args.empty()) return Result::Fail("usage: find PATH");
+        auto* o = engine::GameObject::FindByPath(c.args);
+        return Result::Value(Json(o != nullptr && o->activeInHierarchy()));
+    });
+}
+
+engine::harness::CommandTable build() {
+    engine::harness::CommandTable t;
+    addEngineCommands(t);
+    return t;
+}
+
+}  // namespace
+
+const engine::harness::CommandTable& Commands() {
+    static const engine::harness::CommandTable table = build();
+    return table;
+}
+
+void BeforeFirstCommand(const std::string& /*firstCommand*/) {}
+
+}  // namespace app

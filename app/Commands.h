@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/harness/Script.h"
+
+namespace app {
+
+// The one table of harness commands. Every command a script can use is added
+// here, engine and game alike.
+const engine::harness::CommandTable& Commands();
+
+// What the harness does before a script's first command.
+void BeforeFirstCommand(const std::string& firstCommand);
+
+}  // namespace app

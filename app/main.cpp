@@ -1,0 +1,47 @@
+// The game executable: `farm` plays; `farm --headless --script FILE` replays a
+// script of player actions without a window.
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Commands.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/harness/Script.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"farm: a farming and village-life game"};
+    bool headless = false;
+    bool verbose = false;
+    std::string script;
+    std::string dataDir;
+    std::string resources;
+    uint64_t seed = 0;
+    cli.add_flag("--headless", headless, "run without a window");
+    cli.add_option("--script", script, "run a harness script (one command a line)");
+    auto* seedOpt = cli.add_option("--seed", seed, "seed the random generator, for an exact replay");
+    cli.add_option("--data-dir", dataDir, "folder for every file the run writes");
+    cli.add_option("--resources", resources, "the packaged resources folder");
+    cli.add_flag("--verbose", verbose, "print diagnostic log lines");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (verbose) engine::Log::SetVerbose(true);
+    engine::harness::Options options;
+    options.dataDir = dataDir;
+    options.resources = resources.empty() ? engine::Application::LocateResources(argv[0]) : resources;
+    if (*seedOpt) options.seed = seed;
+    engine::harness::Boot(options);
+
+    if (!script.empty()) {
+        engine::harness::ScriptRunner runner(app::Commands(), std::cout, std::cerr);
+        runner.beforeFirst = app::BeforeFirstCommand;
+        return runner.RunFile(script);
+    }
+
+    // No game scenes exist yet: boot the empty scene, run a frame and report.
+    if (!engine::SceneManager::LoadSceneNow("Empty")) return 1;
+    engine::harness::StepFrames(1);
+    std::cout << "farm: booted the empty scene headless" << (headless ? "" : " (no window back end yet)") << "\n";
+    return 0;
+}

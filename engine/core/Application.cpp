@@ -1,0 +1,44 @@
+#include "engine/core/Application.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+std::string Application::persistentDataPath;
+std::string Application::resourcesPath;
+std::string Application::streamingAssetsPath;
+std::string Application::systemLanguage = "English";
+bool Application::isHeadless = true;
+bool Application::runInBackground = false;
+bool Application::quitRequested = false;
+int Application::targetFrameRate = 60;
+
+std::string Application::LocateResources(const std::string& executablePath) {
+    if (const char* env = std::getenv("FARM_RESOURCES"); env && *env) return env;
+    std::error_code ec;
+    std::vector<fs::path> starts;
+    if (!executablePath.empty()) starts.push_back(fs::absolute(fs::path(executablePath), ec).parent_path());
+    starts.push_back(fs::current_path(ec));
+    for (auto dir : starts) {
+        for (int up = 0; up < 5 && !dir.empty(); ++up) {
+            fs::path candidate = dir / "resources";
+            if (fs::is_directory(candidate / "Scenes", ec)) return candidate.string();
+            if (dir == dir.parent_path()) break;
+            dir = dir.parent_path();
+        }
+    }
+    return "resources";
+}
+
+std::string Application::DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "farm").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "farm").string();
+    return "farm-data";
+}
+
+}  // namespace engine

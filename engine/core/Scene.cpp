@@ -1,0 +1,365 @@
+#include "engine/core/Scene.h"
+
+#include <map>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/Resources.h"
+
+namespace engine {
+
+namespace {
+
+struct SceneState {
+    Scene active;
+    std::string requested;  // sync load due at the end of the frame
+    std::shared_ptr<AsyncOperation> async;
+    std::map<int, std::function<void(const Scene&)>> loadedCallbacks;
+    int nextCallback = 1;
+    std::map<std::string, std::unique_ptr<Json>> templates;
+};
+
+SceneState& state() {
+    static SceneState s;
+    return s;
+}
+
+std::string sceneFile(const std::string& name) { return "Scenes/" + name; }
+
+void report(const std::string& file, const std::string& place, const std::string& what, int& errors) {
+    Log::Error(file + ": " + (place.empty() ? "" : place + ": ") + what);
+    ++errors;
+}
+
+// Parses a resource as JSON; logs a clear error when it is missing or malformed.
+bool parseResource(const std::string& path, const std::string& display, Json& out, int& errors) {
+    auto text = Resources::LoadText(path);
+    if (!text) {
+        report(display, "", "not found", errors);
+        return false;
+    }
+    try {
+        out = Json::parse(*text);
+    } catch (const Json::parse_error& e) {
+        report(display, "", std::string("malformed JSON: ") + e.what(), errors);
+        return false;
+    }
+    return true;
+}
+
+void readTransform(const Json& entry, GameObject* obj, const std::string& file, const std::string& place,
+                   int& errors) {
+    auto vec = [&](const char* key, glm::vec3& out) {
+        auto it = entry.find(key);
+        if (it == entry.end()) return false;
+        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+            !(*it)[2].is_number()) {
+            report(file, place + "." + key, "expected [x, y, z]", errors);
+            return false;
+        }
+        out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        return true;
+    };
+    glm::vec3 v;
+    if (vec("position", v)) obj->transform.localPosition = v;
+    if (vec("rotation", v)) obj->transform.localRotation = Transform::EulerToQuat(v);
+    if (vec("scale", v)) obj->transform.localScale = v;
+}
+
+void applyEntry(const Json& entry, GameObject* obj, const std::string& file, const std::string& place, int& errors,
+                int depth);
+
+GameObject* build(const Json& entry, Transform* parent, const std::string& file, const std::string& place,
+                  int& errors, int depth) {
+    if (!entry.is_object()) {
+        report(file, place, "expected an object entry", errors);
+        return nullptr;
+    }
+    if (depth > 32) {
+        report(file, place, "templates nest too deep (a template that includes itself?)", errors);
+        return nullptr;
+    }
+    GameObject* obj = nullptr;
+    if (auto t = entry.find("template"); t != entry.end()) {
+        if (!t->is_string()) {
+            report(file, place + ".template", "expected a template path", errors);
+        } else {
+            std::string path = t->get<std::string>();
+            if (const Json* tpl = SceneLoader::Template(path)) {
+                obj = build(*tpl, parent, path, "", errors, depth + 1);
+            } else {
+                report(file, place + ".template", "template '" + path + "' could not be loaded", errors);
+            }
+        }
+    }
+    if (!obj) obj = World::Get().CreateObject("GameObject", parent);
+    applyEntry(entry, obj, file, place, errors, depth);
+    return obj;
+}
+
+void applyEntry(const Json& entry, GameObject* obj, const std::string& file, const std::string& place, int& errors,
+                int depth) {
+    static const char* const kKeys[] = {"name", "tag",   "layer",      "active",   "position", "rotation",
+                                        "scale", "template", "components", "children", "comment"};
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        bool known = false;
+        for (const char* k : kKeys) known = known || it.key() == k;
+        if (!known) report(file, place + "." + it.key(), "unknown entry key", errors);
+    }
+    if (auto n = entry.find("name"); n != entry.end()) {
+        if (n->is_string()) obj->name = n->get<std::string>();
+        else report(file, place + ".name", "expected a string", errors);
+    }
+    if (auto t = entry.find("tag"); t != entry.end()) {
+        if (t->is_string()) obj->tag = t->get<std::string>();
+        else report(file, place + ".tag", "expected a string", errors);
+    }
+    if (auto l = entry.find("layer"); l != entry.end()) {
+        if (l->is_number_integer() && l->get<int>() >= 0 && l->get<int>() <= 31) obj->setLayer(l->get<int>());
+        else report(file, place + ".layer", "expected a layer from 0 to 31", errors);
+    }
+    if (auto a = entry.find("active"); a != entry.end()) {
+        if (a->is_boolean()) obj->SetActive(a->get<bool>());
+        else report(file, place + ".active", "expected true or false", errors);
+    }
+    readTransform(entry, obj, file, place, errors);
+
+    if (auto cs = entry.find("components"); cs != entry.end()) {
+        if (!cs->is_array()) {
+            report(file, place + ".components", "expected an array", errors);
+        } else {
+            for (size_t i = 0; i < cs->size(); ++i) {
+                const Json& cj = (*cs)[i];
+                std::string cplace = place + ".components[" + std::to_string(i) + "]";
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    report(file, cplace, "expected an object with a \"type\"", errors);
+                    continue;
+                }
+                std::string type = cj["type"].get<std::string>();
+                const auto* reg = ComponentRegistry::Find(type);
+                if (!reg) {
+                    report(file, cplace, "unknown component type '" + type + "'", errors);
+                    continue;
+                }
+                // A template may already carry the component: the entry then sets its fields.
+                std::shared_ptr<Component> existing;
+                for (auto& c : obj->components())
+                    if (c->alive() && c->typeName() == type) existing = c;
+                std::shared_ptr<Component> comp = existing ? existing : ComponentRegistry::Make(type);
+                Json fields = Json::object();
+                for (auto it = cj.begin(); it != cj.end(); ++it)
+                    if (it.key() != "type" && it.key() != "enabled") fields[it.key()] = it.value();
+                ReadReport rr;
+                rr.reportUnknown = true;
+                reg->read(*comp, fields, "", rr);
+                for (const auto& e : rr.errors) report(file, cplace + "." + e, "", errors);
+                if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean())
+                    if (auto* b = dynamic_cast<Behaviour*>(comp.get())) b->SetEnabled(en->get<bool>());
+                if (!existing) ComponentRegistry::Attach(*obj, comp);
+            }
+        }
+    }
+    if (auto ch = entry.find("children"); ch != entry.end()) {
+        if (!ch->is_array()) {
+            report(file, place + ".children", "expected an array", errors);
+        } else {
+            for (size_t i = 0; i < ch->size(); ++i)
+                build((*ch)[i], &obj->transform, file, place + ".children[" + std::to_string(i) + "]", errors,
+                      depth);
+        }
+    }
+}
+
+// Wakes what a batch built, then tells the listeners.
+void activateBuilt(const std::vector<GameObject*>& built) {
+    for (auto* o : built)
+        if (o->alive()) World::Get().Activate(o);
+}
+
+bool loadDocument(const std::string& name, const Json& doc, int& errors) {
+    auto& s = state();
+    std::string file = sceneFile(name) + ".json";
+    World::Get().DestroySceneObjects();
+    s.active = Scene{name, true};
+    std::vector<GameObject*> built;
+    World::Get().BeginBatch();
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        report(file, "", "expected {\"objects\": [...]}", errors);
+    } else {
+        const Json& objs = doc["objects"];
+        for (size_t i = 0; i < objs.size(); ++i)
+            if (auto* o = build(objs[i], nullptr, file, "objects[" + std::to_string(i) + "]", errors, 0))
+                built.push_back(o);
+    }
+    World::Get().EndBatch();
+    activateBuilt(built);
+    auto callbacks = s.loadedCallbacks;
+    for (auto& [id, cb] : callbacks) cb(s.active);
+    return errors == 0;
+}
+
+void endOfFrame() {
+    auto& s = state();
+    if (!s.requested.empty()) {
+        std::string name = std::move(s.requested);
+        s.requested.clear();
+        SceneManager::LoadSceneNow(name);
+        return;
+    }
+    if (auto op = s.async) {
+        int errors = 0;
+        if (!op->read) {
+            op->read = true;
+            if (!parseResource(sceneFile(op->sceneName), sceneFile(op->sceneName) + ".json", op->document, errors)) {
+                op->failed = true;
+                op->isDone = true;
+                op->progress = 1.0f;
+                s.async.reset();
+                return;
+            }
+            op->progress = 0.9f;
+            return;
+        }
+        if (!op->allowSceneActivation) return;
+        s.async.reset();
+        loadDocument(op->sceneName, op->document, errors);
+        op->document = Json();
+        op->progress = 1.0f;
+        op->isDone = true;
+    }
+}
+
+void installHook() { World::Get().SetEndOfFrameHook(endOfFrame); }
+
+}  // namespace
+
+void SceneManager::LoadScene(const std::string& name) {
+    state().requested = name;
+    installHook();
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = name;
+    state().async = op;
+    installHook();
+    return op;
+}
+
+bool SceneManager::LoadSceneNow(const std::string& name) {
+    int errors = 0;
+    Json doc;
+    std::string path = sceneFile(name);
+    if (!parseResource(path, path + ".json", doc, errors)) return false;
+    installHook();
+    return loadDocument(name, doc, errors);
+}
+
+Scene SceneManager::GetActiveScene() { return state().active; }
+
+bool SceneManager::IsSceneInBuild(const std::string& name) {
+    return !name.empty() && Resources::IsSafePath(sceneFile(name)) && Resources::Exists(sceneFile(name));
+}
+
+int SceneManager::AddSceneLoaded(std::function<void(const Scene&)> cb) {
+    int id = state().nextCallback++;
+    state().loadedCallbacks[id] = std::move(cb);
+    return id;
+}
+
+void SceneManager::RemoveSceneLoaded(int id) { state().loadedCallbacks.erase(id); }
+
+void SceneManager::Reset() {
+    auto& s = state();
+    s.active = Scene{};
+    s.requested.clear();
+    s.async.reset();
+}
+
+GameObject* SceneLoader::Build(const Json& entry, Transform* parent, const std::string& file,
+                               const std::string& place, int& errors) {
+    return build(entry, parent, file, place, errors, 0);
+}
+
+const Json* SceneLoader::Template(const std::string& path) {
+    auto& cache = state().templates;
+    if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+    int errors = 0;
+    auto doc = std::make_unique<Json>();
+    if (!parseResource(path, path + ".json", *doc, errors)) return nullptr;
+    return (cache[path] = std::move(doc)).get();
+}
+
+void SceneLoader::ClearCache() { state().templates.clear(); }
+
+GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
+    const Json* tpl = SceneLoader::Template(templatePath);
+    if (!tpl) return nullptr;
+    int errors = 0;
+    World::Get().BeginBatch();
+    GameObject* obj = build(*tpl, parent, templatePath + ".json", "", errors, 1);
+    World::Get().EndBatch();
+    if (obj) World::Get().Activate(obj);
+    return obj;
+}
+
+GameObject* Instantiate(const std::string& templatePath, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
+    GameObject* obj = Instantiate(templatePath, parent);
+    if (obj) {
+        obj->transform.setPosition(position);
+        obj->transform.setRotation(rotation);
+    }
+    return obj;
+}
+
+namespace {
+GameObject* cloneTree(GameObject* src, Transform* parent, bool root) {
+    GameObject* obj = World::Get().CreateObject(root ? src->name + "(Clone)" : src->name, parent);
+    obj->tag = src->tag;
+    obj->setLayer(src->layer());
+    obj->transform.localPosition = src->transform.localPosition;
+    obj->transform.localRotation = src->transform.localRotation;
+    obj->transform.localScale = src->transform.localScale;
+    obj->SetActive(src->activeSelf());
+    for (const auto& c : src->components()) {
+        if (!c->alive()) continue;
+        const auto* reg = ComponentRegistry::Find(c->typeName());
+        if (!reg) {
+            Log::Error("Instantiate: " + src->name + " has a component that cannot be copied (not registered)");
+            continue;
+        }
+        auto copy = ComponentRegistry::Make(c->typeName());
+        ReadReport rr;
+        reg->read(*copy, reg->write(*c), "", rr);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+            static_cast<Behaviour*>(copy.get())->SetEnabled(b->enabled());
+        ComponentRegistry::Attach(*obj, copy);
+    }
+    for (auto* child : src->transform.children())
+        if (child->gameObject->alive()) cloneTree(child->gameObject, &obj->transform, false);
+    return obj;
+}
+}  // namespace
+
+GameObject* Instantiate(GameObject* original, Transform* parent) {
+    if (!original || !original->alive()) return nullptr;
+    World::Get().BeginBatch();
+    GameObject* obj = cloneTree(original, parent, true);
+    World::Get().EndBatch();
+    World::Get().Activate(obj);
+    return obj;
+}
+
+GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
+    GameObject* obj = Instantiate(original, parent);
+    if (obj) {
+        obj->transform.setPosition(position);
+        obj->transform.setRotation(rotation);
+    }
+    return obj;
+}
+
+}  // namespace engine

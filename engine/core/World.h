@@ -1,0 +1,157 @@
+#pragma once
+// The world: every live object, the behaviours' lifecycle, routines, delayed
+// calls and the frame loop that drives them.
+//
+// One frame: posted main-loop calls → input systems → fixed steps → starts and
+// per-frame updates → routines and delayed calls → movement systems (navigation,
+// animation) → late updates → drawing → end-of-frame routines → pending destroys
+// and a requested scene load.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+enum class Phase { Input, Fixed, Movement, Render, EndOfFrame };
+
+class World {
+public:
+    static World& Get();
+
+    // ---- objects ----
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    // Objects in creation order; destroyed ones are gone by the end of their frame.
+    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> roots() const;
+    void Destroy(GameObject* obj, float delay = 0.0f);
+    void Destroy(Component* c);
+    void DestroyImmediate(GameObject* obj);
+    void DontDestroyOnLoad(GameObject* obj);
+    bool IsKeptOnLoad(const GameObject* obj) const;
+    // Destroys every object that is not kept alive across scene loads.
+    void DestroySceneObjects();
+    // Destroys everything and resets time and routines: a clean engine for a test.
+    void Reset();
+
+    // ---- lifecycle (used by GameObject and the scene loader) ----
+    void OnAttached(Component* c);
+    // Wakes and enables the behaviours of a new hierarchy once it is fully built.
+    void Activate(GameObject* root);
+    void OnActiveChanged(GameObject* obj, bool wasActive);
+    void OnBehaviourEnabledChanged(Behaviour* b, bool wasEnabled);
+    // While set, newly attached components wait to be woken by Activate.
+    void BeginBatch() { ++batch_; }
+    void EndBatch() { --batch_; }
+
+    // ---- routines and delayed calls ----
+    Coroutine StartRoutine(Behaviour* owner, Routine r, const std::string& name);
+    void StopRoutine(const std::shared_ptr<RoutineState>& s);
+    void StopRoutines(Behaviour* owner, const std::string* name);
+    bool HasRoutine(const Behaviour* owner, const std::string& name) const;
+    size_t RoutineCount() const;
+    std::shared_ptr<RoutineState> CurrentRoutine() const { return current_; }
+
+    void AddInvoke(Behaviour* owner, const std::string& name, float delay, float rate, std::function<void()> call);
+    void CancelInvokes(const Behaviour* owner, const std::string* name);
+    bool HasInvoke(const Behaviour* owner, const std::string* name) const;
+
+    // ---- the frame ----
+    void Step(float realDelta);
+    // A call to run on the main loop at the start of the next frame; safe from any thread.
+    void Post(std::function<void()> call);
+    // Engine services (physics, navigation, animation, drawing, UI input) hook into a phase.
+    int AddSystem(Phase phase, std::function<void()> run);
+    void RemoveSystem(int id);
+    // Runs at the end of the frame, after pending destroys (the scene loader uses it).
+    void SetEndOfFrameHook(std::function<void()> hook) { endHook_ = std::move(hook); }
+
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Every live behaviour, in the order they were attached.
+    template <class F> void ForEachBehaviour(F&& f) {
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            if (auto* b = behaviours_[i]) f(b);
+    }
+
+private:
+    World() = default;
+    void wake(Behaviour* b);
+    void enable(Behaviour* b);
+    void disable(Behaviour* b);
+    void destroyNow(GameObject* obj);
+    void detach(Component* c);
+    void resume(const std::shared_ptr<RoutineState>& s);
+    void runRoutines(bool endOfFrame);
+    void runInvokes();
+    void runSystems(Phase phase);
+    void flushDestroys();
+    void compact();
+
+    struct Invocation {
+        Behaviour* owner;
+        std::string name;
+        double at;
+        float rate;  // < 0: once
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    struct System {
+        int id;
+        Phase phase;
+        std::function<void()> run;
+    };
+
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<Invocation> invokes_;
+    std::vector<System> systems_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<std::weak_ptr<Component>> pendingComponents_;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+    std::function<void()> endHook_;
+    std::shared_ptr<RoutineState> current_;
+    double fixedAccumulator_ = 0.0;
+    uint64_t nextId_ = 1;
+    uint64_t routineSeq_ = 0;
+    int nextSystem_ = 1;
+    int batch_ = 0;
+    bool dirty_ = false;
+};
+
+// Unity-style free helpers.
+inline void Destroy(GameObject* obj, float delay = 0.0f) { World::Get().Destroy(obj, delay); }
+inline void Destroy(Component* c) { World::Get().Destroy(c); }
+inline void DestroyImmediate(GameObject* obj) { World::Get().DestroyImmediate(obj); }
+inline void DontDestroyOnLoad(GameObject* obj) { World::Get().DontDestroyOnLoad(obj); }
+
+// The first component of type T on an active object, in creation order.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    for (const auto& o : World::Get().objects()) {
+        if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
+        if (auto* c = o->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (const auto& o : World::Get().objects()) {
+        if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
+        for (auto* c : o->GetComponents<T>()) out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/harness/Script.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine::harness {
+
+namespace {
+float g_frameTime = 1.0f / 60.0f;
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+void Boot(const Options& o) {
+    g_frameTime = o.frameTime > 0.0f ? o.frameTime : 1.0f / 60.0f;
+    Application::isHeadless = true;
+    if (!o.resources.empty()) Application::resourcesPath = o.resources;
+    if (!o.dataDir.empty()) Application::persistentDataPath = o.dataDir;
+    if (Application::persistentDataPath.empty()) Application::persistentDataPath = Application::DefaultDataPath();
+    std::error_code ec;
+    std::filesystem::create_directories(Application::persistentDataPath, ec);
+    if (o.seed) Random::InitState(*o.seed);
+    World::Get().Reset();
+    SceneManager::Reset();
+    SceneLoader::ClearCache();
+}
+
+float FrameTime() { return g_frameTime; }
+
+void StepFrames(int frames) {
+    for (int i = 0; i < frames && !Application::quitRequested; ++i) World::Get().Step(g_frameTime);
+}
+
+void StepSeconds(float seconds) {
+    int frames = static_cast<int>(std::ceil(seconds / g_frameTime - 1e-4));
+    StepFrames(std::max(frames, 0));
+}
+
+bool StepUntil(const std::function<bool()>& condition, float maxSeconds) {
+    int frames = static_cast<int>(std::ceil(maxSeconds / g_frameTime));
+    for (int i = 0; i < frames; ++i) {
+        if (condition()) return true;
+        World::Get().Step(g_frameTime);
+    }
+    return condition();
+}
+
+void CommandTable::Add(const std::string& name, const std::string& usage, Handler run) {
+    commands_[name] = Command{name, usage, std::move(run)};
+}
+
+const Command* CommandTable::Find(const std::string& name) const {
+    auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : &it->second;
+}
+
+std::string StripComment(const std::string& line) {
+    bool inString = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+std::vector<std::string> SplitWords(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+Result ScriptRunner::dispatch(const std::string& raw, int lineNumber, const std::string& file) {
+    std::string line = trim(raw);
+    size_t sp = line.find_first_of(" \t");
+    std::string name = line.substr(0, sp);
+    const Command* cmd = table_.Find(name);
+    if (!cmd) return Result::Fail("unknown command '" + name + "'");
+    if (!started_) {
+        started_ = true;
+        if (beforeFirst) beforeFirst(name);
+    }
+    Context ctx;
+    ctx.args = sp == std::string::npos ? "" : trim(line.substr(sp));
+    ctx.words = SplitWords(ctx.args);
+    ctx.line = lineNumber;
+    ctx.file = file;
+    int errorsBefore = Log::ErrorCount();
+    Result r = cmd->run(ctx);
+    // A command that logged errors did not fully work, whatever it answered.
+    if (r.ok && Log::ErrorCount() > errorsBefore) {
+        r.soft = true;
+        if (r.error.empty()) r.error = std::to_string(Log::ErrorCount() - errorsBefore) + " error(s) logged";
+    }
+    return r;
+}
+
+Result ScriptRunner::RunLine(const std::string& raw, int lineNumber, const std::string& file) {
+    std::string line = trim(StripComment(raw));
+    if (line.empty()) return Result::Ok();
+    if (line.rfind("expect ", 0) == 0) {
+        std::string rest = trim(line.substr(7));
+        size_t eq = rest.rfind(" == ");
+        if (eq == std::string::npos) return Result::Fail("expect needs '<query> == <json>'");
+        std::string query = trim(rest.substr(0, eq));
+        std::string wantText = trim(rest.substr(eq + 4));
+        Json want;
+        try {
+            want = Json::parse(wantText);
+        } catch (const std::exception&) {
+            return Result::Fail("expect: '" + wantText + "' is not JSON");
+        }
+        Result got = dispatch(query, lineNumber, file);
+        if (!got.ok) return got;
+        if (!got.value) return Result::Fail("expect: '" + query + "' is not a query");
+        if (*got.value != want) {
+            return Result::Fail("expect failed: " + query + ": expected " + want.dump() + " but got " +
+                                got.value->dump());
+        }
+        return Result::Ok();
+    }
+    Result r = dispatch(line, lineNumber, file);
+    if (r.ok && r.value) out_ << r.value->dump() << "\n";
+    return r;
+}
+
+int ScriptRunner::RunText(const std::string& text, const std::string& name) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    bool failed = false;
+    while (std::getline(in, line)) {
+        ++number;
+        Result r = RunLine(line, number, name);
+        if (!r.ok) {
+            err_ << name << ":" << number << ": " << r.error << "\n";
+            out_.flush();
+            return 1;
+        }
+        if (r.soft) {
+            err_ << name << ":" << number << ": " << r.error << "\n";
+            failed = true;
+        }
+        if (Application::quitRequested) break;
+    }
+    out_.flush();
+    return failed ? 1 : 0;
+}
+
+int ScriptRunner::RunFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        err_ << path << ": cannot read the script\n";
+        return 2;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return RunText(ss.str(), path);
+}
+
+}  // namespace engine::harness

@@ -1,0 +1,178 @@
+#pragma once
+// JSON form of reflected structs: one member per field in declaration order,
+// rows as nested objects, lists as arrays. Reading matches members by exact
+// name; a missing or null member keeps the field's current value, so reading
+// into a freshly built object leaves the constructor's values.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Reflect.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+// Collects what went wrong while reading, each with the dotted place in the
+// input. Reading never stops at the first problem: every readable field loads.
+struct ReadReport {
+    bool reportUnknown = false;  // also complain about members that name no field
+    std::vector<std::string> errors;
+    void add(const std::string& place, const std::string& what) {
+        errors.push_back((place.empty() ? std::string("(root)") : place) + ": " + what);
+    }
+    bool ok() const { return errors.empty(); }
+};
+
+namespace detail {
+template <class T> struct is_vector : std::false_type {};
+template <class T, class A> struct is_vector<std::vector<T, A>> : std::true_type {};
+
+template <class T> struct is_glm_vec : std::false_type {};
+template <glm::length_t L, class T, glm::qualifier Q> struct is_glm_vec<glm::vec<L, T, Q>> : std::true_type {};
+
+inline std::string join(const std::string& base, const std::string& name) {
+    return base.empty() ? name : base + "." + name;
+}
+inline std::string index(const std::string& base, size_t i) { return base + "[" + std::to_string(i) + "]"; }
+
+inline const char* kind(const Json& j) { return j.type_name(); }
+}  // namespace detail
+
+template <class T> Json to_json_value(const T& v);
+
+template <class T>
+Json to_json_value(const T& v) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, bool>) {
+        return Json(v);
+    } else if constexpr (std::is_integral_v<U>) {
+        return Json(static_cast<int64_t>(v));
+    } else if constexpr (std::is_floating_point_v<U>) {
+        return Json(static_cast<double>(v));
+    } else if constexpr (std::is_same_v<U, std::string>) {
+        return Json(v);
+    } else if constexpr (detail::is_vector<U>::value) {
+        Json arr = Json::array();
+        for (const auto& e : v) arr.push_back(to_json_value(e));
+        return arr;
+    } else if constexpr (detail::is_glm_vec<U>::value) {
+        Json arr = Json::array();
+        for (glm::length_t i = 0; i < U::length(); ++i) arr.push_back(static_cast<double>(v[i]));
+        return arr;
+    } else if constexpr (std::is_same_v<U, glm::quat>) {
+        return Json::array({v.x, v.y, v.z, v.w});
+    } else if constexpr (is_reflected_v<U>) {
+        Json obj = Json::object();
+        visit_fields(v, [&](const char* name, const auto& field) { obj[name] = to_json_value(field); });
+        return obj;
+    } else {
+        static_assert(sizeof(U) == 0, "type has no JSON form");
+    }
+}
+
+template <class T>
+Json to_json(const T& obj) { return to_json_value(obj); }
+
+template <class T>
+void from_json_value(const Json& j, T& out, const std::string& place, ReadReport* report);
+
+template <class T>
+void read_fields(const Json& j, T& obj, const std::string& place, ReadReport* report) {
+    if (!j.is_object()) {
+        if (report) report->add(place, std::string("expected an object, found ") + detail::kind(j));
+        return;
+    }
+    visit_fields(obj, [&](const char* name, auto& field) {
+        auto it = j.find(name);
+        if (it == j.end() || it->is_null()) return;
+        from_json_value(*it, field, detail::join(place, name), report);
+    });
+    if (report && report->reportUnknown) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool known = false;
+            visit_fields(obj, [&](const char* name, auto&) { known = known || it.key() == name; });
+            if (!known) report->add(detail::join(place, it.key()), "unknown field");
+        }
+    }
+}
+
+template <class T>
+void from_json_value(const Json& j, T& out, const std::string& place, ReadReport* report) {
+    using U = std::remove_cv_t<T>;
+    auto mismatch = [&](const char* want) {
+        if (report) report->add(place, std::string("expected ") + want + ", found " + detail::kind(j));
+    };
+    if constexpr (std::is_same_v<U, bool>) {
+        if (j.is_boolean()) out = j.get<bool>();
+        else if (j.is_number_integer()) out = j.get<int64_t>() != 0;
+        else mismatch("a boolean");
+    } else if constexpr (std::is_integral_v<U>) {
+        if (j.is_number_integer()) {
+            if constexpr (std::is_unsigned_v<U>) {
+                out = static_cast<U>(j.get<uint64_t>());
+            } else {
+                int64_t v = j.get<int64_t>();
+                if (v < std::numeric_limits<U>::min() || v > std::numeric_limits<U>::max()) {
+                    if (report) report->add(place, "integer out of range");
+                    return;
+                }
+                out = static_cast<U>(v);
+            }
+        } else if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (std::floor(d) != d) { mismatch("an integer"); return; }
+            out = static_cast<U>(d);
+        } else {
+            mismatch("an integer");
+        }
+    } else if constexpr (std::is_floating_point_v<U>) {
+        if (j.is_number()) out = static_cast<U>(j.get<double>());
+        else mismatch("a number");
+    } else if constexpr (std::is_same_v<U, std::string>) {
+        if (j.is_string()) out = j.get<std::string>();
+        else mismatch("a string");
+    } else if constexpr (detail::is_vector<U>::value) {
+        if (!j.is_array()) { mismatch("an array"); return; }
+        U list;
+        list.reserve(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            typename U::value_type e{};
+            if (!j[i].is_null()) from_json_value(j[i], e, detail::index(place, i), report);
+            list.push_back(std::move(e));
+        }
+        out = std::move(list);
+    } else if constexpr (detail::is_glm_vec<U>::value) {
+        if (!j.is_array()) { mismatch("an array of numbers"); return; }
+        for (glm::length_t i = 0; i < U::length() && static_cast<size_t>(i) < j.size(); ++i) {
+            if (j[i].is_number()) out[i] = static_cast<typename U::value_type>(j[i].get<double>());
+            else mismatch("an array of numbers");
+        }
+    } else if constexpr (std::is_same_v<U, glm::quat>) {
+        if (!j.is_array() || j.size() != 4) { mismatch("an array of four numbers"); return; }
+        out = glm::quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    } else if constexpr (is_reflected_v<U>) {
+        read_fields(j, out, place, report);
+    } else {
+        static_assert(sizeof(U) == 0, "type has no JSON form");
+    }
+}
+
+// Reads a whole object's fields from JSON; returns false when anything failed.
+template <class T>
+bool from_json(const Json& j, T& obj, ReadReport* report = nullptr) {
+    ReadReport local;
+    ReadReport* r = report ? report : &local;
+    size_t before = r->errors.size();
+    read_fields(j, obj, "", r);
+    return r->errors.size() == before;
+}
+
+}  // namespace engine

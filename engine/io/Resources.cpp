@@ -1,0 +1,45 @@
+#include "engine/io/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Application.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+bool Resources::IsSafePath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
+    for (const auto& part : fs::path(path))
+        if (part == "..") return false;
+    return true;
+}
+
+std::string Resources::Resolve(const std::string& path) {
+    if (!IsSafePath(path)) return "";
+    static const char* const kExtensions[] = {"", ".json", ".xml", ".txt", ".bytes"};
+    std::error_code ec;
+    fs::path base = fs::path(Application::resourcesPath) / path;
+    for (const char* ext : kExtensions) {
+        fs::path p = base;
+        p += ext;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    return "";
+}
+
+bool Resources::Exists(const std::string& path) { return !Resolve(path).empty(); }
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    std::string file = Resolve(path);
+    if (file.empty()) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace engine
