@@ -81,6 +81,28 @@ Json to_json_value(const T& v) {
 template <class T>
 Json to_json(const T& obj) { return to_json_value(obj); }
 
+// The shape of a type's JSON form: like to_json of a default value, except that
+// every list holds one default entry, so that readers of other formats (the older
+// XML saves) know what a list's entries are.
+template <class T>
+Json schema_of() {
+    using U = std::remove_cv_t<T>;
+    if constexpr (detail::is_vector<U>::value) {
+        Json arr = Json::array();
+        arr.push_back(schema_of<typename U::value_type>());
+        return arr;
+    } else if constexpr (is_reflected_v<U> && std::is_default_constructible_v<U>) {
+        U sample{};
+        Json obj = Json::object();
+        visit_fields(sample, [&](const char* name, const auto& field) {
+            obj[name] = schema_of<std::remove_cvref_t<decltype(field)>>();
+        });
+        return obj;
+    } else {
+        return to_json_value(U{});
+    }
+}
+
 template <class T>
 void from_json_value(const Json& j, T& out, const std::string& place, ReadReport* report);
 

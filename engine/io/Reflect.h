@@ -28,7 +28,7 @@
 // Up to 256 fields per struct.
 #define FIELDS(...)                                                  \
     template <class Self, class Visitor>                             \
-    static void reflect_visit(Self& self, Visitor&& visitor) {       \
+    static void reflect_visit([[maybe_unused]] Self& self, [[maybe_unused]] Visitor&& visitor) { \
         ENGINE_FOR_EACH(ENGINE_VISIT_FIELD, __VA_ARGS__)             \
     }                                                                \
     static constexpr bool reflect_enabled = true;
@@ -37,7 +37,7 @@
 // The base's fields come first, as they are declared first.
 #define FIELDS_WITH_BASE(Base, ...)                                  \
     template <class Self, class Visitor>                             \
-    static void reflect_visit(Self& self, Visitor&& visitor) {       \
+    static void reflect_visit([[maybe_unused]] Self& self, [[maybe_unused]] Visitor&& visitor) { \
         Base::reflect_visit(self, visitor);                          \
         ENGINE_FOR_EACH(ENGINE_VISIT_FIELD, __VA_ARGS__)             \
     }                                                                \
