@@ -7,6 +7,9 @@ namespace app {
 // here, engine and game alike.
 const engine::harness::CommandTable& Commands();
 
+// Command groups, one per area (app/commands/<Area>Commands.cpp).
+void AddTextSoundCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 

@@ -4,6 +4,7 @@
 // the usual extensions in turn.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +17,9 @@ public:
     static std::string Resolve(const std::string& path);
     // A path under resources/ is only ever a plain relative path.
     static bool IsSafePath(const std::string& path);
+    // The resource paths of the files directly in a folder, without their
+    // extensions, in name order ("Text" gives "Text/Interface", ...).
+    static std::vector<std::string> List(const std::string& folder);
 };
 
 }  // namespace engine

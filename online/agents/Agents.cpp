@@ -1,0 +1,105 @@
+// The outside services' agents as they stand without their client libraries:
+// each answers "not available" (false, no payload) and never fails the caller.
+#include "engine/core/Log.h"
+#include "online/ServiceSettings.h"
+#include "online/Social.h"
+#include "online/agents/AdMobAd.h"
+#include "online/agents/FacebookSocial.h"
+#include "online/agents/FirebaseAnalytic.h"
+#include "online/agents/FirebaseCloud.h"
+#include "online/agents/PlacementAd.h"
+
+namespace Brindle {
+
+using engine::Log;
+using engine::Task;
+
+namespace {
+const char* const kNotAvailable = "not available";
+
+Task<bool> no(const char* agent, const char* call) {
+    Log::Info(std::string(agent) + "." + call + ": " + kNotAvailable);
+    return ReadyTask(false);
+}
+Task<AgentResponse> noResponse(const char* agent, const char* call) {
+    Log::Info(std::string(agent) + "." + call + ": " + kNotAvailable);
+    return ReadyTask(AgentResponse(false, std::string(kNotAvailable)));
+}
+}  // namespace
+
+// ---- AdMobAd ----
+
+AdMobAd::AdMobAd() : adUnit(ServiceSettings::Text("admob", "adUnit")) { Cache(); }
+
+void AdMobAd::Cache() {
+    Log::Info("AdMobAd: no rewarded-video client; unit '" + adUnit + "' is not requested");
+}
+
+bool AdMobAd::IsReady() { return false; }
+
+Task<bool> AdMobAd::Show() {
+    didShowAd = false;
+    shouldReward = false;
+    return no("AdMobAd", "Show");
+}
+
+// ---- PlacementAd ----
+
+bool PlacementAd::IsReady() { return false; }
+
+Task<bool> PlacementAd::Show() { return no("PlacementAd", "Show"); }
+
+// ---- FirebaseAnalytic ----
+
+void FirebaseAnalytic::LogEvent(const std::string& name, const ServiceData& dimensions) {
+    if (engine::Log::Verbose())
+        Log::Info("FirebaseAnalytic: " + name + (dimensions.is_null() ? "" : " " + dimensions.dump()));
+}
+
+// ---- FirebaseCloud ----
+
+FirebaseCloud::FirebaseCloud() : projectId(ServiceSettings::Text("firebase", "projectId")) {
+    Log::Info("FirebaseCloud: no database client for project '" + projectId + "'; the cloud is not available");
+}
+
+Task<bool> FirebaseCloud::LoadProfile() { return no("FirebaseCloud", "LoadProfile"); }
+Task<bool> FirebaseCloud::SaveProfile() { return no("FirebaseCloud", "SaveProfile"); }
+Task<AgentResponse> FirebaseCloud::SubmitUser(const ServiceData&) { return noResponse("FirebaseCloud", "SubmitUser"); }
+Task<AgentResponse> FirebaseCloud::SubmitScore(const ServiceData&) {
+    return noResponse("FirebaseCloud", "SubmitScore");
+}
+Task<AgentResponse> FirebaseCloud::GetTopPlayers(const std::string&, int) {
+    return noResponse("FirebaseCloud", "GetTopPlayers");
+}
+Task<AgentResponse> FirebaseCloud::GetTopFriends(const std::string&, int) {
+    return noResponse("FirebaseCloud", "GetTopFriends");
+}
+Task<AgentResponse> FirebaseCloud::SendGift(const std::string&, const std::string&, const std::string&) {
+    return noResponse("FirebaseCloud", "SendGift");
+}
+Task<bool> FirebaseCloud::GetGift() { return no("FirebaseCloud", "GetGift"); }
+Task<bool> FirebaseCloud::UpdateGift(bool, const std::string&) { return no("FirebaseCloud", "UpdateGift"); }
+
+// ---- FacebookSocial ----
+
+FacebookSocial::FacebookSocial() : appId(ServiceSettings::Text("facebook", "appId")) {
+    Log::Info("FacebookSocial: no social-network client for app '" + appId + "'; sign-in is not available");
+}
+
+Task<bool> FacebookSocial::Login(const std::optional<std::string>&, const std::optional<std::string>&) {
+    Social::Info.network = kNetwork;
+    return no("FacebookSocial", "Login");
+}
+Task<bool> FacebookSocial::Logout() {
+    Social::Info.loggedIn = false;
+    return no("FacebookSocial", "Logout");
+}
+Task<bool> FacebookSocial::PostRecommend() { return no("FacebookSocial", "PostRecommend"); }
+Task<bool> FacebookSocial::PostScore(int32_t) { return no("FacebookSocial", "PostScore"); }
+Task<bool> FacebookSocial::PostAchievement(const std::string&) { return no("FacebookSocial", "PostAchievement"); }
+Task<bool> FacebookSocial::Invite() { return no("FacebookSocial", "Invite"); }
+void FacebookSocial::GetProfilePicture(const std::string&, PictureSlot) {
+    Log::Info(std::string("FacebookSocial.GetProfilePicture: ") + kNotAvailable);
+}
+
+}  // namespace Brindle

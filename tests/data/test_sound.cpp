@@ -1,0 +1,192 @@
+#include <cstdlib>
+
+#include "data/SoundManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/io/PlayerPrefs.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace Brindle;
+using engine::Audio;
+using engine::AudioSource;
+using engine::GameObject;
+
+namespace {
+
+class SoundTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Audio::Reset();
+        engine::PlayerPrefs::DeleteAll();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Audio::Reset();
+        SoundControl::instance = nullptr;
+    }
+    AudioSource* channel(const char* name, bool loop) {
+        auto* s = GameObject::Create(name)->AddComponent<AudioSource>();
+        s->loop = loop;
+        return s;
+    }
+    // The clips of the recorded events of one kind on one object.
+    std::vector<std::string> heard(const std::string& object, const std::string& kind = "play") {
+        std::vector<std::string> out;
+        for (const auto& e : Audio::Events())
+            if (e.object == object && e.kind == kind) out.push_back(e.clip);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(SoundTest, AnEffectOnABusySourceIsDroppedNotQueued) {
+    auto* s = channel("Farmer", false);
+    SoundManager::Play(s, "Hoe");
+    SoundManager::Play(s, "Sickle");
+    EXPECT_EQ(heard("Farmer"), std::vector<std::string>{"Hoe"});
+    // Once the first has sounded out the source takes the next.
+    seconds(s->clip.length() + 0.1f);
+    EXPECT_FALSE(s->isPlaying());
+    SoundManager::Play(s, "Sickle", true);
+    EXPECT_EQ(heard("Farmer"), (std::vector<std::string>{"Hoe", "Sickle"}));
+    seconds(5);
+    EXPECT_TRUE(s->isPlaying()) << "a looping clip plays on";
+    SoundManager::Play(nullptr, "Hoe");  // no source: nothing, no crash
+}
+
+TEST_F(SoundTest, MusicIsNotRestartedWhenTheSameClipAlreadyPlays) {
+    channel("BGM", true);
+    SoundManager::SetSoundBGM("Music/Summer");
+    frames(30);
+    SoundManager::SetSoundBGM("Music/Summer");
+    EXPECT_EQ(heard("BGM"), std::vector<std::string>{"Music/Summer"});
+    SoundManager::SetSoundBGM("Music/Winter");
+    EXPECT_EQ(heard("BGM"), (std::vector<std::string>{"Music/Summer", "Music/Winter"}));
+    // Stopped music of the same clip comes back rather than staying silent.
+    SoundManager::StopBGM();
+    EXPECT_FALSE(SoundManager::BGMSource()->isPlaying());
+    SoundManager::SetSoundBGM("Music/Winter");
+    EXPECT_TRUE(SoundManager::BGMSource()->isPlaying());
+}
+
+TEST_F(SoundTest, TheEffectChannelAlwaysRestartsAndCanWait) {
+    auto* fx = channel("BGM_Effect", false);
+    SoundManager::EffectBGM("Jingle", false);
+    SoundManager::EffectBGM("Jingle", true);
+    EXPECT_EQ(heard("BGM_Effect"), (std::vector<std::string>{"Jingle", "Jingle"}));
+    EXPECT_TRUE(fx->loop);
+    SoundManager::StopEffectBGM();
+    EXPECT_FALSE(fx->isPlaying());
+
+    fx->StartCoroutine(SoundManager::EffectBGM("Rain", true, 1.0f));
+    seconds(0.5f);
+    EXPECT_EQ(heard("BGM_Effect").size(), 2u);
+    seconds(0.6f);
+    EXPECT_EQ(heard("BGM_Effect").back(), "Rain");
+}
+
+TEST_F(SoundTest, AMissingChannelObjectIsReportedNotFatal) {
+    engine::LogCapture log;
+    SoundManager::SetSoundBGM("Music/Summer");
+    SoundManager::EffectBGM("Jingle", false);
+    SoundManager::StopBGM();
+    EXPECT_TRUE(log.contains("no object BGM"));
+    EXPECT_TRUE(Audio::Events().empty());
+}
+
+TEST_F(SoundTest, PlaySFXTakesThePoolInTurn) {
+    auto* root = GameObject::Create("UISound");
+    auto* a = GameObject::Create("A", &root->transform)->AddComponent<AudioSource>();
+    auto* b = GameObject::Create("B", &root->transform)->AddComponent<AudioSource>();
+    auto* m = root->AddComponent<UISoundManager>();
+    m->tapClip = "UI/Tap";
+    m->buyClip = "UI/Buy";
+    m->s1Clip = "UI/S1";
+    ASSERT_EQ(m->audioList, (std::vector<AudioSource*>{a, b}));
+    UISoundManager::PlaySFX(UISFXTYPE::TAP);
+    UISoundManager::PlaySFX(UISFXTYPE::BUY);
+    UISoundManager::PlaySFX(UISFXTYPE::S1);
+    EXPECT_EQ(heard("UISound/A"), (std::vector<std::string>{"UI/Tap", "UI/S1"}));
+    EXPECT_EQ(heard("UISound/B"), std::vector<std::string>{"UI/Buy"});
+
+    m->audioList.clear();
+    UISoundManager::PlaySFX(UISFXTYPE::TAP);  // an empty pool does nothing
+    EXPECT_EQ(Audio::Events().size(), 3u);
+}
+
+TEST_F(SoundTest, OneUISoundManagerLivesOnAndALaterCopyRemovesItself) {
+    UISoundManager::PlaySFX(UISFXTYPE::TAP);  // none yet: nothing
+    auto* first = GameObject::Create("UISound")->AddComponent<UISoundManager>();
+    auto* copyObject = GameObject::Create("UISound2");
+    copyObject->AddComponent<UISoundManager>();
+    frames(1);
+    EXPECT_FALSE(copyObject->alive());
+    EXPECT_EQ(UISoundManager::Instance(), first);
+    EXPECT_TRUE(engine::World::Get().IsKeptOnLoad(first->gameObject));
+}
+
+TEST_F(SoundTest, TheSoundPreferenceMutesEveryScene) {
+    auto* control = GameObject::Create("SoundControl")->AddComponent<SoundControl>();
+    GameObject::Create("Camera")->AddComponent<engine::AudioListener>();
+    frames(1);
+    ASSERT_EQ(SoundControl::instance, control);
+    EXPECT_EQ(SoundManager::VolumeSound(), 1) << "sound is on until the preference says otherwise";
+    engine::PlayerPrefs::SetInt("Sound", 0);
+    SoundControl::StartScene();
+    EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+    EXPECT_NE(control->listener, nullptr);
+
+    // A new scene: the control lives on and the new scene starts muted as well.
+    SoundControl::TurnOnSound();
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Simple"));
+    EXPECT_EQ(SoundControl::instance, control);
+    SoundControl::StartScene();
+    EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+    engine::PlayerPrefs::SetInt("Sound", 1);
+    SoundControl::StartScene();
+    EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
+}
+
+TEST_F(SoundTest, ParkMusicStartsOnceAndASecondSoundControlStandsAside) {
+    auto* control = GameObject::Create("SoundControl")->AddComponent<SoundControl>();
+    control->parkBGM = "Music/Park";
+    auto* second = GameObject::Create("SoundControl2")->AddComponent<SoundControl>();
+    frames(1);
+    EXPECT_EQ(SoundControl::instance, control);
+    EXPECT_FALSE(second->enabled());
+    SoundControl::PlayParkBGM();
+    SoundControl::PlayParkBGM();
+    EXPECT_EQ(heard("SoundControl"), std::vector<std::string>{"Music/Park"});
+}
+
+TEST_F(SoundTest, TriggerSoundPlaysForTheFarmerOnly) {
+    auto* t = GameObject::Create("Waterfall")->AddComponent<TriggerSound>();
+    t->clip = "Ambience/Water";
+    GameObject other("Cat");
+    GameObject farmer("Farmer");
+    farmer.tag = "Player";
+    engine::LogCapture log;
+    t->OnTriggerEnter(other);
+    EXPECT_TRUE(heard("Waterfall").empty());
+    t->OnTriggerEnter(farmer);
+    t->OnTriggerEnter(farmer);  // still playing: not again
+    EXPECT_EQ(heard("Waterfall"), std::vector<std::string>{"Ambience/Water"});
+    EXPECT_EQ(log.count("Play: Waterfall"), 1);
+}
+
+TEST_F(SoundTest, TheMixerPlaysAGeneratedToneForAMissingClip) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!Audio::UseMixer()) GTEST_SKIP() << "no SDL audio driver here";
+    auto* s = channel("Speaker", true);
+    s->clip = "NoSuchClip";
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    s->Stop();
+    EXPECT_FALSE(s->isPlaying());
+    engine::AudioListener::setVolume(0.0f);
+    Audio::UseHeadless();
+}

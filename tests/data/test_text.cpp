@@ -1,0 +1,214 @@
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "data/TextManager.h"
+#include "engine/core/Application.h"
+#include "engine/io/PlayerPrefs.h"
+#include "tests/support/EngineFixture.h"
+
+using Brindle::LocalizeData;
+using Brindle::TextManager;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string table(const std::vector<std::array<std::string, 3>>& rows) {
+    LocalizeData d;
+    for (const auto& r : rows) d.textList.emplace_back(r[0], r[1], r[2]);
+    return d.GetXML();
+}
+
+// Text tables of the test's own, in a resources folder of its own.
+class TextTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        res = dataDir / "res";
+        fs::create_directories(res / "Text");
+        engine::Application::resourcesPath = res.string();
+        engine::PlayerPrefs::DeleteAll();
+        TextManager::Reset();
+    }
+    void TearDown() override {
+        TextManager::Reset();
+        engine::Application::systemLanguage = "";
+        EngineTest::TearDown();
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(res / "Text" / name) << text;
+    }
+    fs::path res;
+};
+
+}  // namespace
+
+TEST_F(TextTest, DuplicateKeyKeepsTheFirstLoadedTextAndLogsOnce) {
+    write("A_Interface.xml", table({{"EndDay", "first", "แรก"}, {"Only", "a", "ก"}}));
+    write("B_Dialog.xml", table({{"EndDay", "second", "สอง"}}));
+    engine::LogCapture log;
+    TextManager::Init();
+    EXPECT_EQ(TextManager::GetText("EndDay"), "first");
+    EXPECT_EQ(log.count("EndDay : TextManager: Init: Duplicate key"), 1);
+    EXPECT_EQ(TextManager::allText.size(), 2u);
+}
+
+TEST_F(TextTest, UnknownKeyGivesEmptyTextAndLogsIt) {
+    write("T.xml", table({{"Known", "yes", "ใช่"}}));
+    engine::LogCapture log;
+    EXPECT_EQ(TextManager::GetText("Missing"), "");
+    EXPECT_TRUE(log.contains("noId Missing"));
+}
+
+TEST_F(TextTest, LanguagesAndLineBreaks) {
+    write("T.xml", table({{"Two", "line one\\nline two", "บรรทัด\\nสอง"}}));
+    EXPECT_EQ(TextManager::GetText("Two"), "line one\nline two");
+    TextManager::currentLang = "TH";
+    EXPECT_EQ(TextManager::GetText("Two"), "บรรทัด\nสอง");
+    // Another language gives nothing for known keys; unknown keys are still reported.
+    TextManager::currentLang = "FR";
+    engine::LogCapture log;
+    EXPECT_EQ(TextManager::GetText("Two"), "");
+    EXPECT_EQ(TextManager::GetText("Nope"), "");
+    EXPECT_EQ(log.count("noId "), 1);
+}
+
+TEST_F(TextTest, ATableThatIsNotOfTheTextFormIsSkippedAndTheRestLoad) {
+    write("A_broken.xml", "<LocalizeData><List><Text ID=\"X\"><EN>x</EN></List>");
+    write("B_wrongroot.xml", "<Other><List/></Other>");
+    write("C_noid.xml", "<LocalizeData><List><Text><EN>x</EN><TH>y</TH></Text></List></LocalizeData>");
+    write("D_good.xml", table({{"Good", "fine", "ดี"}}));
+    engine::LogCapture log;
+    TextManager::Init();
+    EXPECT_EQ(log.count("skipped"), 3);
+    EXPECT_EQ(TextManager::allText.size(), 1u);
+    EXPECT_EQ(TextManager::GetText("Good"), "fine");
+}
+
+TEST_F(TextTest, InitLoadsOnceAndLocalizeDataRoundTrips) {
+    write("T.xml", table({{"K", "a & <b>", "ค"}}));
+    TextManager::Init();
+    write("U.xml", table({{"Later", "l", "ล"}}));
+    TextManager::Init();  // already filled: the new table is not read
+    EXPECT_FALSE(TextManager::allText.count("Later"));
+    LocalizeData back;
+    ASSERT_TRUE(back.Init(table({{"K", "a & <b>", "ค"}})));
+    ASSERT_EQ(back.textList.size(), 1u);
+    EXPECT_EQ(back.textList[0].EN, "a & <b>");
+    LocalizeData sample;
+    sample.Init();
+    ASSERT_EQ(sample.textList.size(), 1u);
+    EXPECT_EQ(sample.textList[0].ID, "welcome");
+}
+
+TEST_F(TextTest, LanguageChoiceFromTheStoredPreferenceAndTheDevice) {
+    struct Case {
+        const char* stored;  // nullptr: no "Lang" yet
+        const char* device;
+        const char* lang;
+        const char* storedAfter;
+    };
+    const Case cases[] = {
+        {nullptr, "Thai", "TH", "TH"},
+        {nullptr, "English", "EN", "EN"},
+        {"TH", "English", "TH", "TH"},
+        {"EN", "Thai", "EN", "EN"},
+        {"FR", "Thai", "EN", "EN"},  // an unknown stored language becomes English, written back
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " on " + c.device);
+        engine::PlayerPrefs::DeleteAll();
+        TextManager::currentLang = "EN";
+        if (c.stored) engine::PlayerPrefs::SetString("Lang", c.stored);
+        engine::Application::systemLanguage = c.device;
+        TextManager::ChooseLanguage();
+        EXPECT_EQ(TextManager::currentLang, c.lang);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("Lang"), c.storedAfter);
+    }
+}
+
+TEST_F(TextTest, SwitchingLanguageStoresItAndTellsTheListeners) {
+    int calls = 0;
+    int id = TextManager::AddLanguageChanged([&] { ++calls; });
+    TextManager::SetLanguage("TH");
+    TextManager::SetLanguage("TH");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Lang"), "TH");
+    TextManager::RemoveLanguageChanged(id);
+    TextManager::SetLanguage("EN");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(TextManager::currentLang, "EN");
+}
+
+// ---- the packaged tables ----
+
+class PackagedTextTest : public testing_support::GameResourcesTest {
+protected:
+    void SetUp() override {
+        GameResourcesTest::SetUp();
+        TextManager::Reset();
+    }
+    void TearDown() override {
+        TextManager::Reset();
+        GameResourcesTest::TearDown();
+    }
+};
+
+TEST_F(PackagedTextTest, EveryTableLoadsAndEveryKeyHasBothLanguages) {
+    engine::LogCapture log;
+    TextManager::Init();
+    EXPECT_EQ(log.count("skipped"), 0);
+    EXPECT_EQ(log.count("Duplicate key"), 0) << "a key is defined twice in resources/Text";
+    EXPECT_GT(TextManager::allText.size(), 100u);
+    for (const auto& [id, row] : TextManager::allText) {
+        EXPECT_FALSE(row.EN.empty()) << id << " has no English text";
+        EXPECT_FALSE(row.TH.empty()) << id << " has no Thai text";
+    }
+}
+
+namespace {
+
+// The calls that take a text key as their first argument, as the sources spell them.
+const std::vector<std::string> kKeyCalls = {"GetText"};
+
+std::set<std::string> keysNamedIn(const std::string& source) {
+    std::set<std::string> keys;
+    for (const auto& call : kKeyCalls) {
+        std::regex re(call + R"(\s*\(\s*"([^"\\]+)\")");
+        for (std::sregex_iterator it(source.begin(), source.end(), re), end; it != end; ++it) keys.insert((*it)[1]);
+    }
+    return keys;
+}
+
+}  // namespace
+
+TEST(TextKeyScan, FindsTheKeysOfTheScannedCalls) {
+    auto keys = keysNamedIn(R"(label = TextManager::GetText("EndDay"); x = GetText( "TimeOut" ); GetText(id + "Name");)");
+    EXPECT_EQ(keys, (std::set<std::string>{"EndDay", "TimeOut"}));
+}
+
+TEST_F(PackagedTextTest, EveryTextKeyNamedInTheCodeExistsInBothLanguages) {
+    fs::path root = fs::path(FARM_GAME_RESOURCES).parent_path();
+    TextManager::Init();
+    std::vector<std::string> missing;
+    for (const char* dir : {"engine", "data", "shell", "player", "farm", "economy", "village", "online", "events", "park",
+                            "app"}) {
+        if (!fs::exists(root / dir)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(root / dir)) {
+            auto ext = e.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(e.path());
+            std::stringstream ss;
+            ss << in.rdbuf();
+            for (const auto& key : keysNamedIn(ss.str())) {
+                auto it = TextManager::allText.find(key);
+                if (it == TextManager::allText.end() || it->second.EN.empty() || it->second.TH.empty())
+                    missing.push_back(key + " (" + fs::relative(e.path(), root).string() + ")");
+            }
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << "text keys without both texts: " << testing::PrintToString(missing);
+}
