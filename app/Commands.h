@@ -7,6 +7,9 @@ namespace app {
 // here, engine and game alike.
 const engine::harness::CommandTable& Commands();
 
+// Records and preferences: record, get, set, save, reset, pref.
+void AddRecordCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 
