@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "data/DataManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 
@@ -55,6 +56,7 @@ engine::harness::CommandTable build() {
     engine::harness::CommandTable t;
     addEngineCommands(t);
     AddTextSoundCommands(t);
+    AddRecordCommands(t);
     return t;
 }
 
@@ -65,6 +67,12 @@ const engine::harness::CommandTable& Commands() {
     return table;
 }
 
-void BeforeFirstCommand(const std::string& /*firstCommand*/) {}
+void BeforeFirstCommand(const std::string& firstCommand) {
+    // A script that loads a scene first gets whatever that scene starts; any
+    // other starts the registry as the boot would, so records are there at once.
+    if (firstCommand == "scene") return;
+    Brindle::DataManager::Boot();
+    Brindle::DataManager::LoadProfile();
+}
 
 }  // namespace app

@@ -9,6 +9,8 @@ const engine::harness::CommandTable& Commands();
 
 // Command groups, one per area (app/commands/<Area>Commands.cpp).
 void AddTextSoundCommands(engine::harness::CommandTable& t);
+// Records and preferences: record, get, set, save, reset, pref.
+void AddRecordCommands(engine::harness::CommandTable& t);
 
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);

@@ -1,5 +1,8 @@
 #include "data/Pantrel.h"
 
+#include "data/Migration.h"
+#include "engine/core/Log.h"
+
 namespace Brindle {
 
 int32_t TextHash(const std::string& text) {
@@ -12,14 +15,43 @@ int32_t TextHash(const std::string& text) {
     return static_cast<int32_t>(h);
 }
 
-void PantrelObject::Init(const std::string& text) {
-    if (text.empty()) return;
-    auto fresh = NewOfSameClass();
-    engine::Json j = engine::Json::parse(text, nullptr, false);
-    if (!j.is_discarded()) fresh->FromJson(j, nullptr);
-    AssignFields(*fresh);
+void PantrelObject::markRead(const std::string& text) {
     json = text;
-    code = TextHash(json);
+    savedText = text;
+    code = TextHash(text);
+}
+
+bool PantrelObject::TryInit(const std::string& text, TextForm form, std::string* error) {
+    if (text.empty()) return true;
+    if (form == TextForm::JsonOrXml && MigrateXMLToJson::IsXML(text)) {
+        if (!MigrateXMLToJson::Init(*this, text, error)) return false;
+        markRead(text);
+        return true;
+    }
+    engine::Json j = engine::Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        if (error) *error = j.is_discarded() ? "not valid JSON" : "not a JSON object";
+        return false;
+    }
+    auto fresh = NewOfSameClass();
+    engine::ReadReport report;
+    fresh->FromJson(j, &report);
+    for (const auto& e : report.errors) engine::Log::Warning(std::string(ClassName()) + ": " + e);
+    AssignFields(*fresh);
+    markRead(text);
+    return true;
+}
+
+void PantrelObject::Init(const std::string& text) {
+    std::string error;
+    if (!TryInit(text, TextForm::JsonOrXml, &error))
+        engine::Log::Warning(std::string(ClassName()) + ": unreadable text left unread (" + error + ")");
+}
+
+void PantrelObject::InitJson(const std::string& text) {
+    std::string error;
+    if (!TryInit(text, TextForm::JsonOnly, &error))
+        engine::Log::Warning(std::string(ClassName()) + ": unreadable text left unread (" + error + ")");
 }
 
 std::string PantrelObject::GetJson() {
@@ -28,7 +60,12 @@ std::string PantrelObject::GetJson() {
 }
 
 std::string PantrelObject::GetHash() const { return std::to_string(code); }
-void PantrelObject::RefreshCode() { code = TextHash(json); }
-bool PantrelObject::Changed() { return std::to_string(TextHash(GetJson())) != GetHash(); }
+
+void PantrelObject::RefreshCode() {
+    savedText = json;
+    code = TextHash(json);
+}
+
+bool PantrelObject::Changed() { return GetJson() != savedText; }
 
 }  // namespace Brindle

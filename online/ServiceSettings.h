@@ -1,7 +1,7 @@
 #pragma once
-// Addresses, identifiers and keys of the outside services: the member of the
-// packaged settings resource "Settings" (resources/Settings.json) under
-// "services", one object per service. Secrets read here are never logged.
+// Addresses, identifiers and keys of the outside services: the settings under
+// "services", one object per service (see engine::Settings for where they come
+// from and how to override them). Secrets read here are never logged.
 #include <string>
 
 #include "engine/io/JsonFields.h"

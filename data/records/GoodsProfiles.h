@@ -57,7 +57,8 @@ struct OrderProfile : Profile {
 };
 
 struct ParkEventProfile : Profile {
-    RECORD(ParkEventProfile)
+    int64_t santaNewYearCooldownTimeStamp = 0;
+    RECORD(ParkEventProfile, santaNewYearCooldownTimeStamp)
 };
 
 struct QuestProfile : Profile {

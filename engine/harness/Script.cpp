@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/io/PlayerPrefs.h"
 
 namespace engine::harness {
 
@@ -31,6 +32,7 @@ void Boot(const Options& o) {
     if (!o.resources.empty()) Application::resourcesPath = o.resources;
     if (!o.dataDir.empty()) Application::persistentDataPath = o.dataDir;
     if (Application::persistentDataPath.empty()) Application::persistentDataPath = Application::DefaultDataPath();
+    PlayerPrefs::Close();  // the next use opens the store in this run's data folder
     std::error_code ec;
     std::filesystem::create_directories(Application::persistentDataPath, ec);
     if (o.seed) Random::InitState(*o.seed);

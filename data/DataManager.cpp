@@ -1,0 +1,222 @@
+#include "data/DataManager.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+#include "data/Local.h"
+#include "data/Migration.h"
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "engine/io/Settings.h"
+#include "engine/net/Http.h"
+
+namespace Brindle {
+
+using engine::Log;
+
+std::vector<std::string> DataManager::decorations = {"Hay",   "JardiniereViolet", "JardiniereWhite", "Cart",
+                                                     "WindMill", "Bench",        "Box",             "Lumber",
+                                                     "Straw", "WaterTank"};
+
+#define BRINDLE_PROFILE_FIELDS(X)                                                                              \
+    X(player, PlayerProfile) X(toolsProfile, ToolsProfile) X(seedsProfile, SeedsProfile)                       \
+    X(bagsProfile, BagsProfile) X(warehouseProfile, WarehouseProfile) X(toolShop, ToolShopProfile)             \
+    X(giftShop, GiftShopProfile) X(farm, FarmProfile) X(mine, MineProfile) X(orderProfile, OrderProfile)       \
+    X(npcProfile, NpcProfile) X(forestProfile, ForestProductProfile) X(mailProfile, MailProfile)               \
+    X(eventMailProfile, EventMailProfile) X(questProfile, QuestProfile) X(skillProfile, SkillProfile)          \
+    X(collectionProfile, CollectionProfile) X(mushRoomProfile, MushRoomProfile)                                \
+    X(featureProfile, FeatureProfile) X(animalDataProfile, AnimalDataProfile) X(itemsProfile, ItemsProfile)    \
+    X(grainFarmProfile, GrainFarmProfile) X(hiddenObj, HiddenObjectProfile)                                    \
+    X(avatarParkProfile, AvatarParkProfile) X(fishPondProfile, FishPondProfile)                                \
+    X(specialProfile, SpecialProfile) X(firewoodProfile, FirewoodProfile) X(home, HomeProfile)                 \
+    X(eventProfile, ParkEventProfile) X(cookingProfile, CookingProfile) X(fridgeProfile, FridgeProfile)        \
+    X(minigameOreProfile, MinigameOreProfile) X(activeMineProfile, ActiveMineProfile)
+
+// Every design table but the four service tables and HomeConfig (fetched on first use).
+#define BRINDLE_CONFIG_FIELDS(X)                                                                               \
+    X(appConfig, AppConfig) X(actionConfig, ActionConfig) X(animalConfig, AnimalConfig)                        \
+    X(animalShopConfig, AnimalShopConfig) X(collectionConfig, CollectionConfig) X(dailyMail, DailyMailConfig)  \
+    X(disasterConfig, DisasterConfig) X(eventMailConfig, EventMailConfig) X(expConfig, ExpConfig)              \
+    X(featureConfig, FeatureConfig) X(features2Config, Features2Config) X(fishing, FishingConfig)              \
+    X(foodConfig, FoodConfig) X(forbiddenWordConfig, ForbiddenWordConfig) X(forestConfig, ForestProductConfig) \
+    X(hiddenObjTileConfig, HiddenObjectTileIDConfig) X(itemsConfig, ItemsConfig)                               \
+    X(medicineShopConfig, MedicineShopConfig) X(levelConfig, LevelConfig) X(miniGameConfig, MiniGameConfig)    \
+    X(npcConfig, NpcConfig) X(orderConfig, OrderConfig) X(parkClothingConfig, ParkClothingConfig)              \
+    X(plantConfig, PlantConfig) X(qualityConfig, QualityConfig) X(questConfig, QuestConfig)                    \
+    X(seedShop, SeedShopConfig) X(shopTimeConfig, ShopTimeConfig) X(skillConfig, SkillConfig)                  \
+    X(storyConfig, StoryConfig) X(tipConfig, TipConfig) X(toolShopConfig, ToolShopConfig)                      \
+    X(specialItemsConfig, SpecialItemsConfig) X(activeMineShopConfig, ActiveMineShopConfig)                    \
+    X(cookingIngredientConfig, CookingIngredientConfig) X(shareConfig, ShareConfig)                            \
+    X(yearObjective, YearObjectiveConfig) X(iapConfig, IAPConfigHD) X(parkNPCConfig, ParkNPCConfig)            \
+    X(parkBalloonConfig, ParkBalloonConfig)
+
+#define BRINDLE_DEFINE_FIELD(field, Type) Type* DataManager::field = nullptr;
+BRINDLE_PROFILE_FIELDS(BRINDLE_DEFINE_FIELD)
+BRINDLE_CONFIG_FIELDS(BRINDLE_DEFINE_FIELD)
+#undef BRINDLE_DEFINE_FIELD
+HomeConfig* DataManager::homeConfig = nullptr;
+std::string DataManager::fbId;
+DataManager* DataManager::instance = nullptr;
+
+namespace {
+constexpr const char* kOlderFolder = "Data";
+constexpr const char* kOlderPlayerFile = "PlayerProfile.xml";
+const char* yesNo(bool b) { return b ? "True" : "False"; }
+}  // namespace
+
+const std::vector<std::string>& DataManager::OlderBackEndClasses() {
+    static const std::vector<std::string> names = {
+        "PlayerProfile",     "ToolsProfile",        "SeedsProfile",      "BagsProfile",     "WarehouseProfile",
+        "ToolShopProfile",   "GiftShopProfile",     "FarmProfile",       "MineProfile",     "OrderProfile",
+        "NpcProfile",        "ForestProductProfile", "MailProfile",      "EventMailProfile", "QuestProfile",
+        "SkillProfile",      "CollectionProfile",   "MushRoomProfile",   "FeatureProfile",  "AnimalDataProfile",
+        "ItemsProfile",      "GrainFarmProfile",    "HiddenObjectProfile", "AvatarParkProfile", "FishPondProfile"};
+    return names;
+}
+
+PlayerProfile* DataManager::Player() { return player; }
+
+bool DataManager::SaveProfile() { return Local::SaveProfile(); }
+
+HomeProfile* DataManager::homeProfile() {
+    if (!home) home = Local::GetProfile<HomeProfile>();
+    return home;
+}
+
+HomeConfig* DataManager::HomeCF() {
+    if (!homeConfig) homeConfig = Local::GetConfig<HomeConfig>();
+    return homeConfig;
+}
+
+int DataManager::maxItemInBag() {
+    if (!player || player->profile.empty()) return 0;
+    return player->profile[0].BagLevel * 5;
+}
+
+bool DataManager::IsDecoration(const std::string& id) {
+    return std::find(decorations.begin(), decorations.end(), id) != decorations.end();
+}
+
+void DataManager::GetAllProfile() {
+#define BRINDLE_FETCH(field, Type) field = Local::GetProfile<Type>();
+    BRINDLE_PROFILE_FIELDS(BRINDLE_FETCH)
+#undef BRINDLE_FETCH
+}
+
+void DataManager::fillConfigs() {
+#define BRINDLE_FETCH(field, Type) field = Local::GetConfig<Type>();
+    BRINDLE_CONFIG_FIELDS(BRINDLE_FETCH)
+#undef BRINDLE_FETCH
+    homeConfig = nullptr;  // fetched on first use, from the store opened now
+}
+
+DataManager* DataManager::Boot() {
+    if (instance) return instance;
+    auto* go = engine::GameObject::Create("DataManager");
+    go->AddComponent<DataManager>();
+    return instance;
+}
+
+void DataManager::Awake() {
+    if (instance && instance != this) {
+        SetEnabled(false);
+        return;
+    }
+    engine::DontDestroyOnLoad(gameObject);
+    instance = this;
+    MigrateXMLToJson::IsXMLAndMigrate();
+    Local::Init();
+    GetAllProfile();
+    fillConfigs();
+    dataPath = (std::filesystem::path(engine::Application::persistentDataPath) / kOlderFolder).string();
+}
+
+void DataManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void DataManager::LoadProfile() {
+    bool inBrindle = MigrateToBrindle::IsHadInBrindle(PlayerProfile::kClassName);
+    bool inCorvane = MigrateToBrindle::IsHadInCorvane(kOlderPlayerFile);
+    Log::Info(std::string("=== IsHadInBrindle: ") + yesNo(inBrindle) + " ===");
+    Log::Info(std::string("=== IsHadInCorvane: ") + yesNo(inCorvane) + " ===");
+    if (!inBrindle && inCorvane) LoadFromLocal();
+}
+
+std::string DataManager::ReadProfile(const std::string& fileName) {
+    if (!engine::Resources::IsSafePath(fileName)) return "";
+    if (auto text = engine::Files::ReadText(std::string(kOlderFolder) + "/" + fileName)) return *text;
+    std::string name = fileName;
+    if (size_t dot = name.rfind('.'); dot != std::string::npos) name = name.substr(0, dot);
+    return engine::Resources::LoadText("Template/" + name).value_or("");
+}
+
+void DataManager::LoadFromLocal() {
+    if (!Local::IsInitialised()) {
+        Log::Error("DataManager.LoadFromLocal: the record store is not open");
+        return;
+    }
+    for (const auto& name : OlderBackEndClasses()) {
+        PantrelObject* record = Local::ProfilePantrel().Get(name);
+        if (!record) continue;
+        // The older files are this device's own: the XML form is accepted.
+        record->Init(ReadProfile(name + ".xml"));
+    }
+}
+
+void DataManager::ResetProfile() {
+    if (!Local::IsInitialised()) {
+        Log::Error("DataManager.ResetProfile: the record store is not open");
+        return;
+    }
+    Local::ResetProfile();
+    if (MigrateToBrindle::IsHadInCorvane(kOlderPlayerFile))
+        for (const auto& f : engine::Files::ListFiles(kOlderFolder))
+            engine::Files::DeleteFile(std::string(kOlderFolder) + "/" + f);
+    GetAllProfile();
+}
+
+engine::Routine DataManager::santaRoutine(int64_t cooldownSec) {
+    std::string base = engine::Settings::Get(kCloudFunctionsSetting);
+    int64_t now = 0;
+    bool fromServer = false;
+    if (!base.empty()) {
+        while (!base.empty() && base.back() == '/') base.pop_back();
+        engine::net::HttpResponse r = co_await engine::net::Http::Get(base + "/timestamp");
+        if (r.ok) {
+            engine::Json j = engine::Json::parse(r.body, nullptr, false);
+            if (j.is_object() && j.contains("timestamp") && j["timestamp"].is_number()) {
+                now = j["timestamp"].is_number_integer() ? j["timestamp"].get<int64_t>()
+                                                         : static_cast<int64_t>(j["timestamp"].get<double>());
+                fromServer = true;
+            } else {
+                Log::Warning("server clock: the answer holds no \"timestamp\" number");
+            }
+        } else {
+            Log::Warning("server clock: the request failed (" + r.error + ")");
+        }
+    } else {
+        Log::Warning(std::string("server clock: the setting '") + kCloudFunctionsSetting + "' is empty");
+    }
+    // A payout must always leave a cool-down behind: without the server's
+    // clock, the device's stands in.
+    if (!fromServer) now = static_cast<int64_t>(std::time(nullptr));
+    if (eventProfile) eventProfile->santaNewYearCooldownTimeStamp = now + cooldownSec;
+}
+
+void DataManager::SetSantaVillageTimeStamp(int64_t cooldownSec) {
+    if (!instance) {
+        Log::Error("DataManager.SetSantaVillageTimeStamp: the registry has not started");
+        return;
+    }
+    instance->StartCoroutine(instance->santaRoutine(cooldownSec), "SetSantaVillageTimeStamp");
+}
+
+REGISTER_COMPONENT_AS(DataManager, "DataManager")
+
+}  // namespace Brindle

@@ -1,0 +1,154 @@
+#include "data/Migration.h"
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "data/Local.h"
+#include "data/RecordSet.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/io/Resources.h"
+#include "engine/io/Xml.h"
+
+namespace Brindle {
+
+namespace fs = std::filesystem;
+using engine::Files;
+using engine::Log;
+using engine::PlayerPrefs;
+
+namespace {
+constexpr const char* kStoreFolder = "PantrelData";
+constexpr const char* kCorvaneFolder = "Data";
+}  // namespace
+
+std::string MigrateXMLToJson::dataPath;
+std::string MigrateXMLToJson::resourcePath;
+
+void MigrateXMLToJson::setPaths() {
+    dataPath = (fs::path(engine::Application::persistentDataPath) / kStoreFolder).string();
+    resourcePath = "Pantrel";
+}
+
+bool MigrateXMLToJson::IsXML(const std::string& text) { return engine::Xml::IsDocument(text); }
+
+bool MigrateXMLToJson::Init(PantrelObject& record, const std::string& xml, std::string* error) {
+    auto fresh = record.NewOfSameClass();
+    engine::ReadReport report;
+    std::string root;
+    auto j = engine::Xml::ReadAsJson(xml, fresh->Schema(), &root, &report);
+    if (!j) {
+        if (error) *error = "not an XML document";
+        return false;
+    }
+    if (root != record.ClassName())
+        Log::Warning(std::string(record.ClassName()) + ": XML root element is '" + root + "'");
+    fresh->FromJson(*j, &report);
+    for (const auto& e : report.errors) Log::Warning(std::string(record.ClassName()) + " (XML): " + e);
+    record.AssignFields(*fresh);
+    return true;
+}
+
+bool MigrateXMLToJson::MigrateXML(const std::string& xml, PantrelObject& record) {
+    return IsXML(xml) && Init(record, xml);
+}
+
+std::string MigrateXMLToJson::GetString(const PantrelObject& record) {
+    const std::string key = record.ClassName();
+    if (Platform::isEditor) return Files::ReadText(std::string(kStoreFolder) + "/" + key + ".xml").value_or("");
+    if (Platform::UsesPreferences() && PlayerPrefs::HasKey(key)) return PlayerPrefs::GetString(key);
+    return "";
+}
+
+bool MigrateXMLToJson::Write(PantrelObject& record) {
+    const std::string key = record.ClassName();
+    std::string text = record.GetJson();
+    Log::Info(key + " is touched, save");
+    if (Platform::isEditor) return Files::WriteText(std::string(kStoreFolder) + "/" + key + ".json", text);
+    return PlayerPrefs::SetString(key, text);
+}
+
+std::string MigrateXMLToJson::ReadFromResources(const std::string& path, const std::string& className) {
+    return engine::Resources::LoadText(path + "/" + className).value_or("");
+}
+
+bool MigrateXMLToJson::IsXMLAndMigrate() {
+    setPaths();
+    std::vector<std::unique_ptr<PantrelObject>> records;
+    for (const auto& c : ProfileClasses()) records.push_back(c.make());
+    std::vector<PantrelObject*> converted;
+    for (auto& r : records) {
+        std::string text = GetString(*r);
+        if (!IsXML(text)) continue;
+        std::string error;
+        if (Init(*r, text, &error)) converted.push_back(r.get());
+        else Log::Warning(std::string(r->ClassName()) + ": stored XML cannot be read (" + error + ")");
+    }
+    if (converted.empty()) return false;
+
+    if (Platform::isEditor) {
+        Files::CreateFolder(kStoreFolder);
+        for (auto* r : converted) {
+            // The JSON goes in before the XML goes: a crash in between leaves both, never neither.
+            if (Write(*r)) Files::DeleteFile(std::string(kStoreFolder) + "/" + r->ClassName() + ".xml");
+        }
+        return true;
+    }
+    // All conversions land together: the store holds either the old XML or the new JSON.
+    PlayerPrefs::Transaction tx;
+    bool ok = tx.active();
+    for (auto* r : converted) ok = ok && Write(*r);
+    if (!(ok && tx.Commit())) {
+        Log::Error("the stored XML records could not be converted; they are read as XML this run");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+void convertResources(const std::vector<RecordClass>& classes) {
+    const std::string out = (fs::path(engine::Application::resourcesPath) / "Pantrel").string();
+    for (const auto& c : classes) {
+        Log::Info(c.name);
+        std::string text = MigrateXMLToJson::ReadFromResources("Pantrel/XML", c.name);
+        if (!MigrateXMLToJson::IsXML(text)) continue;
+        auto r = c.make();
+        if (!MigrateXMLToJson::Init(*r, text)) continue;
+        std::ofstream f(fs::path(out) / (std::string(c.name) + ".json"), std::ios::binary | std::ios::trunc);
+        f << r->GetJson();
+        if (f) Log::Info(std::string(c.name) + " was created");
+        else Log::Error(std::string(c.name) + ": cannot write its packaged default");
+    }
+}
+}  // namespace
+
+void MigrateXMLToJson::ConvertXMLConfigToJson() { convertResources(ConfigClasses()); }
+void MigrateXMLToJson::ConvertXMLProfileToJson() { convertResources(ProfileClasses()); }
+
+// ---- MigrateToBrindle ----
+
+std::string MigrateToBrindle::BrindledataPath;
+std::string MigrateToBrindle::corvaneDataPath;
+
+void MigrateToBrindle::SetDataPath() {
+    BrindledataPath = (fs::path(engine::Application::persistentDataPath) / kStoreFolder).string();
+    corvaneDataPath = (fs::path(engine::Application::persistentDataPath) / kCorvaneFolder).string();
+}
+
+bool MigrateToBrindle::IsHadInBrindle(const std::string& className) {
+    SetDataPath();
+    if (Platform::isEditor) return Files::IsFile(std::string(kStoreFolder) + "/" + className + ".json");
+    if (Platform::UsesPreferences()) return PlayerPrefs::HasKey(className);
+    return false;
+}
+
+bool MigrateToBrindle::IsHadInCorvane(const std::string& fileName) {
+    if (corvaneDataPath.empty()) SetDataPath();
+    if (!engine::Resources::IsSafePath(fileName)) return false;
+    return Files::IsFile(std::string(kCorvaneFolder) + "/" + fileName);
+}
+
+}  // namespace Brindle

@@ -1,0 +1,128 @@
+#include "engine/io/Xml.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+bool isNil(const pugi::xml_node& n) {
+    for (auto a : n.attributes()) {
+        const char* name = a.name();
+        const char* colon = std::strchr(name, ':');
+        if (std::strcmp(colon ? colon + 1 : name, "nil") == 0 && std::strcmp(a.value(), "true") == 0) return true;
+    }
+    return false;
+}
+
+std::string trimmed(const char* s) {
+    std::string t = s;
+    size_t b = t.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    size_t e = t.find_last_not_of(" \t\r\n");
+    return t.substr(b, e - b + 1);
+}
+
+// The value of a leaf element as the kind the schema asks for; null when unreadable.
+Json leaf(const pugi::xml_node& n, const Json& schema, const std::string& place, ReadReport* report) {
+    std::string text = n.text().get();
+    auto bad = [&](const char* want) {
+        if (report) report->add(place, std::string("expected ") + want + ", found '" + text + "'");
+        return Json();
+    };
+    if (schema.is_string()) return Json(text);
+    std::string t = trimmed(text.c_str());
+    if (schema.is_boolean()) {
+        if (t == "true" || t == "1") return Json(true);
+        if (t == "false" || t == "0") return Json(false);
+        return bad("a boolean");
+    }
+    if (schema.is_number_integer()) {
+        if (t.empty()) return bad("an integer");
+        errno = 0;
+        char* end = nullptr;
+        long long v = std::strtoll(t.c_str(), &end, 10);
+        if (errno != 0 || !end || *end != '\0') return bad("an integer");
+        return Json(static_cast<int64_t>(v));
+    }
+    if (schema.is_number()) {
+        if (t.empty()) return bad("a number");
+        char* end = nullptr;
+        double v = std::strtod(t.c_str(), &end);
+        if (!end || *end != '\0') return bad("a number");
+        return Json(v);
+    }
+    return Json();
+}
+
+}  // namespace
+
+bool Xml::Load(const std::string& text, pugi::xml_document& doc, std::string* error) {
+    if (text.empty()) {
+        if (error) *error = "empty text";
+        return false;
+    }
+    // The doctype is parsed only to be seen and refused; pugixml never expands
+    // entities beyond the predefined ones.
+    unsigned options = (pugi::parse_default | pugi::parse_doctype) & ~pugi::parse_pi;
+    pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+    if (!r) {
+        if (error) *error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
+        return false;
+    }
+    for (auto n : doc.children())
+        if (n.type() == pugi::node_doctype) {
+            if (error) *error = "document type declarations are not accepted";
+            return false;
+        }
+    if (!doc.document_element()) {
+        if (error) *error = "no root element";
+        return false;
+    }
+    return true;
+}
+
+bool Xml::IsDocument(const std::string& text) {
+    pugi::xml_document doc;
+    return Load(text, doc);
+}
+
+Json Xml::ElementToJson(const pugi::xml_node& element, const Json& schema, const std::string& place,
+                        ReadReport* report) {
+    if (isNil(element)) return Json();
+    if (schema.is_object()) {
+        Json obj = Json::object();
+        for (auto it = schema.begin(); it != schema.end(); ++it) {
+            pugi::xml_node child = element.child(it.key().c_str());
+            if (!child) continue;
+            Json v = ElementToJson(child, it.value(), place.empty() ? it.key() : place + "." + it.key(), report);
+            if (!v.is_null()) obj[it.key()] = std::move(v);
+        }
+        return obj;
+    }
+    if (schema.is_array()) {
+        Json arr = Json::array();
+        const Json entry = schema.empty() ? Json("") : schema[0];
+        size_t i = 0;
+        for (auto child : element.children()) {
+            if (child.type() != pugi::node_element) continue;
+            Json v = ElementToJson(child, entry, place + "[" + std::to_string(i++) + "]", report);
+            arr.push_back(std::move(v));
+        }
+        return arr;
+    }
+    return leaf(element, schema, place, report);
+}
+
+std::optional<Json> Xml::ReadAsJson(const std::string& text, const Json& schema, std::string* rootName,
+                                    ReadReport* report) {
+    pugi::xml_document doc;
+    if (!Load(text, doc)) return std::nullopt;
+    pugi::xml_node root = doc.document_element();
+    if (rootName) *rootName = root.name();
+    return ElementToJson(root, schema, "", report);
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// A small HTTP client on libcurl. Requests run on one worker thread; the answer
+// comes back to the main loop, either as a Task that a routine awaits
+//
+//   HttpResponse r = co_await Http::Get(url);
+//
+// or as a callback posted with World::Post. Only http and https addresses are
+// followed; nothing of a request is logged (addresses may carry secrets).
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/Routine.h"
+
+namespace engine::net {
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::map<std::string, std::string> headers;
+    std::string body;
+    float timeoutSeconds = 15.0f;
+};
+
+struct HttpResponse {
+    bool ok = false;      // the exchange completed with a 2xx status
+    long status = 0;      // the HTTP status; 0 when no answer came
+    std::string body;
+    std::string error;    // why it failed, when it did (transport or status)
+};
+
+class Http {
+public:
+    // Queues a request; the task is set on the worker and awaited on the main loop.
+    static Task<HttpResponse> Send(HttpRequest request);
+    static Task<HttpResponse> Get(const std::string& url, float timeoutSeconds = 15.0f);
+    // Queues a request; `done` runs on the main loop at the start of the frame after the answer.
+    static void Send(HttpRequest request, std::function<void(const HttpResponse&)> done);
+    // Runs a request on the calling thread (the worker's own step; also tools and tests).
+    static HttpResponse Perform(const HttpRequest& request);
+    // Requests queued or running.
+    static int Pending();
+    // Waits for the queue to empty and stops the worker (it starts again on the next request).
+    static void Shutdown();
+};
+
+}  // namespace engine::net

@@ -1,0 +1,84 @@
+// The Santa's cool-down from the server clock, over a loopback stand-in.
+#include <ctime>
+#include <chrono>
+#include <thread>
+
+#include <httplib.h>
+#include <gtest/gtest.h>
+
+#include "data/DataManager.h"
+#include "engine/harness/Script.h"
+#include "engine/io/Settings.h"
+#include "engine/net/Http.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace Brindle;
+
+namespace {
+
+class SantaClockTest : public testing_support::GameResourcesTest {
+protected:
+    void SetUp() override {
+        GameResourcesTest::SetUp();
+        server.Get("/fn/timestamp", [this](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            res.set_content(body, "application/json");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine::Settings::Set(DataManager::kCloudFunctionsSetting, "http://127.0.0.1:" + std::to_string(port) + "/fn");
+        ASSERT_NE(DataManager::Boot(), nullptr);
+    }
+    void TearDown() override {
+        server.stop();
+        thread.join();
+        engine::net::Http::Shutdown();
+        engine::Settings::ClearOverrides();
+        GameResourcesTest::TearDown();
+    }
+    // Frames are stepped while the answer travels in real time.
+    int64_t stampAfter(int64_t cooldown) {
+        DataManager::SetSantaVillageTimeStamp(cooldown);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (DataManager::Instance()->IsRunning("SetSantaVillageTimeStamp") &&
+               std::chrono::steady_clock::now() < deadline) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return DataManager::eventProfile->santaNewYearCooldownTimeStamp;
+    }
+
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    int status = 200;
+    std::string body = R"({"timestamp": 1700000000})";
+};
+
+TEST_F(SantaClockTest, ServerTimePlusTheCoolDown) {
+    EXPECT_EQ(stampAfter(3600), 1700000000 + 3600);
+}
+
+TEST_F(SantaClockTest, WithoutAServerAnswerTheDeviceClockStandsIn) {
+    for (auto [code, text] : {std::pair{500, std::string(R"({"timestamp": 1})")}, {200, std::string("{}")},
+                              {200, std::string("not json")}}) {
+        status = code;
+        body = text;
+        DataManager::eventProfile->santaNewYearCooldownTimeStamp = 0;
+        int64_t before = std::time(nullptr);
+        int64_t stamp = stampAfter(60);
+        EXPECT_GE(stamp, before + 60) << text;
+        EXPECT_LE(stamp, std::time(nullptr) + 60) << text;
+    }
+}
+
+TEST_F(SantaClockTest, HttpClientRefusesOtherSchemes) {
+    engine::net::HttpRequest r;
+    r.url = "file:///etc/hostname";
+    auto answer = engine::net::Http::Perform(r);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.status, 0);
+}
+
+}  // namespace
