@@ -57,6 +57,7 @@ engine::harness::CommandTable build() {
     addEngineCommands(t);
     AddTextSoundCommands(t);
     AddRecordCommands(t);
+    AddShellCommands(t);
     return t;
 }
 
@@ -70,7 +71,7 @@ const engine::harness::CommandTable& Commands() {
 void BeforeFirstCommand(const std::string& firstCommand) {
     // A script that loads a scene first gets whatever that scene starts; any
     // other starts the registry as the boot would, so records are there at once.
-    if (firstCommand == "scene") return;
+    if (firstCommand == "scene" || firstCommand == "boot") return;
     Brindle::DataManager::Boot();
     Brindle::DataManager::LoadProfile();
 }

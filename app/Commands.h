@@ -11,6 +11,8 @@ const engine::harness::CommandTable& Commands();
 void AddTextSoundCommands(engine::harness::CommandTable& t);
 // Records and preferences: record, get, set, save, reset, pref.
 void AddRecordCommands(engine::harness::CommandTable& t);
+// The game's start and scenes: boot, current-scene.
+void AddShellCommands(engine::harness::CommandTable& t);
 
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Boot.h"
 #include "app/Commands.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     options.resources = resources.empty() ? engine::Application::LocateResources(argv[0]) : resources;
     if (*seedOpt) options.seed = seed;
     engine::harness::Boot(options);
+    engine::Application::systemLanguage = engine::Application::DetectSystemLanguage();
 
     if (!script.empty()) {
         engine::harness::ScriptRunner runner(app::Commands(), std::cout, std::cerr);
@@ -39,9 +41,8 @@ int main(int argc, char** argv) {
         return runner.RunFile(script);
     }
 
-    // No game scenes exist yet: boot the empty scene, run a frame and report.
-    if (!engine::SceneManager::LoadSceneNow("Empty")) return 1;
-    engine::harness::StepFrames(1);
-    std::cout << "farm: booted the empty scene headless" << (headless ? "" : " (no window back end yet)") << "\n";
+    if (!app::BootGame()) return 1;
+    std::cout << "farm: booted to " << engine::SceneManager::GetActiveScene().name << " headless"
+              << (headless ? "" : " (no window back end yet)") << "\n";
     return 0;
 }

@@ -34,6 +34,16 @@ std::string Application::LocateResources(const std::string& executablePath) {
     return "resources";
 }
 
+std::string Application::DetectSystemLanguage() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        std::string locale = v;
+        return locale.rfind("th", 0) == 0 ? "Thai" : "English";
+    }
+    return "English";
+}
+
 std::string Application::DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "farm").string();
     if (const char* home = std::getenv("HOME"); home && *home)

@@ -22,6 +22,8 @@ public:
 
     // Finds resources/ next to or above the executable, or in the working folder.
     static std::string LocateResources(const std::string& executablePath);
+    // The system language from the locale ("Thai" for th_*, else "English").
+    static std::string DetectSystemLanguage();
     // The user's data folder for this game ($XDG_DATA_HOME/farm or ~/.local/share/farm).
     static std::string DefaultDataPath();
 };

@@ -1,0 +1,13 @@
+#pragma once
+// The game's start, shared by the executable and the harness.
+
+namespace app {
+
+// The scene every application start begins with.
+inline constexpr const char* kBootScene = "BootScene";
+
+// Loads the boot scene and steps frames until it has handed over to the next
+// scene. False when the boot scene is missing or never finished.
+bool BootGame();
+
+}  // namespace app

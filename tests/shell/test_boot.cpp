@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "app/Boot.h"
+#include "data/DataManager.h"
+#include "data/TextManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/io/PlayerPrefs.h"
+#include "online/Ad.h"
+#include "online/Analytic.h"
+#include "online/Cloud.h"
+#include "online/Social.h"
+#include "online/agents/AdMobAd.h"
+#include "online/agents/FacebookSocial.h"
+#include "online/agents/FirebaseAnalytic.h"
+#include "online/agents/FirebaseCloud.h"
+#include "online/agents/PlacementAd.h"
+#include "shell/FirstScene.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace Brindle;
+using engine::PlayerPrefs;
+
+namespace {
+
+class BootTest : public testing_support::GameResourcesTest {
+protected:
+    void SetUp() override {
+        GameResourcesTest::SetUp();
+        engine::Application::systemLanguage = "English";
+        TextManager::currentLang = "EN";
+    }
+    void TearDown() override {
+        engine::Application::systemLanguage = "English";
+        GameResourcesTest::TearDown();
+    }
+};
+
+TEST_F(BootTest, InstallsTheAgentsInOrderAndOpensTheTitleMenu) {
+    ASSERT_TRUE(app::BootGame());
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MenuScene");
+    ASSERT_EQ(Ad::agents.size(), 2u);
+    EXPECT_NE(dynamic_cast<AdMobAd*>(Ad::agents[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<PlacementAd*>(Ad::agents[1].get()), nullptr);
+    ASSERT_EQ(Analytic::agents.size(), 1u);
+    EXPECT_NE(dynamic_cast<FirebaseAnalytic*>(Analytic::agents[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<FirebaseCloud*>(Cloud::agent.get()), nullptr);
+    EXPECT_NE(dynamic_cast<FacebookSocial*>(Social::agent.get()), nullptr);
+    // The registry outlives the boot scene, with its records loaded.
+    ASSERT_NE(DataManager::Instance(), nullptr);
+    ASSERT_NE(DataManager::Player(), nullptr);
+    EXPECT_FALSE(DataManager::Player()->profile.empty());
+    EXPECT_TRUE(TextManager::HasKey("Loading") || !TextManager::allText.empty());
+}
+
+TEST_F(BootTest, WritesThePreferenceDefaultsAndKeepsStoredOnes) {
+    struct Case {
+        const char* system;
+        std::optional<int> sound;
+        std::optional<std::string> lang;
+        int wantSound;
+        std::string wantLang;
+    };
+    std::vector<Case> cases = {
+        {"English", std::nullopt, std::nullopt, 1, "EN"},
+        {"Thai", std::nullopt, std::nullopt, 1, "TH"},
+        {"Thai", 0, std::string("EN"), 0, "EN"},
+        {"English", 1, std::string("XX"), 1, "EN"},  // an unknown language falls back and is written back
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        engine::Application::systemLanguage = c.system;
+        if (c.sound) PlayerPrefs::SetInt("Sound", *c.sound);
+        if (c.lang) PlayerPrefs::SetString("Lang", *c.lang);
+        ASSERT_TRUE(app::BootGame());
+        EXPECT_EQ(PlayerPrefs::GetInt("Sound", -1), c.wantSound) << c.system;
+        EXPECT_EQ(PlayerPrefs::GetString("Lang"), c.wantLang) << c.system;
+        EXPECT_EQ(TextManager::currentLang, c.wantLang) << c.system;
+        EXPECT_EQ(PlayerPrefs::GetInt("Morning", -1), 0);
+        EXPECT_FALSE(PlayerPrefs::HasKey("FacebookConnected"));
+        TearDown();
+    }
+}
+
+TEST_F(BootTest, ARememberedSignInDoesNotHoldUpTheTitleMenu) {
+    PlayerPrefs::SetInt("FacebookConnected", 0);
+    ASSERT_TRUE(app::BootGame());
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MenuScene");
+}
+
+TEST(BootPictures, ScaleWithTheScreenWidthAndStayCentred) {
+    for (float width : {2048.0f, 512.0f}) {
+        std::vector<BootPicture> p = {{"Logo", 10, 20, 400, 100}};
+        FirstScene::ScalePictures(p, width);
+        float f = width / 1024.0f;
+        EXPECT_FLOAT_EQ(p[0].width, 400 * f);
+        EXPECT_FLOAT_EQ(p[0].height, 100 * f);
+        EXPECT_FLOAT_EQ(p[0].x, -200 * f);
+        EXPECT_FLOAT_EQ(p[0].y, -50 * f);
+    }
+}
+
+}  // namespace
