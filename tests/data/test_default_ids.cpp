@@ -270,7 +270,9 @@ TEST_F(DefaultIds, ProgressTablesAndTheirSavedStateAgree) {
     // id may occur inside another quest's tier ids.
     for (const auto& a : baseIds)
         for (const auto& b : baseIds)
-            if (a != b) EXPECT_EQ(b.find(a), std::string::npos) << a << " inside " << b;
+            if (a != b) {
+                EXPECT_EQ(b.find(a), std::string::npos) << a << " inside " << b;
+            }
     auto savedQuests = LoadRecord<QuestProfile>();
     std::vector<std::string> saved, savedNew;
     for (const auto& row : savedQuests.quests) saved.push_back(row.id);
