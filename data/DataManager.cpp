@@ -1,11 +1,14 @@
 #include "data/DataManager.h"
 
+#include "data/ObjectLibrary.h"
+
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
 
 #include "data/Local.h"
 #include "data/Migration.h"
+#include "data/ObjectLibrary.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -106,6 +109,13 @@ void DataManager::GetAllProfile() {
 #define BRINDLE_FETCH(field, Type) field = Local::GetProfile<Type>();
     BRINDLE_PROFILE_FIELDS(BRINDLE_FETCH)
 #undef BRINDLE_FETCH
+    handOverCatalogue();
+}
+
+// The catalogue reads the tables the registry holds; it must follow every
+// refill, since a reset or a cloud load replaces the record objects.
+void DataManager::handOverCatalogue() {
+    ObjectLibrary::SetTables({itemsConfig, specialItemsConfig, seedShop, warehouseProfile});
 }
 
 void DataManager::fillConfigs() {
@@ -113,6 +123,7 @@ void DataManager::fillConfigs() {
     BRINDLE_CONFIG_FIELDS(BRINDLE_FETCH)
 #undef BRINDLE_FETCH
     homeConfig = nullptr;  // fetched on first use, from the store opened now
+    handOverCatalogue();
 }
 
 DataManager* DataManager::Boot() {

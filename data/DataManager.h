@@ -157,6 +157,7 @@ public:
 
 private:
     static void fillConfigs();
+    static void handOverCatalogue();
     engine::Routine santaRoutine(int64_t cooldownSec);
 };
 

@@ -2,66 +2,225 @@
 // Design tables of items, shops, actions and the home.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/Pantrel.h"
+#include "data/records/Lookup.h"
 
 namespace Brindle {
 
-struct ActionConfig : Config {
-    RECORD(ActionConfig)
+// The design row of one good. `special` is the effect of using it: for an
+// edible good kind + ":" + amount ("stamina:30", "discount:20p"); for a booster
+// type + ":" + parts ("exp:x2,d3", "timemachine:h3").
+struct Item {
+    std::string id;
+    std::string image;
+    std::string type;
+    std::string consumable;
+    int price = 0;
+    int diamondPrice = 0;
+    int sellPrice = 0;
+    std::string special;
+    Item() = default;
+    Item(std::string id_, std::string image_, std::string type_, std::string consumable_, int price_,
+         int diamondPrice_, int sellPrice_)
+        : id(std::move(id_)), image(std::move(image_)), type(std::move(type_)), consumable(std::move(consumable_)),
+          price(price_), diamondPrice(diamondPrice_), sellPrice(sellPrice_) {}
+    FIELDS(id, image, type, consumable, price, diamondPrice, sellPrice, special)
 };
 
+// The lookups shared by the tables that are lists of goods.
+#define BRINDLE_ITEM_LOOKUPS                                                                      \
+    const Item* GetItemById(const std::string& id) const { return FirstWhere(item, &Item::id, id); } \
+    std::string GetTypeOfItem(const std::string& id) const {                                      \
+        const Item* row = GetItemById(id);                                                        \
+        return row ? row->type : std::string();                                                   \
+    }
+
+// Every good of the game.
+struct ItemsConfig : Config {
+    std::vector<Item> item;
+    BRINDLE_ITEM_LOOKUPS
+    RECORD(ItemsConfig, item)
+};
+
+// The boosters of the special-item shop.
+struct SpecialItemsConfig : Config {
+    std::vector<Item> item;
+    BRINDLE_ITEM_LOOKUPS
+    RECORD(SpecialItemsConfig, item)
+};
+
+// The active mine's shop: pickaxes and bombs.
 struct ActiveMineShopConfig : Config {
-    RECORD(ActiveMineShopConfig)
+    std::vector<Item> item;
+    BRINDLE_ITEM_LOOKUPS
+    RECORD(ActiveMineShopConfig, item)
+};
+
+#undef BRINDLE_ITEM_LOOKUPS
+
+struct MedicineShopConfig : Config {
+    std::vector<Item> item;
+    RECORD(MedicineShopConfig, item)
 };
 
 struct AnimalShopConfig : Config {
-    RECORD(AnimalShopConfig)
+    std::vector<Item> item;
+    RECORD(AnimalShopConfig, item)
 };
 
-struct CookingIngredientConfig : Config {
-    RECORD(CookingIngredientConfig)
-};
-
-struct FoodConfig : Config {
-    RECORD(FoodConfig)
-};
-
-struct HomeConfig : Config {
-    RECORD(HomeConfig)
-};
-
-struct IAPConfigHD : Config {
-    RECORD(IAPConfigHD)
-};
-
-struct ItemsConfig : Config {
-    RECORD(ItemsConfig)
-};
-
-struct MedicineShopConfig : Config {
-    RECORD(MedicineShopConfig)
-};
-
-struct MiniGameConfig : Config {
-    RECORD(MiniGameConfig)
+struct SeedShop {
+    std::string id;
+    std::string image;
+    std::string consumable;
+    int price = 0;
+    int diamondPrice = 0;
+    int sellPrice = 0;
+    SeedShop() = default;
+    SeedShop(std::string id_, std::string image_, std::string consumable_, int price_, int diamondPrice_,
+             int sellPrice_)
+        : id(std::move(id_)), image(std::move(image_)), consumable(std::move(consumable_)), price(price_),
+          diamondPrice(diamondPrice_), sellPrice(sellPrice_) {}
+    FIELDS(id, image, consumable, price, diamondPrice, sellPrice)
 };
 
 struct SeedShopConfig : Config {
-    RECORD(SeedShopConfig)
+    std::vector<SeedShop> items;
+    RECORD(SeedShopConfig, items)
 };
 
-struct ShopTimeConfig : Config {
-    RECORD(ShopTimeConfig)
-};
-
-struct SpecialItemsConfig : Config {
-    RECORD(SpecialItemsConfig)
+struct ToolInShop {
+    std::string id;
+    int levelRequire = 0;
+    ToolInShop() = default;
+    ToolInShop(std::string id_, int levelRequire_) : id(std::move(id_)), levelRequire(levelRequire_) {}
+    FIELDS(id, levelRequire)
 };
 
 struct ToolShopConfig : Config {
-    RECORD(ToolShopConfig)
+    std::vector<ToolInShop> tools;
+    RECORD(ToolShopConfig, tools)
+};
+
+// Opening hours: "H:MM" on a 24-hour game clock.
+struct TimeShop {
+    std::string id;
+    std::string open;
+    std::string close;
+    TimeShop() = default;
+    TimeShop(std::string id_, std::string open_, std::string close_)
+        : id(std::move(id_)), open(std::move(open_)), close(std::move(close_)) {}
+    FIELDS(id, open, close)
+};
+
+struct ShopTimeConfig : Config {
+    std::vector<TimeShop> shops;
+    RECORD(ShopTimeConfig, shops)
+};
+
+// ---- cookbook ----
+
+struct Recipe {
+    std::vector<std::string> ingredients;
+    FIELDS(ingredients)
+};
+
+struct Menu {
+    std::string id;
+    std::string foodName;
+    int stamina = 0;
+    std::string kitchenware;
+    std::vector<Recipe> recipes;
+    FIELDS(id, foodName, stamina, kitchenware, recipes)
+};
+
+struct FoodConfig : Config {
+    int maxOvercharge = 0;
+    int maxDiscount = 0;
+    int maxGrowing = 0;
+    std::vector<Menu> cookbook;
+    RECORD(FoodConfig, maxOvercharge, maxDiscount, maxGrowing, cookbook)
+};
+
+struct CookingIngredientConfig : Config {
+    std::vector<std::string> materials;
+    RECORD(CookingIngredientConfig, materials)
+};
+
+// ---- stamina costs ----
+
+struct ActionStamina {
+    std::string id;
+    int stamina = 0;
+    ActionStamina() = default;
+    ActionStamina(std::string id_, int stamina_) : id(std::move(id_)), stamina(stamina_) {}
+    FIELDS(id, stamina)
+};
+
+struct ActionConfig : Config {
+    std::vector<ActionStamina> actions;
+    RECORD(ActionConfig, actions)
+};
+
+// ---- home renovation ----
+
+struct RoomData {
+    std::string Id;
+    int finishDay = 0;
+    int money = 0;
+    int diamond = 0;
+    int wood = 0;
+    FIELDS(Id, finishDay, money, diamond, wood)
+};
+
+struct HomeConfig : Config {
+    std::vector<RoomData> roomList;
+    RECORD(HomeConfig, roomList)
+};
+
+// ---- mini-games and gem packs ----
+
+struct MiniGameData {
+    std::string Id;
+    std::string Name;
+    int Diamond = 0;
+    std::string DetailID;
+    std::string PictureID;
+    MiniGameData() = default;
+    MiniGameData(std::string id, std::string name, int diamond, std::string detailId, std::string pictureId)
+        : Id(std::move(id)), Name(std::move(name)), Diamond(diamond), DetailID(std::move(detailId)),
+          PictureID(std::move(pictureId)) {}
+    FIELDS(Id, Name, Diamond, DetailID, PictureID)
+};
+
+struct MiniGameConfig : Config {
+    std::vector<MiniGameData> miniGames;
+    RECORD(MiniGameConfig, miniGames)
+};
+
+struct IAPItemHD {
+    std::string ID;
+    std::string Title;
+    std::string Description;
+    std::string Price;
+    int Credit = 0;
+    int Gem = 0;
+    std::string Consumable;
+    IAPItemHD() = default;
+    IAPItemHD(std::string id, std::string title, std::string description, std::string price, int credit, int gem)
+        : ID(std::move(id)), Title(std::move(title)), Description(std::move(description)), Price(std::move(price)),
+          Credit(credit), Gem(gem) {}
+    FIELDS(ID, Title, Description, Price, Credit, Gem, Consumable)
+};
+
+// The gem packs: row N - 1 is the store product ".gem" + N.
+struct IAPConfigHD : Config {
+    std::vector<IAPItemHD> items;
+    // The row of gem pack N (1 to 6); none when the table has no such row.
+    const IAPItemHD* GemPack(int n) const { return RowAt(items, static_cast<long long>(n) - 1); }
+    RECORD(IAPConfigHD, items)
 };
 
 }  // namespace Brindle

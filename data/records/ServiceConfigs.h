@@ -1,55 +1,183 @@
 #pragma once
 // Design tables of services, devices and the park, and the service result rows.
+#include <any>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/Pantrel.h"
+#include "data/records/Lookup.h"
 
 namespace Brindle {
 
-struct AdConfig : Config {
-    RECORD(AdConfig)
-};
-
-struct AppConfig : Config {
-    RECORD(AppConfig)
-};
+// ---- service tables: deployment settings, never literals in code ----
 
 struct CloudConfig : Config {
-    RECORD(CloudConfig)
+    // The older REST back end.
+    struct ParsePlatform {
+        std::string server;
+        std::string applicationID;
+        std::string restApiKey;
+        FIELDS(server, applicationID, restApiKey)
+    };
+    // The cloud database in use; its addresses are built from the project id.
+    struct FirebasePlatform {
+        std::string projectId;
+        std::string secret;
+        FIELDS(projectId, secret)
+    };
+    ParsePlatform parse;
+    FirebasePlatform firebase;
+    RECORD(CloudConfig, parse, firebase)
 };
 
-struct ForbiddenWordConfig : Config {
-    RECORD(ForbiddenWordConfig)
-};
-
-struct ParkBalloonConfig : Config {
-    RECORD(ParkBalloonConfig)
-};
-
-struct ParkClothingConfig : Config {
-    RECORD(ParkClothingConfig)
-};
-
-struct ParkNPCConfig : Config {
-    RECORD(ParkNPCConfig)
-};
-
-struct PushConfig : Config {
-    RECORD(PushConfig)
-};
-
-struct QualityConfig : Config {
-    RECORD(QualityConfig)
-};
-
-struct ShareConfig : Config {
-    RECORD(ShareConfig)
+struct SocialObject {
+    std::string id;
+    std::string picture;
+    std::string link;
+    std::string name;
+    std::string caption;
+    std::string description;
+    FIELDS(id, picture, link, name, caption, description)
 };
 
 struct SocialConfig : Config {
-    RECORD(SocialConfig)
+    int giftDelay = 0;
+    std::string inviteMessage;
+    std::vector<SocialObject> objects;
+    RECORD(SocialConfig, giftDelay, inviteMessage, objects)
 };
+
+struct ShareObject {
+    std::string ID;
+    std::string Picture;
+    std::string Link;
+    std::string Name;
+    std::string Caption;
+    std::string Description;
+    FIELDS(ID, Picture, Link, Name, Caption, Description)
+};
+
+struct ShareConfig : Config {
+    std::vector<ShareObject> objects;
+    std::string LeaderboardID;
+    RECORD(ShareConfig, objects, LeaderboardID)
+};
+
+struct AdConfig : Config {
+    struct AdMobUnit {
+        std::string adUnit;
+        FIELDS(adUnit)
+    };
+    struct AdPlatform {
+        AdMobUnit adMob;
+        FIELDS(adMob)
+    };
+    AdPlatform iOS;
+    AdPlatform android;
+    RECORD(AdConfig, iOS, android)
+};
+
+struct PushConfig : Config {
+    std::string appId;
+    std::string GCMProjectId;
+    RECORD(PushConfig, appId, GCMProjectId)
+};
+
+struct AppConfig : Config {
+    std::string appKey;
+    std::string appSecret;
+    std::string serverURL;
+    RECORD(AppConfig, appKey, appSecret, serverURL)
+};
+
+// ---- device ----
+
+struct HardwardLevel {
+    int Index = 0;
+    int ProcesserCount = 0;
+    int GraphicMemory = 0;
+    FIELDS(Index, ProcesserCount, GraphicMemory)
+};
+
+struct QualityConfig : Config {
+    std::vector<HardwardLevel> levels;  // in rising order
+    RECORD(QualityConfig, levels)
+};
+
+// ---- park ----
+
+struct BalloonData {
+    std::string id;
+    std::string th;
+    std::string en;
+    FIELDS(id, th, en)
+};
+
+struct ParkBalloonConfig : Config {
+    std::vector<BalloonData> balloons;
+    const BalloonData* GetBalloonDataById(const std::string& id) const {
+        return FirstWhere(balloons, &BalloonData::id, id);
+    }
+    RECORD(ParkBalloonConfig, balloons)
+};
+
+struct ClothingData {
+    std::string Id;
+    std::string Name;
+    std::string Gender;
+    std::string Position;
+    std::string Detail;
+    int Money = 0;
+    int Diamond = 0;
+    int EventCoin = 0;
+    std::string Type;
+    ClothingData() = default;
+    ClothingData(std::string id, std::string name, std::string gender, std::string position, std::string detail,
+                 int money, int diamond, int eventCoin, std::string type)
+        : Id(std::move(id)), Name(std::move(name)), Gender(std::move(gender)), Position(std::move(position)),
+          Detail(std::move(detail)), Money(money), Diamond(diamond), EventCoin(eventCoin), Type(std::move(type)) {}
+    FIELDS(Id, Name, Gender, Position, Detail, Money, Diamond, EventCoin, Type)
+};
+
+struct ParkClothingConfig : Config {
+    std::vector<ClothingData> clothingList;
+    RECORD(ParkClothingConfig, clothingList)
+};
+
+struct NPCData {
+    std::string id;
+    std::string type;
+    std::vector<std::string> dialogList;
+    FIELDS(id, type, dialogList)
+};
+
+struct ParkNPCConfig : Config {
+    std::vector<NPCData> npc;
+    const NPCData* GetDataById(const std::string& id) const { return FirstWhere(npc, &NPCData::id, id); }
+    RECORD(ParkNPCConfig, npc)
+};
+
+struct ForbiddenWordConfig : Config {
+    std::vector<std::string> words;
+    // The chat text to send: unchanged when it is exactly one of the reserved
+    // names, otherwise with every listed word it contains blanked as "^_^".
+    std::string CheckThisWordCanUseInChat(const std::string& word) const;
+    RECORD(ForbiddenWordConfig, words)
+};
+
+// A working outfit of one gender in the wardrobe (not stored).
+struct ParkAvatarClothesData {
+    std::string hair;
+    std::string top;
+    std::string bottom;
+    std::string foots;
+    std::string pet;
+    std::string hatacc;
+};
+
+// The results of the online services (never stored) are in online/AgentResponse.h.
 
 }  // namespace Brindle

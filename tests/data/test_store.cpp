@@ -353,7 +353,7 @@ TEST_F(StoreTest, HarnessSecondRunSeesTheFirstRunsSave) {
     engine::harness::ScriptRunner run(app::Commands(), out, err);
     run.beforeFirst = app::BeforeFirstCommand;
     EXPECT_EQ(run.RunText("expect get PlayerProfile profile.0.Money == 9876\n"
-                          "expect record ParkEventProfile == {\"santaNewYearCooldownTimeStamp\":0}\n",
+                          "expect get ParkEventProfile santaNewYearCooldownTimeStamp == 0\n",
                           "second"),
               0)
         << err.str();
