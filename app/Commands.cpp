@@ -54,6 +54,7 @@ void addEngineCommands(engine::harness::CommandTable& t) {
 engine::harness::CommandTable build() {
     engine::harness::CommandTable t;
     addEngineCommands(t);
+    AddUiCommands(t);
     return t;
 }
 

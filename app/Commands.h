@@ -7,6 +7,9 @@ namespace app {
 // here, engine and game alike.
 const engine::harness::CommandTable& Commands();
 
+// Screens: press, touch, drag, text, rect, sprite, shot (app/commands/UiCommands.cpp).
+void AddUiCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/harness/Script.h"
+#include "engine/render/Display.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"farm: a farming and village-life game"};
@@ -39,9 +40,19 @@ int main(int argc, char** argv) {
         return runner.RunFile(script);
     }
 
-    // No game scenes exist yet: boot the empty scene, run a frame and report.
-    if (!engine::SceneManager::LoadSceneNow("Empty")) return 1;
+    // No game scenes exist yet: the empty scene is the boot scene.
+    const std::string bootScene = "Empty";
+    if (!headless && engine::Window::DisplayAvailable()) {
+        if (engine::Window::Open("Farm")) {
+            if (!engine::SceneManager::LoadSceneNow(bootScene)) return 1;
+            engine::Window::Run();
+            engine::Window::Close();
+            return 0;
+        }
+        std::cerr << "farm: no window could be opened; running headless\n";
+    }
+    if (!engine::SceneManager::LoadSceneNow(bootScene)) return 1;
     engine::harness::StepFrames(1);
-    std::cout << "farm: booted the empty scene headless" << (headless ? "" : " (no window back end yet)") << "\n";
+    std::cout << "farm: booted the empty scene headless" << (headless ? "" : " (no display)") << "\n";
     return 0;
 }
