@@ -227,11 +227,16 @@ void SdlPainter::DrawQuad(const glm::vec2 c[4], const Sprite* sprite, const glm:
         return;
     }
     if (sprite && (sprite->placeholder || !sprite->texture) && !sprite->label.empty()) {
+        // Icons show their label in the middle; wide tiles (buttons, bars) in a corner,
+        // so that the widget's own text stays readable.
         float w = std::abs(c[2].x - c[1].x), h = std::abs(c[1].y - c[0].y);
-        int size = static_cast<int>(std::min(h * 0.38f, w * 0.9f / std::max<size_t>(2, sprite->label.size()) * 1.6f));
+        bool icon = w <= h * 1.5f && h <= w * 1.5f;
+        float chars = static_cast<float>(std::max<size_t>(2, sprite->label.size()));
+        int size = static_cast<int>(std::min(h * (icon ? 0.38f : 0.22f), w * (icon ? 0.9f : 0.3f) / chars * 1.6f));
         if (size >= 6)
-            DrawText(sprite->label, {c[0].x, c[0].y, w, h}, size, {0.1f, 0.1f, 0.1f, color.a},
-                     TextAnchor::MiddleCenter, false);
+            DrawText(sprite->label, icon ? glm::vec4(c[0].x, c[0].y, w, h) : glm::vec4(c[0].x + 4, c[0].y, w - 8, h - 3),
+                     size, {0.1f, 0.1f, 0.1f, color.a * (icon ? 1.0f : 0.6f)},
+                     icon ? TextAnchor::MiddleCenter : TextAnchor::UpperLeft, false);
     }
 }
 
