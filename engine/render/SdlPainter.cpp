@@ -135,6 +135,10 @@ void SdlPainter::ClearCaches() {
     textures_.clear();
     for (auto& [k, e] : texts_) SDL_DestroyTexture(e.tex);
     texts_.clear();
+    for (auto& [k, t] : baked_) SDL_DestroyTexture(t);
+    baked_.clear();
+    for (auto& [k, sf] : placeholderSurfaces_) SDL_FreeSurface(sf);
+    placeholderSurfaces_.clear();
 }
 
 void SdlPainter::Forget(const Sprite* sprite) {
@@ -143,6 +147,8 @@ void SdlPainter::Forget(const Sprite* sprite) {
         SDL_DestroyTexture(it->second);
         textures_.erase(it);
     }
+    for (auto& [k, t] : baked_) SDL_DestroyTexture(t);
+    baked_.clear();
 }
 
 int SdlPainter::width() const {
@@ -164,33 +170,76 @@ void SdlPainter::Clear(const glm::vec4& color) {
     applyClip();
 }
 
-SDL_Texture* SdlPainter::textureFor(const Sprite* sprite, glm::vec4& pixelRect) {
+SDL_Surface* SdlPainter::surfaceFor(const Sprite* sprite, glm::vec4& pixelRect) {
     if (sprite->placeholder || !sprite->texture) {
         // A placeholder tile: its colour with a darker border; the label is drawn as text.
         pixelRect = {0, 0, 64, 64};
-        auto it = textures_.find(sprite);
-        if (it != textures_.end()) return it->second;
+        auto it = placeholderSurfaces_.find(sprite);
+        if (it != placeholderSurfaces_.end()) return it->second;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Color c = toColor(sprite->color);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r * 3 / 4, c.g * 3 / 4, c.b * 3 / 4, 255));
         SDL_Rect inner{3, 3, 58, 58};
         SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
-        SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
-        SDL_FreeSurface(s);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        textures_[sprite] = t;
-        return t;
+        placeholderSurfaces_[sprite] = s;
+        return s;
     }
     pixelRect = sprite->rect;
-    Texture2D* tex = sprite->texture.get();
-    auto it = textures_.find(tex);
+    return sprite->texture->surface();
+}
+
+SDL_Texture* SdlPainter::textureFor(const Sprite* sprite, glm::vec4& pixelRect) {
+    SDL_Surface* s = surfaceFor(sprite, pixelRect);
+    const void* key = sprite->placeholder || !sprite->texture ? static_cast<const void*>(sprite)
+                                                              : static_cast<const void*>(sprite->texture.get());
+    auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
-    SDL_Texture* t = nullptr;
-    if (SDL_Surface* s = tex->surface()) {
-        t = SDL_CreateTextureFromSurface(r_, s);
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    textures_[key] = t;
+    return t;
+}
+
+SDL_Texture* SdlPainter::baked(const Sprite* sprite, const glm::vec4& uv, int w, int h, uint32_t rgba) {
+    glm::vec4 px;
+    SDL_Surface* src = surfaceFor(sprite, px);
+    if (!src || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    SDL_Rect sr{static_cast<int>(px.x + uv.x * px.z), static_cast<int>(px.y + uv.y * px.w),
+                std::max(1, static_cast<int>((uv.z - uv.x) * px.z + 0.5f)),
+                std::max(1, static_cast<int>((uv.w - uv.y) * px.w + 0.5f))};
+    BakeKey key{src, sr.x, sr.y, sr.w, sr.h, w, h, rgba};
+    if (auto it = baked_.find(key); it != baked_.end()) return it->second;
+    if (baked_.size() > 4096) {  // fading or resizing widgets must not grow it for ever
+        for (auto& [k, t] : baked_) SDL_DestroyTexture(t);
+        baked_.clear();
     }
-    textures_[tex] = t;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, sr.w, sr.h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(src, &sr, part, nullptr);
+    if (SDL_SoftStretchLinear(part, nullptr, out, nullptr) != 0) SDL_BlitScaled(part, nullptr, out, nullptr);
+    SDL_FreeSurface(part);
+    // The colour, applied once here rather than on every copy.
+    uint32_t mr = rgba >> 24, mg = (rgba >> 16) & 255, mb = (rgba >> 8) & 255, ma = rgba & 255;
+    if (rgba != 0xFFFFFFFFu) {
+        SDL_LockSurface(out);
+        for (int y = 0; y < h; ++y) {
+            Uint8* row = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+            for (int x = 0; x < w; ++x) {
+                Uint8* p = row + x * 4;
+                p[0] = static_cast<Uint8>(p[0] * mr / 255);
+                p[1] = static_cast<Uint8>(p[1] * mg / 255);
+                p[2] = static_cast<Uint8>(p[2] * mb / 255);
+                p[3] = static_cast<Uint8>(p[3] * ma / 255);
+            }
+        }
+        SDL_UnlockSurface(out);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, out);
+    SDL_FreeSurface(out);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    baked_[key] = t;
     return t;
 }
 
@@ -202,21 +251,19 @@ void SdlPainter::DrawQuad(const glm::vec2 c[4], const Sprite* sprite, const glm:
     bool upright = std::abs(c[0].x - c[1].x) < 0.01f && std::abs(c[1].y - c[2].y) < 0.01f &&
                    std::abs(c[2].x - c[3].x) < 0.01f && std::abs(c[3].y - c[0].y) < 0.01f && c[1].y > c[0].y &&
                    c[2].x > c[1].x;
-    SDL_Texture* tex = nullptr;
-    glm::vec4 px{0.0f};
-    if (sprite) tex = textureFor(sprite, px);
     if (upright) {
-        SDL_FRect dst{c[1].x, static_cast<float>(H) - c[1].y, c[2].x - c[1].x, c[1].y - c[0].y};
-        if (!tex) {
+        int x0 = static_cast<int>(std::lround(c[1].x)), x1 = static_cast<int>(std::lround(c[2].x));
+        int yTop = static_cast<int>(std::lround(H - c[1].y)), yBottom = static_cast<int>(std::lround(H - c[0].y));
+        SDL_Rect dst{x0, yTop, x1 - x0, yBottom - yTop};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (!sprite) {
+            SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
-            SDL_RenderFillRectF(r_, &dst);
+            SDL_RenderFillRect(r_, &dst);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         } else {
-            SDL_Rect src{static_cast<int>(px.x + uv.x * px.z), static_cast<int>(px.y + uv.y * px.w),
-                         std::max(1, static_cast<int>((uv.z - uv.x) * px.z + 0.5f)),
-                         std::max(1, static_cast<int>((uv.w - uv.y) * px.w + 0.5f))};
-            SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-            SDL_SetTextureAlphaMod(tex, col.a);
-            SDL_RenderCopyF(r_, tex, &src, &dst);
+            uint32_t rgba = (uint32_t(col.r) << 24) | (uint32_t(col.g) << 16) | (uint32_t(col.b) << 8) | col.a;
+            if (SDL_Texture* tex = baked(sprite, uv, dst.w, dst.h, rgba)) SDL_RenderCopy(r_, tex, nullptr, &dst);
         }
     } else {
         std::vector<Vertex> v(6);
@@ -269,8 +316,10 @@ void SdlPainter::DrawTriangles(const std::vector<Vertex>& vertices, const Sprite
     SDL_RenderGeometry(r_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
 }
 
-SDL_Texture* SdlPainter::textTexture(const std::string& text, int fontSize, int wrapWidth, int& w, int& h) {
-    std::string key = std::to_string(fontSize) + "/" + std::to_string(wrapWidth) + "/" + text;
+SDL_Texture* SdlPainter::textTexture(const std::string& text, int fontSize, int wrapWidth, SDL_Color color, int& w,
+                                     int& h) {
+    std::string key = std::to_string(fontSize) + "/" + std::to_string(wrapWidth) + "/" +
+                      std::to_string((color.r << 24) | (color.g << 16) | (color.b << 8) | color.a) + "/" + text;
     if (auto it = texts_.find(key); it != texts_.end()) {
         w = it->second.w;
         h = it->second.h;
@@ -282,9 +331,8 @@ SDL_Texture* SdlPainter::textTexture(const std::string& text, int fontSize, int 
     }
     TTF_Font* font = Fonts::For(text, fontSize);
     if (!font) return nullptr;
-    SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrapWidth)
-                                   : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, wrapWidth)
+                                   : TTF_RenderUTF8_Blended(font, text.c_str(), color);
     if (!s) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
     w = s->w;
@@ -299,19 +347,16 @@ void SdlPainter::DrawText(const std::string& text, const glm::vec4& rect, int fo
                           TextAnchor anchor, bool wrap) {
     if (text.empty() || color.a <= 0.0f || fontSize <= 0) return;
     int w = 0, h = 0;
-    SDL_Texture* t = textTexture(text, fontSize, wrap ? std::max(1, static_cast<int>(rect.z)) : 0, w, h);
+    SDL_Color c = toColor(color);
+    SDL_Texture* t = textTexture(text, fontSize, wrap ? std::max(1, static_cast<int>(rect.z)) : 0, c, w, h);
     if (!t) return;
     int a = static_cast<int>(anchor);
     int col = a % 3, row = a / 3;
     float x = rect.x + (col == 0 ? 0.0f : col == 1 ? (rect.z - w) * 0.5f : rect.z - w);
     float top = rect.y + rect.w;  // y up
     float yTop = row == 0 ? top : row == 1 ? top - (rect.w - h) * 0.5f : rect.y + h;
-    SDL_FRect dst{std::round(x), std::round(static_cast<float>(height()) - yTop), static_cast<float>(w),
-                  static_cast<float>(h)};
-    SDL_Color c = toColor(color);
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
-    SDL_RenderCopyF(r_, t, nullptr, &dst);
+    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(height() - yTop)), w, h};
+    SDL_RenderCopy(r_, t, nullptr, &dst);
 }
 
 void SdlPainter::PushClip(const glm::vec4& rect) {

@@ -5,12 +5,15 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Painter.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -49,7 +52,11 @@ public:
 
 private:
     SDL_Texture* textureFor(const Sprite* sprite, glm::vec4& pixelRect);
-    SDL_Texture* textTexture(const std::string& text, int fontSize, int wrapWidth, int& w, int& h);
+    SDL_Surface* surfaceFor(const Sprite* sprite, glm::vec4& pixelRect);
+    // A copy of part of a sprite at exactly w x h pixels with the colour applied:
+    // drawing it is a plain copy, the software renderer's fast path.
+    SDL_Texture* baked(const Sprite* sprite, const glm::vec4& uv, int w, int h, uint32_t rgba);
+    SDL_Texture* textTexture(const std::string& text, int fontSize, int wrapWidth, SDL_Color color, int& w, int& h);
     void applyClip();
 
     SDL_Renderer* r_;
@@ -60,6 +67,25 @@ private:
     };
     std::unordered_map<std::string, TextEntry> texts_;
     std::vector<glm::vec4> clips_;
+    std::unordered_map<const void*, SDL_Surface*> placeholderSurfaces_;
+    struct BakeKey {
+        const void* src;
+        int x, y, sw, sh, w, h;
+        uint32_t rgba;
+        bool operator==(const BakeKey& o) const {
+            return src == o.src && x == o.x && y == o.y && sw == o.sw && sh == o.sh && w == o.w && h == o.h &&
+                   rgba == o.rgba;
+        }
+    };
+    struct BakeHash {
+        size_t operator()(const BakeKey& k) const {
+            size_t h = std::hash<const void*>()(k.src);
+            for (int v : {k.x, k.y, k.sw, k.sh, k.w, k.h, static_cast<int>(k.rgba)})
+                h = h * 1000003u ^ static_cast<size_t>(v);
+            return h;
+        }
+    };
+    std::unordered_map<BakeKey, SDL_Texture*, BakeHash> baked_;
 };
 
 }  // namespace engine
