@@ -58,6 +58,7 @@ engine::harness::CommandTable build() {
     AddTextSoundCommands(t);
     AddRecordCommands(t);
     AddShellCommands(t);
+    AddUiCommands(t);
     return t;
 }
 

@@ -13,6 +13,8 @@ void AddTextSoundCommands(engine::harness::CommandTable& t);
 void AddRecordCommands(engine::harness::CommandTable& t);
 // The game's start and scenes: boot, current-scene.
 void AddShellCommands(engine::harness::CommandTable& t);
+// Screens: press, touch, drag, text, rect, sprite, shot (app/commands/UiCommands.cpp).
+void AddUiCommands(engine::harness::CommandTable& t);
 
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/harness/Script.h"
+#include "engine/render/Display.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"farm: a farming and village-life game"};
@@ -41,8 +42,17 @@ int main(int argc, char** argv) {
         return runner.RunFile(script);
     }
 
+    if (!headless && engine::Window::DisplayAvailable()) {
+        if (engine::Window::Open("Farm")) {
+            if (!engine::SceneManager::LoadSceneNow(app::kBootScene)) return 1;
+            engine::Window::Run();
+            engine::Window::Close();
+            return 0;
+        }
+        std::cerr << "farm: no window could be opened; running headless\n";
+    }
     if (!app::BootGame()) return 1;
     std::cout << "farm: booted to " << engine::SceneManager::GetActiveScene().name << " headless"
-              << (headless ? "" : " (no window back end yet)") << "\n";
+              << (headless ? "" : " (no display)") << "\n";
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "data/DataManager.h"
 
-#include "data/ObjectLibrary.h"
-
 #include <algorithm>
 #include <ctime>
 #include <filesystem>

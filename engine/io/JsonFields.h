@@ -48,10 +48,22 @@ inline const char* kind(const Json& j) { return j.type_name(); }
 
 template <class T> Json to_json_value(const T& v);
 
+// A field type with a JSON form of its own (an object reference written as a
+// path, a sprite written as its name): specialise JsonForm with
+//   static constexpr bool enabled = true;
+//   static Json write(const T&);
+//   static void read(const Json&, T&, const std::string& place, ReadReport*);
+template <class T, class = void>
+struct JsonForm {
+    static constexpr bool enabled = false;
+};
+
 template <class T>
 Json to_json_value(const T& v) {
     using U = std::remove_cv_t<T>;
-    if constexpr (std::is_same_v<U, bool>) {
+    if constexpr (JsonForm<U>::enabled) {
+        return JsonForm<U>::write(v);
+    } else if constexpr (std::is_same_v<U, bool>) {
         return Json(v);
     } else if constexpr (std::is_integral_v<U>) {
         return Json(static_cast<int64_t>(v));
@@ -91,7 +103,7 @@ Json schema_of() {
         Json arr = Json::array();
         arr.push_back(schema_of<typename U::value_type>());
         return arr;
-    } else if constexpr (is_reflected_v<U> && std::is_default_constructible_v<U>) {
+    } else if constexpr (is_reflected_v<U> && std::is_default_constructible_v<U> && !JsonForm<U>::enabled) {
         U sample{};
         Json obj = Json::object();
         visit_fields(sample, [&](const char* name, const auto& field) {
@@ -132,7 +144,9 @@ void from_json_value(const Json& j, T& out, const std::string& place, ReadReport
     auto mismatch = [&](const char* want) {
         if (report) report->add(place, std::string("expected ") + want + ", found " + detail::kind(j));
     };
-    if constexpr (std::is_same_v<U, bool>) {
+    if constexpr (JsonForm<U>::enabled) {
+        JsonForm<U>::read(j, out, place, report);
+    } else if constexpr (std::is_same_v<U, bool>) {
         if (j.is_boolean()) out = j.get<bool>();
         else if (j.is_number_integer()) out = j.get<int64_t>() != 0;
         else mismatch("a boolean");

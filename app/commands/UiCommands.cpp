@@ -1,0 +1,145 @@
+// Harness commands for screens: taps, drags and what the widgets show.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Commands.h"
+#include "engine/core/Application.h"
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/Widgets.h"
+
+namespace app {
+
+using engine::GameObject;
+using engine::Json;
+using engine::harness::Context;
+using engine::harness::Result;
+
+namespace {
+
+bool number(const std::string& s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+// The active object at a path with a rectangle, or a failure message.
+GameObject* widgetAt(const std::string& path, std::string& error) {
+    GameObject* o = GameObject::FindByPath(path);
+    if (!o) error = "no object at '" + path + "'";
+    else if (!o->activeInHierarchy()) error = "'" + path + "' is not active";
+    else if (!o->GetComponent<engine::RectTransform>()) error = "'" + path + "' is not a widget (no rectangle)";
+    else return o;
+    return nullptr;
+}
+
+glm::vec2 centreOf(GameObject* o) {
+    engine::UI::Layout();
+    return o->GetComponent<engine::RectTransform>()->ScreenCenter();
+}
+
+void tap(glm::vec2 p) {
+    engine::Input::PointerDown(p);
+    engine::Input::PointerUp(p);
+    engine::harness::StepFrames(2);
+}
+
+Json vec2(glm::vec2 v) { return Json::array({v.x, v.y}); }
+
+}  // namespace
+
+void AddUiCommands(engine::harness::CommandTable& t) {
+    t.Add("press", "press PATH: taps the centre of the button at PATH", [](Context& c) {
+        std::string error;
+        GameObject* o = widgetAt(c.args, error);
+        if (!o) return Result::Fail(error);
+        auto* button = o->GetComponent<engine::Button>();
+        if (!button) return Result::Fail("'" + c.args + "' has no Button");
+        glm::vec2 p = centreOf(o);
+        GameObject* top = engine::UI::Raycast(p);
+        GameObject* handler = engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(top);
+        int before = button->clicks();
+        tap(p);
+        Result r;
+        if (handler != o) {
+            r.soft = true;
+            r.error = "'" + c.args + "' is covered by " + (top ? engine::ObjectRef::PathOf(top) : std::string("nothing"));
+        } else if (button->clicks() == before) {
+            r.soft = true;
+            r.error = "'" + c.args + "' is not interactable";
+        }
+        return r;
+    });
+    t.Add("touch", "touch X Y: taps the screen at pixel X, Y (from the bottom left)", [](Context& c) {
+        float x, y;
+        if (c.words.size() != 2 || !number(c.words[0], x) || !number(c.words[1], y))
+            return Result::Fail("usage: touch X Y");
+        tap({x, y});
+        return Result::Ok();
+    });
+    t.Add("drag", "drag FROM TO: drags from the widget at path FROM to the one at TO and releases", [](Context& c) {
+        if (c.words.size() != 2) return Result::Fail("usage: drag FROM TO");
+        std::string error;
+        GameObject* from = widgetAt(c.words[0], error);
+        if (!from) return Result::Fail(error);
+        GameObject* to = widgetAt(c.words[1], error);
+        if (!to) return Result::Fail(error);
+        glm::vec2 a = centreOf(from), b = centreOf(to);
+        engine::Input::PointerDown(a);
+        engine::harness::StepFrames(1);
+        const int steps = 8;
+        for (int i = 1; i <= steps; ++i) {
+            engine::Input::PointerMove(a + (b - a) * (static_cast<float>(i) / steps));
+            engine::harness::StepFrames(1);
+        }
+        engine::Input::PointerUp(b);
+        engine::harness::StepFrames(1);
+        return Result::Ok();
+    });
+    t.Add("text", "text PATH: the text of the label or text field at PATH", [](Context& c) {
+        GameObject* o = GameObject::FindByPath(c.args);
+        if (!o) return Result::Fail("no object at '" + c.args + "'");
+        if (auto* f = o->GetComponent<engine::InputField>()) return Result::Value(Json(f->text));
+        if (auto* l = o->GetComponent<engine::Text>()) return Result::Value(Json(l->text));
+        return Result::Fail("'" + c.args + "' has no Text or InputField");
+    });
+    t.Add("rect", "rect PATH: the anchored position and size of the widget at PATH", [](Context& c) {
+        GameObject* o = GameObject::FindByPath(c.args);
+        if (!o) return Result::Fail("no object at '" + c.args + "'");
+        auto* r = o->GetComponent<engine::RectTransform>();
+        if (!r) return Result::Fail("'" + c.args + "' is not a widget (no rectangle)");
+        engine::UI::Layout();
+        Json j;
+        j["position"] = vec2(r->anchoredPosition);
+        j["size"] = vec2(r->size());
+        return Result::Value(j);
+    });
+    t.Add("sprite", "sprite PATH: the sprite name of the image or sprite renderer at PATH (null for none)",
+          [](Context& c) {
+              GameObject* o = GameObject::FindByPath(c.args);
+              if (!o) return Result::Fail("no object at '" + c.args + "'");
+              if (auto* i = o->GetComponent<engine::Image>()) {
+                  const engine::Sprite* s = i->activeSprite();
+                  return Result::Value(s ? Json(s->name) : Json());
+              }
+              if (auto* r = o->GetComponent<engine::SpriteRenderer>())
+                  return Result::Value(r->sprite ? Json(r->sprite->name) : Json());
+              return Result::Fail("'" + c.args + "' has no Image or SpriteRenderer");
+          });
+    t.Add("shot", "shot FILE: renders the current frame to a PNG (a relative FILE goes in the data folder)",
+          [](Context& c) {
+              if (c.args.empty()) return Result::Fail("usage: shot FILE");
+              std::filesystem::path p(c.args);
+              if (p.is_relative()) p = std::filesystem::path(engine::Application::persistentDataPath) / p;
+              std::error_code ec;
+              if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+              if (!engine::Frame::Shot(p.string())) return Result::Fail("the shot could not be written to " + p.string());
+              return Result::Ok();
+          });
+}
+
+}  // namespace app

@@ -1,0 +1,113 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/World.h"
+#include "engine/core/Screen.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(Camera)
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (const auto& o : World::Get().objects()) {
+        if (!o->alive() || !o->activeInHierarchy()) continue;
+        for (auto* c : o->GetComponents<Camera>())
+            if (c->enabled()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Camera* Camera::main() {
+    Camera* first = nullptr;
+    for (const auto& o : World::Get().objects()) {
+        if (!o->alive() || !o->activeInHierarchy()) continue;
+        for (auto* c : o->GetComponents<Camera>()) {
+            if (!c->enabled()) continue;
+            if (o->CompareTag("MainCamera")) return c;
+            if (!first) first = c;
+        }
+    }
+    return first;
+}
+
+float Camera::aspect() const { return static_cast<float>(Screen::width) / static_cast<float>(Screen::height); }
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+    // Camera space looks along +Z with +Y up, as the object's transform does.
+    glm::mat4 m = transform().worldToLocalMatrix();
+    // Undo the object's scale: a scaled camera object must not zoom.
+    glm::vec3 s = transform().lossyScale();
+    return glm::scale(glm::mat4(1.0f), s) * m;
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    // Left-handed clip space: +Z forward into the screen.
+    if (orthographic) {
+        float h = orthographicSize, w = h * aspect();
+        return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+    }
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    glm::vec4 v = worldToCameraMatrix() * glm::vec4(world, 1.0f);
+    float depthAlong = v.z;
+    glm::vec4 c = projectionMatrix() * v;
+    if (std::abs(c.w) < 1e-9f) c.w = 1e-9f;
+    glm::vec3 ndc = glm::vec3(c) / c.w;
+    return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, depthAlong};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    glm::vec3 v = WorldToViewportPoint(world);
+    return {v.x * Screen::width, v.y * Screen::height, v.z};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& vp) const {
+    // A point at distance z along the view, through the viewport point.
+    glm::vec3 local;
+    if (orthographic) {
+        float h = orthographicSize, w = h * aspect();
+        local = {(vp.x * 2.0f - 1.0f) * w, (vp.y * 2.0f - 1.0f) * h, vp.z};
+    } else {
+        float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+        local = {(vp.x * 2.0f - 1.0f) * t * aspect() * vp.z, (vp.y * 2.0f - 1.0f) * t * vp.z, vp.z};
+    }
+    return glm::vec3(glm::inverse(worldToCameraMatrix()) * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const {
+    return ViewportToWorldPoint({s.x / Screen::width, s.y / Screen::height, s.z});
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {
+    glm::vec3 a = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+    glm::vec3 b = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane + 1.0f});
+    return Ray{a, glm::normalize(b - a)};
+}
+
+bool Camera::IsVisible(const Bounds& b) const {
+    // Clip-space test of the eight corners: hidden only when all lie beyond one plane.
+    glm::mat4 m = projectionMatrix() * worldToCameraMatrix();
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 p = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        glm::vec4 c = m * glm::vec4(p, 1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8) return false;
+    return true;
+}
+
+}  // namespace engine

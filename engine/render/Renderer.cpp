@@ -1,0 +1,87 @@
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(Renderer)
+REGISTER_COMPONENT(SpriteRenderer)
+REGISTER_COMPONENT(BoxRenderer)
+REGISTER_COMPONENT(ScreenPicture)
+
+Bounds Renderer::bounds() const { return Bounds{transform().position(), glm::vec3(0.0f)}; }
+
+glm::vec4 Renderer::UvOf(const Material& m) {
+    float u0 = m.mainTextureOffset.x, u1 = u0 + m.mainTextureScale.x;
+    float vBottom = m.mainTextureOffset.y, vTop = vBottom + m.mainTextureScale.y;
+    return {u0, 1.0f - vTop, u1, 1.0f - vBottom};
+}
+
+void Renderer::DrawWorldQuad(Painter& painter, const Camera& camera, const glm::vec3 corners[4], const Sprite* sprite,
+                             glm::vec4 uv, const glm::vec4& color) {
+    glm::vec2 screen[4];
+    for (int i = 0; i < 4; ++i) {
+        glm::vec3 s = camera.WorldToScreenPoint(corners[i]);
+        if (s.z < camera.nearClipPlane) return;  // behind or too near: not drawn
+        screen[i] = {s.x, s.y};
+    }
+    painter.DrawQuad(screen, sprite, uv, color);
+}
+
+namespace {
+Bounds quadBounds(const Transform& t, const glm::vec3 local[4]) {
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 4; ++i) {
+        glm::vec3 w = t.TransformPoint(local[i]);
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+void spriteCorners(const SpriteRenderer& r, glm::vec3 out[4]) {
+    float hx = r.size.x * 0.5f, hy = r.size.y * 0.5f;
+    if (r.flat) {  // the picture's top points along +Z
+        out[0] = {-hx, 0, -hy};
+        out[1] = {-hx, 0, hy};
+        out[2] = {hx, 0, hy};
+        out[3] = {hx, 0, -hy};
+    } else {
+        out[0] = {-hx, -hy, 0};
+        out[1] = {-hx, hy, 0};
+        out[2] = {hx, hy, 0};
+        out[3] = {hx, -hy, 0};
+    }
+}
+}  // namespace
+
+Bounds SpriteRenderer::bounds() const {
+    glm::vec3 c[4];
+    spriteCorners(*this, c);
+    return quadBounds(transform(), c);
+}
+
+void SpriteRenderer::Draw(Painter& painter, const Camera& camera) {
+    glm::vec3 local[4], world[4];
+    spriteCorners(*this, local);
+    for (int i = 0; i < 4; ++i) world[i] = transform().TransformPoint(local[i]);
+    const Sprite* s = sprite ? sprite.get() : material.mainTexture.get();
+    glm::vec4 uv = sprite ? glm::vec4(0, 0, 1, 1) : UvOf(material);
+    DrawWorldQuad(painter, camera, world, s, uv, color * material.color);
+}
+
+Bounds BoxRenderer::bounds() const {
+    glm::vec3 h = size * 0.5f;
+    glm::vec3 c[4] = {center + glm::vec3(-h.x, -h.y, -h.z), center + glm::vec3(h.x, h.y, h.z),
+                      center + glm::vec3(-h.x, h.y, h.z), center + glm::vec3(h.x, -h.y, -h.z)};
+    return quadBounds(transform(), c);
+}
+
+void BoxRenderer::Draw(Painter& painter, const Camera& camera) {
+    glm::vec3 h = size * 0.5f;
+    glm::vec3 local[4] = {center + glm::vec3(-h.x, h.y, -h.z), center + glm::vec3(-h.x, h.y, h.z),
+                          center + glm::vec3(h.x, h.y, h.z), center + glm::vec3(h.x, h.y, -h.z)};
+    glm::vec3 world[4];
+    for (int i = 0; i < 4; ++i) world[i] = transform().TransformPoint(local[i]);
+    DrawWorldQuad(painter, camera, world, material.mainTexture.get(), UvOf(material), material.color);
+}
+
+}  // namespace engine

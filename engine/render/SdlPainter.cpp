@@ -1,0 +1,390 @@
+#include "engine/render/SdlPainter.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+TextAnchor TextAnchorFromName(const std::string& n) {
+    static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    for (int i = 0; i < 9; ++i)
+        if (n == names[i]) return static_cast<TextAnchor>(i);
+    return TextAnchor::UpperLeft;
+}
+
+// ---------------- fonts ----------------
+
+namespace {
+
+std::string findFont(const std::vector<std::string>& names) {
+    std::vector<fs::path> dirs = {"/usr/share/fonts", "/usr/local/share/fonts"};
+    if (const char* home = std::getenv("HOME")) dirs.push_back(fs::path(home) / ".local/share/fonts");
+    if (const char* xdg = std::getenv("XDG_DATA_HOME")) dirs.push_back(fs::path(xdg) / "fonts");
+    for (const auto& name : names)
+        for (const auto& d : dirs) {
+            std::error_code ec;
+            if (!fs::is_directory(d, ec)) continue;
+            for (auto it = fs::recursive_directory_iterator(d, ec); it != fs::recursive_directory_iterator();
+                 it.increment(ec)) {
+                if (ec) break;
+                if (it->path().filename() == name) return it->path().string();
+            }
+        }
+    return "";
+}
+
+struct FontState {
+    bool init = false;
+    bool searched = false;
+    std::string latin, thai;
+    std::map<std::pair<int, int>, TTF_Font*> open;  // (0 latin / 1 thai, size)
+};
+FontState& fonts() {
+    static FontState f;
+    return f;
+}
+
+void searchFonts() {
+    auto& f = fonts();
+    if (f.searched) return;
+    f.searched = true;
+    f.latin = findFont({"DejaVuSans.ttf"});
+    f.thai = findFont({"Garuda.ttf", "Loma.ttf", "Waree.ttf", "Sawasdee.ttf", "Kinnari.ttf"});
+    if (f.latin.empty()) f.latin = f.thai;
+    if (f.latin.empty()) Log::Warning("no font found (install fonts-dejavu-core and fonts-thai-tlwg): texts are not drawn");
+}
+
+}  // namespace
+
+std::string Fonts::LatinFile() {
+    searchFonts();
+    return fonts().latin;
+}
+std::string Fonts::ThaiFile() {
+    searchFonts();
+    return fonts().thai;
+}
+
+bool Fonts::HasThai(const std::string& s) {
+    // Thai letters are U+0E00..U+0E7F: E0 B8 80 .. E0 B9 BF in UTF-8.
+    for (size_t i = 0; i + 1 < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) == 0xE0 &&
+            (static_cast<unsigned char>(s[i + 1]) == 0xB8 || static_cast<unsigned char>(s[i + 1]) == 0xB9))
+            return true;
+    return false;
+}
+
+TTF_Font* Fonts::For(const std::string& text, int size) {
+    auto& f = fonts();
+    if (!f.init) {
+        if (TTF_Init() != 0) {
+            Log::Error(std::string("fonts: ") + TTF_GetError());
+            return nullptr;
+        }
+        f.init = true;
+    }
+    searchFonts();
+    int which = HasThai(text) && !f.thai.empty() ? 1 : 0;
+    const std::string& file = which ? f.thai : f.latin;
+    if (file.empty()) return nullptr;
+    size = std::clamp(size, 4, 400);
+    auto& slot = f.open[{which, size}];
+    if (!slot) {
+        slot = TTF_OpenFont(file.c_str(), size);
+        if (!slot) Log::Error("font " + file + ": " + TTF_GetError());
+        else if (which) TTF_SetFontScriptName(slot, "Thai");
+    }
+    return slot;
+}
+
+void Fonts::Shutdown() {
+    auto& f = fonts();
+    for (auto& [k, font] : f.open)
+        if (font) TTF_CloseFont(font);
+    f.open.clear();
+    if (f.init) TTF_Quit();
+    f.init = false;
+}
+
+// ---------------- painter ----------------
+
+namespace {
+SDL_Color toColor(const glm::vec4& c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return SDL_Color{b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : r_(renderer) {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+SdlPainter::~SdlPainter() { ClearCaches(); }
+
+void SdlPainter::ClearCaches() {
+    for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
+    textures_.clear();
+    for (auto& [k, e] : texts_) SDL_DestroyTexture(e.tex);
+    texts_.clear();
+    for (auto& [k, t] : baked_) SDL_DestroyTexture(t);
+    baked_.clear();
+    for (auto& [k, sf] : placeholderSurfaces_) SDL_FreeSurface(sf);
+    placeholderSurfaces_.clear();
+}
+
+void SdlPainter::Forget(const Sprite* sprite) {
+    const void* key = sprite->texture ? static_cast<const void*>(sprite->texture.get()) : sprite;
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        SDL_DestroyTexture(it->second);
+        textures_.erase(it);
+    }
+    for (auto& [k, t] : baked_) SDL_DestroyTexture(t);
+    baked_.clear();
+}
+
+int SdlPainter::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return w;
+}
+int SdlPainter::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return h;
+}
+
+void SdlPainter::Clear(const glm::vec4& color) {
+    SDL_Color c = toColor(color);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(r_);
+    applyClip();
+}
+
+SDL_Surface* SdlPainter::surfaceFor(const Sprite* sprite, glm::vec4& pixelRect) {
+    if (sprite->placeholder || !sprite->texture) {
+        // A placeholder tile: its colour with a darker border; the label is drawn as text.
+        pixelRect = {0, 0, 64, 64};
+        auto it = placeholderSurfaces_.find(sprite);
+        if (it != placeholderSurfaces_.end()) return it->second;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Color c = toColor(sprite->color);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r * 3 / 4, c.g * 3 / 4, c.b * 3 / 4, 255));
+        SDL_Rect inner{3, 3, 58, 58};
+        SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
+        placeholderSurfaces_[sprite] = s;
+        return s;
+    }
+    pixelRect = sprite->rect;
+    return sprite->texture->surface();
+}
+
+SDL_Texture* SdlPainter::textureFor(const Sprite* sprite, glm::vec4& pixelRect) {
+    SDL_Surface* s = surfaceFor(sprite, pixelRect);
+    const void* key = sprite->placeholder || !sprite->texture ? static_cast<const void*>(sprite)
+                                                              : static_cast<const void*>(sprite->texture.get());
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    textures_[key] = t;
+    return t;
+}
+
+SDL_Texture* SdlPainter::baked(const Sprite* sprite, const glm::vec4& uv, int w, int h, uint32_t rgba) {
+    glm::vec4 px;
+    SDL_Surface* src = surfaceFor(sprite, px);
+    if (!src || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    SDL_Rect sr{static_cast<int>(px.x + uv.x * px.z), static_cast<int>(px.y + uv.y * px.w),
+                std::max(1, static_cast<int>((uv.z - uv.x) * px.z + 0.5f)),
+                std::max(1, static_cast<int>((uv.w - uv.y) * px.w + 0.5f))};
+    BakeKey key{src, sr.x, sr.y, sr.w, sr.h, w, h, rgba};
+    if (auto it = baked_.find(key); it != baked_.end()) return it->second;
+    if (baked_.size() > 4096) {  // fading or resizing widgets must not grow it for ever
+        for (auto& [k, t] : baked_) SDL_DestroyTexture(t);
+        baked_.clear();
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, sr.w, sr.h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(src, &sr, part, nullptr);
+    if (SDL_SoftStretchLinear(part, nullptr, out, nullptr) != 0) SDL_BlitScaled(part, nullptr, out, nullptr);
+    SDL_FreeSurface(part);
+    // The colour, applied once here rather than on every copy.
+    uint32_t mr = rgba >> 24, mg = (rgba >> 16) & 255, mb = (rgba >> 8) & 255, ma = rgba & 255;
+    if (rgba != 0xFFFFFFFFu) {
+        SDL_LockSurface(out);
+        for (int y = 0; y < h; ++y) {
+            Uint8* row = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+            for (int x = 0; x < w; ++x) {
+                Uint8* p = row + x * 4;
+                p[0] = static_cast<Uint8>(p[0] * mr / 255);
+                p[1] = static_cast<Uint8>(p[1] * mg / 255);
+                p[2] = static_cast<Uint8>(p[2] * mb / 255);
+                p[3] = static_cast<Uint8>(p[3] * ma / 255);
+            }
+        }
+        SDL_UnlockSurface(out);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, out);
+    SDL_FreeSurface(out);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    baked_[key] = t;
+    return t;
+}
+
+void SdlPainter::DrawQuad(const glm::vec2 c[4], const Sprite* sprite, const glm::vec4& uv, const glm::vec4& color) {
+    if (color.a <= 0.0f) return;
+    int H = height();
+    SDL_Color col = toColor(color);
+    // Axis-aligned and upright: a plain (scaled) copy, much faster than triangles in software.
+    bool upright = std::abs(c[0].x - c[1].x) < 0.01f && std::abs(c[1].y - c[2].y) < 0.01f &&
+                   std::abs(c[2].x - c[3].x) < 0.01f && std::abs(c[3].y - c[0].y) < 0.01f && c[1].y > c[0].y &&
+                   c[2].x > c[1].x;
+    if (upright) {
+        int x0 = static_cast<int>(std::lround(c[1].x)), x1 = static_cast<int>(std::lround(c[2].x));
+        int yTop = static_cast<int>(std::lround(H - c[1].y)), yBottom = static_cast<int>(std::lround(H - c[0].y));
+        SDL_Rect dst{x0, yTop, x1 - x0, yBottom - yTop};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (!sprite) {
+            SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRect(r_, &dst);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        } else {
+            uint32_t rgba = (uint32_t(col.r) << 24) | (uint32_t(col.g) << 16) | (uint32_t(col.b) << 8) | col.a;
+            if (SDL_Texture* tex = baked(sprite, uv, dst.w, dst.h, rgba)) SDL_RenderCopy(r_, tex, nullptr, &dst);
+        }
+    } else {
+        std::vector<Vertex> v(6);
+        glm::vec2 uvs[4] = {{uv.x, uv.w}, {uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}};
+        int order[6] = {0, 1, 2, 0, 2, 3};
+        for (int i = 0; i < 6; ++i) v[i] = Vertex{c[order[i]], uvs[order[i]], color};
+        DrawTriangles(v, sprite);
+        return;
+    }
+    if (sprite && (sprite->placeholder || !sprite->texture) && !sprite->label.empty()) {
+        // Icons show their label in the middle; wide tiles (buttons, bars) in a corner,
+        // so that the widget's own text stays readable.
+        float w = std::abs(c[2].x - c[1].x), h = std::abs(c[1].y - c[0].y);
+        bool icon = w <= h * 1.5f && h <= w * 1.5f;
+        float chars = static_cast<float>(std::max<size_t>(2, sprite->label.size()));
+        int size = static_cast<int>(std::min(h * (icon ? 0.38f : 0.22f), w * (icon ? 0.9f : 0.3f) / chars * 1.6f));
+        if (size >= 6)
+            DrawText(sprite->label, icon ? glm::vec4(c[0].x, c[0].y, w, h) : glm::vec4(c[0].x + 4, c[0].y, w - 8, h - 3),
+                     size, {0.1f, 0.1f, 0.1f, color.a * (icon ? 1.0f : 0.6f)},
+                     icon ? TextAnchor::MiddleCenter : TextAnchor::UpperLeft, false);
+    }
+}
+
+void SdlPainter::DrawTriangles(const std::vector<Vertex>& vertices, const Sprite* sprite) {
+    if (vertices.empty()) return;
+    int H = height();
+    SDL_Texture* tex = nullptr;
+    glm::vec4 px{0.0f};
+    float tw = 1, th = 1;
+    if (sprite) {
+        tex = textureFor(sprite, px);
+        if (tex) {
+            int w = 1, h = 1;
+            SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+            tw = static_cast<float>(w);
+            th = static_cast<float>(h);
+        }
+    }
+    std::vector<SDL_Vertex> out(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        out[i].position = SDL_FPoint{v.position.x, static_cast<float>(H) - v.position.y};
+        out[i].color = toColor(v.color);
+        out[i].tex_coord = SDL_FPoint{(px.x + v.uv.x * px.z) / tw, (px.y + v.uv.y * px.w) / th};
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(r_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
+SDL_Texture* SdlPainter::textTexture(const std::string& text, int fontSize, int wrapWidth, SDL_Color color, int& w,
+                                     int& h) {
+    std::string key = std::to_string(fontSize) + "/" + std::to_string(wrapWidth) + "/" +
+                      std::to_string((color.r << 24) | (color.g << 16) | (color.b << 8) | color.a) + "/" + text;
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        w = it->second.w;
+        h = it->second.h;
+        return it->second.tex;
+    }
+    if (texts_.size() > 1024) {  // a changing label (a clock) must not grow the cache for ever
+        for (auto& [k, e] : texts_) SDL_DestroyTexture(e.tex);
+        texts_.clear();
+    }
+    TTF_Font* font = Fonts::For(text, fontSize);
+    if (!font) return nullptr;
+    SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, wrapWidth)
+                                   : TTF_RenderUTF8_Blended(font, text.c_str(), color);
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+    w = s->w;
+    h = s->h;
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    texts_[key] = {t, w, h};
+    return t;
+}
+
+void SdlPainter::DrawText(const std::string& text, const glm::vec4& rect, int fontSize, const glm::vec4& color,
+                          TextAnchor anchor, bool wrap) {
+    if (text.empty() || color.a <= 0.0f || fontSize <= 0) return;
+    int w = 0, h = 0;
+    SDL_Color c = toColor(color);
+    SDL_Texture* t = textTexture(text, fontSize, wrap ? std::max(1, static_cast<int>(rect.z)) : 0, c, w, h);
+    if (!t) return;
+    int a = static_cast<int>(anchor);
+    int col = a % 3, row = a / 3;
+    float x = rect.x + (col == 0 ? 0.0f : col == 1 ? (rect.z - w) * 0.5f : rect.z - w);
+    float top = rect.y + rect.w;  // y up
+    float yTop = row == 0 ? top : row == 1 ? top - (rect.w - h) * 0.5f : rect.y + h;
+    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(height() - yTop)), w, h};
+    SDL_RenderCopy(r_, t, nullptr, &dst);
+}
+
+void SdlPainter::PushClip(const glm::vec4& rect) {
+    glm::vec4 r = rect;
+    if (!clips_.empty()) {  // nested clips intersect
+        const glm::vec4& o = clips_.back();
+        float x0 = std::max(r.x, o.x), y0 = std::max(r.y, o.y);
+        float x1 = std::min(r.x + r.z, o.x + o.z), y1 = std::min(r.y + r.w, o.y + o.w);
+        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void SdlPainter::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void SdlPainter::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        return;
+    }
+    const glm::vec4& c = clips_.back();
+    SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(height() - (c.y + c.w))),
+               std::max(0, static_cast<int>(std::ceil(c.z))), std::max(0, static_cast<int>(std::ceil(c.w)))};
+    SDL_RenderSetClipRect(r_, &r);
+}
+
+}  // namespace engine

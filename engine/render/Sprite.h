@@ -1,0 +1,88 @@
+#pragma once
+// Pictures. A texture is an image (a file under resources/ or pixels made at
+// run time); a sprite is a rectangle of a texture. Sprites are found by name:
+// every image file under resources/Sprites is a sprite named after the file,
+// and a sheet (Sprites/<sheet>.png beside Sprites/<sheet>.json) adds one
+// sprite per entry:
+//
+//   {"sprites": [{"name": "Coin_0", "rect": [0, 0, 32, 32]}, ...]}   // pixels, from the top left
+//   {"cell": [32, 32]}                                                // a grid: <sheet>_0, <sheet>_1 ...
+//
+// A name with no picture gives a placeholder: a tile whose colour comes from
+// the name, drawn with a short label, so that every screen is complete.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/io/JsonFields.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture2D {
+public:
+    // A texture over an image file, loaded on first use.
+    static std::shared_ptr<Texture2D> FromFile(const std::string& file);
+    // A texture over pixels in memory (a downloaded picture); the texture owns the surface.
+    static std::shared_ptr<Texture2D> FromSurface(SDL_Surface* surface, const std::string& name = "");
+    ~Texture2D();
+
+    std::string name;
+    int width();
+    int height();
+    // The pixels (RGBA32); nullptr when the file could not be read.
+    SDL_Surface* surface();
+    bool loaded() const { return surface_ != nullptr; }
+
+private:
+    void load();
+    std::string file_;
+    SDL_Surface* surface_ = nullptr;
+    bool tried_ = false;
+};
+
+struct Sprite {
+    std::string name;
+    std::shared_ptr<Texture2D> texture;  // nullptr for a placeholder
+    glm::vec4 rect{0, 0, 64, 64};        // x, y, width, height in the texture's pixels, from the top left
+    glm::vec2 pivot{0.5f, 0.5f};
+    // Placeholder tiles: their colour and label.
+    bool placeholder = false;
+    glm::vec4 color{1.0f};
+    std::string label;
+
+    float width() const { return rect.z; }
+    float height() const { return rect.w; }
+
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, glm::vec4 rect, glm::vec2 pivot);
+    static std::shared_ptr<Sprite> Placeholder(const std::string& name);
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;
+
+class Sprites {
+public:
+    // The sprite of that name, or a placeholder; nullptr only for the empty name.
+    static SpritePtr Get(const std::string& name);
+    // Whether a picture (not a placeholder) has that name.
+    static bool Exists(const std::string& name);
+    // Forgets the index (the resources folder changed).
+    static void Clear();
+    // The short label a placeholder of that name shows.
+    static std::string LabelFor(const std::string& name);
+    static glm::vec4 ColorFor(const std::string& name);
+};
+
+template <>
+struct JsonForm<SpritePtr> {
+    static constexpr bool enabled = true;
+    static Json write(const SpritePtr& s) { return s ? Json(s->name) : Json(); }
+    static void read(const Json& j, SpritePtr& out, const std::string& place, ReadReport* report) {
+        if (j.is_string()) out = Sprites::Get(j.get<std::string>());
+        else if (report) report->add(place, std::string("expected a sprite name, found ") + j.type_name());
+    }
+};
+
+}  // namespace engine
