@@ -5,7 +5,9 @@
 #include <set>
 #include <sstream>
 
+#include "data/AutoLocalization.h"
 #include "data/TextManager.h"
+#include "engine/ui/Graphic.h"
 #include "engine/core/Application.h"
 #include "engine/io/PlayerPrefs.h"
 #include "tests/support/EngineFixture.h"
@@ -210,5 +212,36 @@ TEST_F(PackagedTextTest, EveryTextKeyNamedInTheCodeExistsInBothLanguages) {
             }
         }
     }
+    // Labels in scenes and templates name their keys as data.
+    std::regex labelKey("\"descriptionName\"\\s*:\\s*\"([^\"\\\\]+)\"");
+    for (const auto& e : fs::recursive_directory_iterator(FARM_GAME_RESOURCES)) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string text = ss.str();
+        for (std::sregex_iterator it(text.begin(), text.end(), labelKey), end; it != end; ++it) {
+            std::string key = (*it)[1];
+            auto found = TextManager::allText.find(key);
+            if (found == TextManager::allText.end() || found->second.EN.empty() || found->second.TH.empty())
+                missing.push_back(key + " (" + fs::relative(e.path(), root).string() + ")");
+        }
+    }
     EXPECT_TRUE(missing.empty()) << "text keys without both texts: " << testing::PrintToString(missing);
+}
+
+TEST_F(PackagedTextTest, AutoLocalizedLabelsFollowTheLanguage) {
+    TextManager::Init();
+    auto* go = engine::GameObject::Create("Label");
+    auto* label = go->AddComponent<engine::Text>();
+    auto* loc = go->AddComponent<Brindle::AutoLocalization>();
+    auto key = TextManager::allText.begin()->first;
+    loc->descriptionName = key;
+    TextManager::SetLanguage("EN");
+    engine::harness::StepFrames(1);
+    EXPECT_EQ(label->text, TextManager::GetText(key));
+    TextManager::SetLanguage("TH");
+    engine::harness::StepFrames(1);
+    EXPECT_EQ(label->text, TextManager::GetText(key));
+    EXPECT_NE(label->text, "");
 }
