@@ -193,10 +193,19 @@ private:
     void refresh(Entry& e, bool force = false) {
         Collider* c = e.collider;
         Transform& t = c->gameObject->transform;
-        glm::vec3 scale = glm::abs(t.lossyScale());
         glm::vec3 key = c->shapeKey();
-        glm::vec3 pos = t.TransformPoint(c->center);
-        glm::quat rot = t.rotation();
+        glm::vec3 scale, pos;
+        glm::quat rot;
+        if (!t.parent()) {
+            // Most colliders sit on root objects: their local pose is their world pose.
+            scale = glm::abs(t.localScale);
+            rot = t.localRotation;
+            pos = t.localPosition + rot * (c->center * t.localScale);
+        } else {
+            scale = glm::abs(t.lossyScale());
+            pos = t.TransformPoint(c->center);
+            rot = t.rotation();
+        }
         bool reshape = force || !e.shape || scale != e.scale || key != e.key;
         bool moved = pos != e.position || rot != e.rotation;
         if (!reshape && !moved && e.inWorld) return;
