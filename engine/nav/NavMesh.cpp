@@ -452,9 +452,12 @@ bool NavMeshAgent::plan() {
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     if (!isActiveAndEnabled() || !bind()) {
-        Log::Warning("NavMeshAgent.SetDestination: " + name() + " is not on a walk mesh");
+        // Once per agent: a scene without a walk mesh would otherwise say it every frame.
+        if (!warned_) Log::Warning("NavMeshAgent.SetDestination: " + name() + " is not on a walk mesh");
+        warned_ = true;
         return false;
     }
+    warned_ = false;
     // The farmer sets the same target every frame: plan only when it moved.
     if (hasPath_ && glm::length(target - destination_) < 1e-4f) return true;
     destination_ = target;

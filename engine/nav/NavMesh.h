@@ -152,6 +152,7 @@ private:
     bool hasPath_ = false;
     bool stopped_ = false;
     bool bound_ = false;
+    bool warned_ = false;
 };
 
 }  // namespace engine
