@@ -16,6 +16,7 @@ namespace engine {
 class GameObject;
 class Component;
 class Behaviour;
+class Collider;  // engine/physics
 
 class Transform {
 public:
@@ -188,6 +189,10 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // Trigger volumes (engine/physics), on each fixed step: the other collider.
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
 
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }

@@ -8,26 +8,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Geometry.h"
 
 namespace engine {
-
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};
-    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
-// An axis-aligned box in world space.
-struct Bounds {
-    glm::vec3 center{0.0f};
-    glm::vec3 extents{0.0f};
-    glm::vec3 min() const { return center - extents; }
-    glm::vec3 max() const { return center + extents; }
-    glm::vec3 size() const { return extents * 2.0f; }
-    bool Contains(const glm::vec3& p) const {
-        return glm::all(glm::lessThanEqual(min(), p)) && glm::all(glm::lessThanEqual(p, max()));
-    }
-};
 
 class Camera : public Behaviour {
 public:
