@@ -1,5 +1,8 @@
 #include "data/SoundManager.h"
 
+#include "engine/physics/Physics.h"
+#include "engine/ui/Widgets.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -166,8 +169,12 @@ void UISoundManager::play(UISFXTYPE type) {
 
 // ---- TriggerSound ----
 
-void TriggerSound::OnTriggerEnter(GameObject& other) {
-    if (!other.CompareTag("Player")) return;
+void ButtonSoundScript::Awake() {
+    if (auto* button = GetComponent<engine::Button>()) button->onClick.AddListener([this] { Play(); });
+}
+
+void TriggerSound::OnTriggerEnter(engine::Collider* other) {
+    if (!other || !other->CompareTag("Player")) return;
     if (!source) source = ownSource(*this);
     if (source->isPlaying()) return;
     engine::Log::Info("Play: " + gameObject->name);

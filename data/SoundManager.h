@@ -92,6 +92,8 @@ public:
     UISFXTYPE sfx() const { return static_cast<UISFXTYPE>(type); }
     // What the button's click runs.
     void Play() const { UISoundManager::PlaySFX(sfx()); }
+    // Attaches the sound to the click of the button on this object, if any.
+    void Awake() override;
 };
 
 // A sound that plays when the farmer walks into a trigger volume.
@@ -100,8 +102,7 @@ public:
     engine::AudioClip clip;
     engine::AudioSource* source = nullptr;  // its own, taken on first use
     FIELDS(clip)
-    // Called by the trigger volume with the collider that entered.
-    void OnTriggerEnter(engine::GameObject& other);
+    void OnTriggerEnter(engine::Collider* other) override;
 };
 
 }  // namespace Brindle

@@ -1,6 +1,8 @@
 #include <cstdlib>
 
 #include "data/SoundManager.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Widgets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -118,6 +120,20 @@ TEST_F(SoundTest, PlaySFXTakesThePoolInTurn) {
     EXPECT_EQ(Audio::Events().size(), 3u);
 }
 
+TEST_F(SoundTest, AButtonWithASoundPlaysItWhenClicked) {
+    auto* root = GameObject::Create("UISound");
+    GameObject::Create("A", &root->transform)->AddComponent<AudioSource>();
+    auto* m = root->AddComponent<UISoundManager>();
+    m->buyClip = "UI/Buy";
+    auto* go = GameObject::Create("BuyButton");
+    auto* button = go->AddComponent<engine::Button>();
+    auto* sound = go->AddComponent<ButtonSoundScript>();
+    sound->type = static_cast<int>(UISFXTYPE::BUY);
+    frames(1);
+    button->Press();
+    EXPECT_EQ(heard("UISound/A"), std::vector<std::string>{"UI/Buy"});
+}
+
 TEST_F(SoundTest, OneUISoundManagerLivesOnAndALaterCopyRemovesItself) {
     UISoundManager::PlaySFX(UISFXTYPE::TAP);  // none yet: nothing
     auto* first = GameObject::Create("UISound")->AddComponent<UISoundManager>();
@@ -164,16 +180,30 @@ TEST_F(SoundTest, ParkMusicStartsOnceAndASecondSoundControlStandsAside) {
 }
 
 TEST_F(SoundTest, TriggerSoundPlaysForTheFarmerOnly) {
-    auto* t = GameObject::Create("Waterfall")->AddComponent<TriggerSound>();
+    auto* water = GameObject::Create("Waterfall");
+    water->AddComponent<engine::BoxCollider>()->isTrigger = true;
+    auto* t = water->AddComponent<TriggerSound>();
     t->clip = "Ambience/Water";
-    GameObject other("Cat");
-    GameObject farmer("Farmer");
-    farmer.tag = "Player";
+    auto walker = [](const char* name, const char* tag) {
+        auto* go = GameObject::Create(name);
+        go->tag = tag;
+        go->transform.localPosition = {10, 0, 0};
+        go->AddComponent<engine::BoxCollider>();
+        go->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        return go;
+    };
+    auto* cat = walker("Cat", "Untagged");
+    auto* farmer = walker("Farmer", "Player");
     engine::LogCapture log;
-    t->OnTriggerEnter(other);
+    cat->transform.localPosition = {0, 0, 0};
+    frames(3);
     EXPECT_TRUE(heard("Waterfall").empty());
-    t->OnTriggerEnter(farmer);
-    t->OnTriggerEnter(farmer);  // still playing: not again
+    farmer->transform.localPosition = {0, 0, 0};
+    frames(3);
+    farmer->transform.localPosition = {10, 0, 0};
+    frames(3);
+    farmer->transform.localPosition = {0, 0, 0};  // still playing: not again
+    frames(3);
     EXPECT_EQ(heard("Waterfall"), std::vector<std::string>{"Ambience/Water"});
     EXPECT_EQ(log.count("Play: Waterfall"), 1);
 }
