@@ -195,6 +195,9 @@ void GameInterfaceManager::Awake() {
         else if constexpr (std::is_same_v<F, std::vector<ObjectRef>>)
             for (auto& r : field) bind(r);
     });
+    // A layout cannot name an image's kind (its "type" key names the component), so the bar is made a filled one here.
+    if (GameObject* o = Obj(expProgressbar))
+        if (auto* bar = o->GetComponent<engine::Image>()) bar->type = "Filled";
     if (GameObject* o = Obj(cooperativeIcon)) coopIconScale_ = o->transform.localScale;
     if (GameObject* o = Obj(factoryIcon)) factoryIconScale_ = o->transform.localScale;
     for (const auto& [name, fn] : Operations()) {
