@@ -204,8 +204,6 @@ void GameInterfaceManager::Awake() {
         auto f = fn;
         RegisterMethod(name, [this, f] { (this->*f)(); });
     }
-    RegisterMethod("SetHideGuideBuy", [this] { SetHideGuideBuy(nullptr); });
-    RegisterMethod("SetHideGuideSell", [this] { SetHideGuideSell(nullptr); });
 }
 
 void GameInterfaceManager::OnDestroy() {

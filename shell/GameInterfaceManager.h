@@ -248,6 +248,8 @@ public:
     // ---- guides ----
     void ShowGuideBuy();
     void HideGuideBuy();
+    // The guide's check box passes itself; its manager wires it in code, as a
+    // layout's click names a method without arguments.
     void SetHideGuideBuy(engine::Button* button);
     void ShowGuideSell();
     void HideGuideSell();
