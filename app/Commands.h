@@ -11,7 +11,7 @@ const engine::harness::CommandTable& Commands();
 void AddTextSoundCommands(engine::harness::CommandTable& t);
 // Records and preferences: record, get, set, save, reset, pref.
 void AddRecordCommands(engine::harness::CommandTable& t);
-// The game's start and scenes: boot, current-scene.
+// The game's start, scenes, the clock and the HUD: boot, current-scene, clock, timescale, hud.
 void AddShellCommands(engine::harness::CommandTable& t);
 // Screens: press, touch, drag, text, rect, sprite, shot (app/commands/UiCommands.cpp).
 void AddUiCommands(engine::harness::CommandTable& t);

@@ -1,0 +1,304 @@
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/TextManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "shell/GameInterfaceManager.h"
+#include "shell/Pending.h"
+#include "shell/TimeManager.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace Brindle;
+using engine::Audio;
+using engine::GameObject;
+
+namespace {
+
+// The house scene with its HUD, one frame in, in dry summer weather at 06:00.
+class HudTest : public testing_support::GameResourcesTest {
+protected:
+    void SetUp() override {
+        GameResourcesTest::SetUp();
+        Audio::Reset();
+        DataManager::Boot();
+        TextManager::Init();
+        s = TimeManager::Slot();
+        ASSERT_NE(s, nullptr);
+        s->DayTime = 0.0f;
+        s->Day = 1;
+        s->Season = 0;
+        s->Year = 1;
+        s->Weather = "None";
+        s->HideGuideBuy = 0;
+        pending::ActionController::controllable = true;
+        pending::PlayerController::onChangeScene = false;
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("HomeScene"));
+        frames(1);
+        hud = GameInterfaceManager::Instance();
+        ASSERT_NE(hud, nullptr);
+    }
+    void TearDown() override {
+        engine::Time::timeScale = 1.0f;
+        GameResourcesTest::TearDown();
+        Audio::Reset();
+    }
+    GameObject* panel(const char* name) { return GameObject::FindByPath(std::string("Canvas/HUD/Panels/") + name); }
+    float y(const char* name) { return engine::RectTransform::Of(panel(name))->anchoredPosition.y; }
+    bool active(const char* name) { return panel(name)->activeSelf(); }
+    float barX(const char* bar) {
+        return engine::RectTransform::Of(GameObject::FindByPath(std::string("Canvas/HUD/") + bar))->anchoredPosition.x;
+    }
+    std::string label(const char* path) {
+        return GameObject::FindByPath(std::string("Canvas/HUD/") + path)->GetComponent<engine::Text>()->text;
+    }
+    int plays(const std::string& clip) {
+        int n = 0;
+        for (const auto& e : Audio::Events()) n += e.kind == "play" && e.clip == clip;
+        return n;
+    }
+    // Steps frames for that long; true when the time scale was 0 in any of them.
+    bool pausedDuring(float secondsLong) {
+        bool paused = false;
+        for (float t = 0; t < secondsLong; t += engine::harness::FrameTime()) {
+            frames(1);
+            paused = paused || engine::Time::timeScale == 0.0f;
+        }
+        return paused;
+    }
+
+    ProfileSlot* s = nullptr;
+    GameInterfaceManager* hud = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HudTest, SlideOutTakesControlAtOnceAndPausesAfterTheSlide) {
+    hud->ShowUnderDevelop();
+    EXPECT_FALSE(pending::ActionController::controllable);
+    EXPECT_TRUE(active("PanelUnderDevelop"));
+    EXPECT_EQ(y("PanelUnderDevelop"), 0.0f);
+    EXPECT_EQ(label("Panels/PanelUnderDevelop/UnderDevelopLabel"), TextManager::GetText("UnderDevelopment"));
+    seconds(0.15f);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f) << "the game still runs while the bars leave";
+    seconds(0.1f);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_EQ(barX("PanelTime"), -500.0f);
+    EXPECT_EQ(barX("PanelAction"), 500.0f);
+
+    // Closing: time scale back, bars in, and the panels deactivated 0.2 s later.
+    hud->HideUnderDevelop();
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_TRUE(pending::ActionController::controllable);
+    EXPECT_EQ(y("PanelUnderDevelop"), 10000.0f);
+    hud->ShowShopSeedsInterface();  // a panel left active meanwhile
+    seconds(0.1f);
+    EXPECT_TRUE(active("PanelShopSeeds"));
+    seconds(0.15f);
+    EXPECT_FALSE(active("PanelShopSeeds"));
+    EXPECT_EQ(barX("PanelTime"), 0.0f);
+    EXPECT_EQ(barX("PanelAction"), 0.0f);
+}
+
+TEST_F(HudTest, ASlideInDuringTheWaitCancelsThePause) {
+    hud->ShowSkill();
+    seconds(0.1f);
+    hud->HideSkill();
+    EXPECT_FALSE(pausedDuring(0.5f)) << "opened and closed within 0.2 s: never paused";
+    EXPECT_TRUE(pending::ActionController::controllable);
+}
+
+TEST_F(HudTest, ASlideOutDuringTheWaitKeepsThePanels) {
+    hud->ShowShopSeedsInterface();
+    hud->ShowDefaultInterface();
+    seconds(0.1f);
+    hud->ShowQuest();
+    seconds(0.15f);
+    EXPECT_TRUE(active("PanelShopSeeds")) << "the first close's deactivation was cancelled";
+    EXPECT_TRUE(active("PanelQuest"));
+    seconds(0.1f);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f) << "paused 0.2 s after the second open";
+}
+
+TEST_F(HudTest, TheQuickSlidePausesUnconditionally) {
+    hud->ShowCooperative();
+    hud->ShowDefaultInterface();  // a standard slide-in does not cancel a quick slide-out
+    seconds(0.07f);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_EQ(y("PanelCooperative"), 0.0f);
+
+    // Closing the board restores the time scale but leaves the HUD to the board's manager.
+    engine::Time::timeScale = 0.0f;
+    hud->HideCooperative();
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_FALSE(active("PanelCooperative"));
+}
+
+TEST_F(HudTest, SlideWithoutPauseKeepsTheClockRunning) {
+    hud->HideInterfaceWithoutTimeScale();
+    seconds(0.5f);
+    EXPECT_FALSE(pending::ActionController::controllable);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(barX("PanelTime"), -500.0f);
+    EXPECT_GT(s->DayTime, 0.4f);
+}
+
+TEST_F(HudTest, TheToolShopsFourOperations) {
+    hud->HideInterface();  // the greeter dialog slid the HUD out
+    seconds(0.3f);
+
+    hud->ShowShopTools();
+    EXPECT_TRUE(active("PanelShopTools"));
+    EXPECT_EQ(y("PanelShopTools"), 0.0f);
+    EXPECT_TRUE(active("PanelBG"));
+    EXPECT_EQ(y("GuideBuy/Bubble"), 0.0f);
+    EXPECT_EQ(label("Panels/GuideBuy/Bubble/Label"), TextManager::GetText("GuideBuy"));
+    EXPECT_EQ(GameObject::Find("BGM")->GetComponent<engine::AudioSource>()->clip.name, "Music/Shop");
+    EXPECT_EQ(plays("Effect/ShopOpen"), 1);
+
+    // The buy dialog takes its place: the backdrop, the music and the pause stay.
+    hud->HideShopToolsInterface();
+    hud->ShowBuying();
+    EXPECT_EQ(y("PanelShopTools"), 10000.0f);
+    EXPECT_EQ(y("PanelBuying"), 0.0f);
+    EXPECT_TRUE(active("PanelBG"));
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+
+    // Cancelling it shows the shop again without the guide or the jingle.
+    hud->HideGuideBuy();
+    hud->ShowShopToolsInterface();
+    hud->HideBuying();
+    EXPECT_EQ(y("PanelShopTools"), 0.0f);
+    EXPECT_FALSE(active("PanelBuying"));
+    EXPECT_EQ(y("GuideBuy/Bubble"), 10000.0f);
+    EXPECT_EQ(plays("Effect/ShopOpen"), 1);
+
+    // Leaving: panel and backdrop gone, the day's music back.
+    engine::Time::timeScale = 1.0f;
+    hud->HideShopTools();
+    hud->ShowDefaultInterface();
+    EXPECT_FALSE(active("PanelShopTools"));
+    EXPECT_FALSE(active("PanelBG"));
+    EXPECT_EQ(y("PanelBG"), 10000.0f);
+    EXPECT_EQ(GameObject::Find("BGM")->GetComponent<engine::AudioSource>()->clip.name, "Music/Summer");
+}
+
+TEST_F(HudTest, OnceClosedTheBuyGuideStaysAway) {
+    hud->SetHideGuideBuy(nullptr);
+    EXPECT_EQ(s->HideGuideBuy, 1);
+    hud->ShowShopSeeds();
+    EXPECT_EQ(y("GuideBuy/Bubble"), 10000.0f);
+
+    auto* box = GameObject::FindByPath("Canvas/HUD/Panels/PanelTutorialAnimal/CheckBox")->GetComponent<engine::Button>();
+    s->HideGuideBuy = 0;
+    hud->SetHideGuideBuy(box);
+    EXPECT_EQ(box->image()->sprite->name, "Yes");
+    hud->SetHideGuideBuy(box);
+    EXPECT_EQ(box->image()->sprite->name, "No");
+    EXPECT_EQ(s->HideGuideBuy, 1);
+}
+
+TEST_F(HudTest, TheAnimalTutorialCheckBoxFlips) {
+    s->TutorialAnimal = "false";
+    hud->CheckBoxTutorialAnimal();
+    EXPECT_EQ(s->TutorialAnimal, "true");
+    EXPECT_EQ(GameObject::FindByPath("Canvas/HUD/Panels/PanelTutorialAnimal/CheckBox")
+                  ->GetComponent<engine::Image>()->sprite->name,
+              "CheckBoxActive");
+    hud->CheckBoxTutorialAnimal();
+    EXPECT_EQ(s->TutorialAnimal, "false");
+    EXPECT_EQ(label("Panels/PanelTutorialAnimal/TutorialLabel9"), TextManager::GetText("TutorialAnimal9"));
+}
+
+TEST_F(HudTest, HideAllParksThePlayPanelsAndLeavesTheRest) {
+    for (const char* op : {"ShowShopFood", "ShowMarket", "ShowBank", "ShowShopSeeds", "ShowHelp", "ShowMailBox"})
+        ASSERT_TRUE(hud->Call(op)) << op;
+    hud->HideAllInterface();
+    for (const char* parked : {"PanelShopSeeds", "PanelHelp", "PanelMailBox"}) EXPECT_EQ(y(parked), 10000.0f) << parked;
+    for (const char* kept : {"PanelShopFood", "PanelMarket", "PanelBank", "PanelBG"}) EXPECT_EQ(y(kept), 0.0f) << kept;
+    EXPECT_TRUE(active("PanelShopSeeds")) << "parking activates or deactivates nothing";
+}
+
+TEST_F(HudTest, PanelsRefuseToOpenDuringASceneChange) {
+    pending::PlayerController::onChangeScene = true;
+    hud->ShowSkill();
+    hud->ShowQuest();
+    EXPECT_EQ(y("PanelSkill"), 10000.0f);
+    EXPECT_FALSE(active("PanelQuest"));
+    EXPECT_TRUE(pending::ActionController::controllable);
+    pending::PlayerController::onChangeScene = false;
+}
+
+TEST_F(HudTest, ReadoutsAndCaps) {
+    hud->UpdateReadouts();
+    EXPECT_EQ(label("PanelTime/Clock/TimeLabel"), "06:00");
+    EXPECT_EQ(label("PanelTime/Clock/DayLabel"), "1/1/2012");
+
+    s->Money = 100000000;
+    s->Diamond = 100000;
+    s->Fame = 1000000;
+    hud->UpdateReadouts();
+    EXPECT_EQ(label("PanelTime/MoneyLabel"), "100000000") << "shown for one frame";
+    EXPECT_EQ(s->Money, 99999999);
+    EXPECT_EQ(s->Diamond, 99999);
+    EXPECT_EQ(s->Fame, 999999);
+    hud->UpdateReadouts();
+    EXPECT_EQ(label("PanelTime/MoneyLabel"), "99999999");
+    EXPECT_EQ(label("PanelTime/DiamondLabel"), "99999");
+    EXPECT_EQ(label("PanelTime/FameLabel"), "999999");
+
+    // The skill-point alert comes on in the same frame as the point.
+    auto* alert = engine::RectTransform::Of(GameObject::FindByPath("Canvas/HUD/PanelAction/SkillPointAlert"));
+    DataManager::skillProfile->skillPoint = 0;
+    hud->UpdateReadouts();
+    EXPECT_EQ(alert->anchoredPosition.y, 10000.0f);
+    DataManager::skillProfile->skillPoint = 1;
+    hud->UpdateReadouts();
+    EXPECT_EQ(alert->anchoredPosition.y, -98.0f);
+}
+
+TEST_F(HudTest, FaceAndExperienceBar) {
+    const std::vector<std::pair<int, const char*>> faces = {{25, "face100"}, {24, "face50"}, {12, "face25"},
+                                                             {0, "face0"}, {-3, "face0"}};
+    for (const auto& [stamina, face] : faces) EXPECT_EQ(GameInterfaceManager::FaceFor(stamina, 50), face) << stamina;
+    EXPECT_EQ(GameInterfaceManager::FaceFor(10, 0), "face0");
+
+    LevelConfig* table = DataManager::levelConfig;
+    table->levels.resize(50);
+    table->levels[49].exp = 200;
+    EXPECT_FLOAT_EQ(GameInterfaceManager::ExpFill(49, 50), 0.25f);
+    EXPECT_EQ(GameInterfaceManager::ExpFill(50, 50), 0.0f) << "empty from level 50";
+    table->levels[3].exp = 0;
+    EXPECT_EQ(GameInterfaceManager::ExpFill(3, 10), 0.0f) << "a zero target shows an empty bar";
+    table->levels[3].exp = -5;
+    EXPECT_EQ(GameInterfaceManager::ExpFill(3, 10), 0.0f);
+    table->levels.resize(10);
+    EXPECT_EQ(GameInterfaceManager::ExpFill(20, 10), 0.0f) << "a missing row shows an empty bar";
+    EXPECT_EQ(GameInterfaceManager::ExpFill(-1, 10), 0.0f);
+}
+
+TEST_F(HudTest, OrderBadges) {
+    DataManager::orderProfile->stores.clear();
+    OrderStore coop;
+    coop.id = "Cooperative";
+    coop.order = "101";
+    coop.amount = 12;
+    DataManager::orderProfile->stores.push_back(coop);
+    hud->OrderInterface();
+    hud->OrderInterface();  // a second refresh keeps the quarter scale
+    auto* icon = GameObject::FindByPath("Canvas/HUD/PanelTime/CooperativeIcon");
+    EXPECT_EQ(engine::RectTransform::Of(icon)->anchoredPosition.y, -99.0f);
+    EXPECT_FLOAT_EQ(icon->transform.localScale.x, 0.25f);
+    EXPECT_EQ(icon->GetComponent<engine::Image>()->sprite->name, "Item_101_128");
+    EXPECT_EQ(label("PanelTime/CooperativeLabel"), "12");
+    EXPECT_EQ(engine::RectTransform::Of(GameObject::FindByPath("Canvas/HUD/PanelTime/CooperativeLabel"))
+                  ->anchoredPosition.x,
+              190.0f);
+    EXPECT_EQ(label("PanelTime/FactoryLabel"), "No Order");
+    EXPECT_EQ(engine::RectTransform::Of(GameObject::FindByPath("Canvas/HUD/PanelTime/FactoryIcon"))->anchoredPosition.y,
+              10000.0f);
+}
