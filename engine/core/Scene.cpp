@@ -147,9 +147,17 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
                 for (auto& c : obj->components())
                     if (c->alive() && c->typeName() == type) existing = c;
                 std::shared_ptr<Component> comp = existing ? existing : ComponentRegistry::Make(type);
+                // Fields stand beside "type"; a field whose own name is "type" or
+                // "enabled" goes under "fields".
                 Json fields = Json::object();
                 for (auto it = cj.begin(); it != cj.end(); ++it)
-                    if (it.key() != "type" && it.key() != "enabled") fields[it.key()] = it.value();
+                    if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
+                        fields[it.key()] = it.value();
+                if (auto nested = cj.find("fields"); nested != cj.end()) {
+                    if (!nested->is_object()) report(file, cplace + ".fields", "expected an object", errors);
+                    else
+                        for (auto it = nested->begin(); it != nested->end(); ++it) fields[it.key()] = it.value();
+                }
                 ReadReport rr;
                 rr.reportUnknown = true;
                 reg->read(*comp, fields, "", rr);

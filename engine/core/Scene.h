@@ -6,7 +6,8 @@
 //   {"name": "Plot", "tag": "LandTile", "layer": 8, "active": true,
 //    "position": [x, y, z], "rotation": [ex, ey, ez] (degrees), "scale": [1, 1, 1],
 //    "template": "Object/Plant/Carrot",     (build the template here, then apply this entry)
-//    "components": [{"type": "TileControl", "enabled": true, "<field>": value, ...}],
+//    "components": [{"type": "TileControl", "enabled": true, "<field>": value, ...,
+//                    "fields": {"type": value}}],   (fields named "type" or "enabled")
 //    "children": [ENTRY, ...]}
 // Loading a scene destroys every object not kept alive across loads.
 #include <functional>
