@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
 namespace Brindle {
@@ -27,10 +28,8 @@ void TileControl::show(float grey, const engine::SpritePtr& texture, bool on) {
     shown_ = texture;
     if (!mesh) return;
     mesh->material = mat;
-    if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(mesh)) {
-        sprite->sprite = mat.mainTexture;
-        sprite->color = mat.color;
-    }
+    // A sprite renderer tints its sprite with the material colour.
+    if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(mesh)) sprite->sprite = mat.mainTexture;
     mesh->SetEnabled(on);
 }
 
@@ -73,7 +72,8 @@ void ObjectControl::Start() { objTrans = &transform(); }
 void ObjectControl::CreateEffect() {
     if (destroyFX.empty()) return;
     engine::Transform& t = objTrans ? *objTrans : transform();
-    engine::Instantiate(destroyFX, t.position(), t.rotation());
+    // The effect plays once and goes.
+    if (auto* fx = engine::Instantiate(destroyFX, t.position(), t.rotation())) engine::World::Get().Destroy(fx, 1.0f);
 }
 
 void DogWalking::OnEnable() {
