@@ -15,6 +15,8 @@ Outputs (commit them; the game loads these files, not this script):
   resources/Object/Decoration/<id>.json    the six decorations
   resources/Object/Effect/DestroyFX.json   the destroy effect
   resources/Sprites/Tile_*.png             the plot ground textures
+(The map unlock panel, resources/Template/UnlockMapInterface.json, is
+written by hand; the scene only places it.)
 
 Looks are placeholders: coloured boxes seen from above.
 """
@@ -200,6 +202,7 @@ def scene():
         {"name": "WateringArea", "tag": "WateringArea", "active": False, "position": [0, 0, 0],
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 0.6, 1.0]},
                         {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]},
+        {"name": "UnlockMapInterface", "template": "Template/UnlockMapInterface"},
         {"name": "FarmManager",
          "components": [{"type": "FarmManager",
                          "tileGroup": ["/Field/Block1", "/Field/Block2", "/Field/Block3", "/Field/Block4"],
