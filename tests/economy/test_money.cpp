@@ -1,8 +1,12 @@
 // Money changes and the coin booster.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "data/DataManager.h"
+#include "economy/DiamondDisplay.h"
 #include "economy/MoneyManager.h"
+#include "engine/ui/Graphic.h"
 #include "events/SpecialItemManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -50,6 +54,14 @@ TEST_F(MoneyTest, RemoveHasNoFloorAndCanBuyFollowsTheBalance) {
     MoneyManager::RemoveMoney(1500);
     EXPECT_EQ(money(), -500);
     EXPECT_FALSE(MoneyManager::CanBuy(0));
+}
+
+TEST_F(MoneyTest, DiamondPictureTakesOneOfItsColours) {
+    auto* o = engine::GameObject::Create("Diamond");
+    auto* image = o->AddComponent<engine::Image>();
+    auto* tint = o->AddComponent<Brindle::DiamondColor>();
+    frames(1);
+    EXPECT_NE(std::find(tint->diamonColor.begin(), tint->diamonColor.end(), image->color), tint->diamonColor.end());
 }
 
 }  // namespace
