@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/harness/Script.h"
 #include "engine/render/Display.h"
 
@@ -36,10 +37,17 @@ int main(int argc, char** argv) {
     engine::harness::Boot(options);
     engine::Application::systemLanguage = engine::Application::DetectSystemLanguage();
 
+    // Objects go before the engine's services do: a collider left in the last
+    // scene must leave the collision world while that world still exists.
+    auto finish = [](int rc) {
+        engine::World::Get().Reset();
+        return rc;
+    };
+
     if (!script.empty()) {
         engine::harness::ScriptRunner runner(app::Commands(), std::cout, std::cerr);
         runner.beforeFirst = app::BeforeFirstCommand;
-        return runner.RunFile(script);
+        return finish(runner.RunFile(script));
     }
 
     if (!headless && engine::Window::DisplayAvailable()) {
@@ -47,12 +55,12 @@ int main(int argc, char** argv) {
             if (!engine::SceneManager::LoadSceneNow(app::kBootScene)) return 1;
             engine::Window::Run();
             engine::Window::Close();
-            return 0;
+            return finish(0);
         }
         std::cerr << "farm: no window could be opened; running headless\n";
     }
     if (!app::BootGame()) return 1;
     std::cout << "farm: booted to " << engine::SceneManager::GetActiveScene().name << " headless"
               << (headless ? "" : " (no display)") << "\n";
-    return 0;
+    return finish(0);
 }

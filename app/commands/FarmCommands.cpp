@@ -1,0 +1,26 @@
+// Harness commands over the field.
+#include "app/Commands.h"
+#include "data/DataManager.h"
+#include "farm/FarmManager.h"
+
+namespace app {
+
+using engine::Json;
+using engine::harness::Context;
+using engine::harness::Result;
+
+void AddFarmCommands(engine::harness::CommandTable& t) {
+    t.Add("endofday",
+          "endofday [2]: the field's nightly pass on the records (2: the two-night pass after fainting); "
+          "answers the number of crops lost to the season",
+          [](Context& c) {
+              if (c.words.size() > 1 || (c.words.size() == 1 && c.words[0] != "1" && c.words[0] != "2"))
+                  return Result::Fail("usage: endofday [2]");
+              if (!Brindle::DataManager::farm) return Result::Fail("the registry has not started");
+              if (!c.words.empty() && c.words[0] == "2") Brindle::FarmManager::EndOfTwoDay();
+              else Brindle::FarmManager::EndOfday();
+              return Result::Value(Json(Brindle::FarmManager::countPlantDieWrongSeason));
+          });
+}
+
+}  // namespace app

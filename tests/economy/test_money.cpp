@@ -1,0 +1,67 @@
+// Money changes and the coin booster.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "data/DataManager.h"
+#include "economy/DiamondDisplay.h"
+#include "economy/MoneyManager.h"
+#include "engine/ui/Graphic.h"
+#include "events/SpecialItemManager.h"
+#include "tests/support/EngineFixture.h"
+
+using Brindle::DataManager;
+using Brindle::MoneyManager;
+using Brindle::SpecialItemManager;
+
+namespace {
+
+class MoneyTest : public testing_support::GameResourcesTest {
+protected:
+    void SetUp() override {
+        GameResourcesTest::SetUp();
+        ASSERT_NE(DataManager::Boot(), nullptr);
+        money() = 1000;
+    }
+    int& money() { return DataManager::Player()->profile[0].Money; }
+};
+
+TEST_F(MoneyTest, AddWithAndWithoutTheCoinBooster) {
+    struct Case {
+        int multiplier, days, amount;
+        bool bonus;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 0, 100, true, 1100},   // no booster row: 1
+        {2, 3, 100, true, 1200},   // running booster doubles
+        {2, 3, 100, false, 1100},  // no bonus asked: booster ignored
+        {2, 0, 100, true, 1100},   // expired booster: 1
+        {3, 1, -50, true, 850},
+    };
+    for (const auto& c : cases) {
+        money() = 1000;
+        DataManager::specialProfile->specialList.clear();
+        if (c.multiplier || c.days) SpecialItemManager::CreateSpecialData("coin", c.multiplier, c.days);
+        MoneyManager::AddMoney(c.amount, c.bonus);
+        EXPECT_EQ(money(), c.expected) << c.multiplier << "x" << c.days << " " << c.amount << " " << c.bonus;
+    }
+}
+
+TEST_F(MoneyTest, RemoveHasNoFloorAndCanBuyFollowsTheBalance) {
+    EXPECT_TRUE(MoneyManager::CanBuy(1000));
+    EXPECT_FALSE(MoneyManager::CanBuy(1001));
+    MoneyManager::RemoveMoney(1500);
+    EXPECT_EQ(money(), -500);
+    EXPECT_FALSE(MoneyManager::CanBuy(0));
+}
+
+TEST_F(MoneyTest, DiamondPictureTakesOneOfItsColours) {
+    auto* o = engine::GameObject::Create("Diamond");
+    auto* image = o->AddComponent<engine::Image>();
+    auto* tint = o->AddComponent<Brindle::DiamondColor>();
+    frames(1);
+    EXPECT_NE(std::find(tint->diamonColor.begin(), tint->diamonColor.end(), image->color), tint->diamonColor.end());
+}
+
+}  // namespace

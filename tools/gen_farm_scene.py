@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""Writes the farm scene and the field's model templates as data.
+
+    python3 tools/gen_farm_scene.py        (from the repository root)
+
+Outputs (commit them; the game loads these files, not this script):
+  resources/Scenes/FarmScene.json          the field: 70 plots in index order
+                                           (x * 10 + y) in four block groups,
+                                           notice boards, decorations, the dog,
+                                           the watering area, camera and ground
+  resources/Object/Plant/<model>.json      every growth stage of PlantConfig,
+                                           "Seed" and "PlantDead"
+  resources/Object/Environment/<id>.json   the weeds "Grass", "Log", "Stone"
+  resources/Object/Tools/<id>.json         "Scarecrow", "DogsHouse"
+  resources/Object/Decoration/<id>.json    the six decorations
+  resources/Object/Effect/DestroyFX.json   the destroy effect
+  resources/Sprites/Tile_*.png             the plot ground textures
+(The map unlock panel, resources/Template/UnlockMapInterface.json, is
+written by hand; the scene only places it.)
+
+Looks are placeholders: coloured boxes seen from above.
+"""
+import json
+import os
+import struct
+import zlib
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+SPACING = 1.25  # world units between plot centres
+
+
+def plot_position(x, y):
+    """Row x runs north to south, column y west to east."""
+    return [round((y - 4.5) * SPACING, 3), 0.02, round((3 - x) * SPACING, 3)]
+
+
+def write_json(rel, data, compact=False):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        if compact:
+            json.dump(data, f, separators=(",", ": "))
+        else:
+            json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def write_png(rel, rgb, border=None, size=16):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    rows = b""
+    for j in range(size):
+        row = b"\x00"
+        for i in range(size):
+            edge = border and (i in (0, size - 1) or j in (0, size - 1))
+            row += bytes(border if edge else rgb) + b"\xff"
+        rows += row
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def box(name, size, color, y=None, extra=None):
+    """A model: a coloured box standing on the plot, destroyable."""
+    comps = [{"type": "BoxRenderer", "sortingOrder": 2, "size": size,
+              "center": [0, size[1] / 2 if y is None else y, 0],
+              "material": {"color": color}}]
+    comps.append({"type": "ObjectControl", "destroyFX": "Object/Effect/DestroyFX"})
+    entry = {"name": name, "components": comps}
+    if extra:
+        entry["children"] = extra
+    return entry
+
+
+def crops():
+    with open(os.path.join(ROOT, "resources/Pantrel/PlantConfig.json")) as f:
+        config = json.load(f)
+    ripe = {
+        "Corn": [0.95, 0.85, 0.2, 1], "Tomato": [0.9, 0.15, 0.1, 1], "Cucumber": [0.3, 0.6, 0.2, 1],
+        "Eggplant": [0.45, 0.15, 0.5, 1], "Watermelon": [0.1, 0.5, 0.15, 1], "Cabbage": [0.6, 0.85, 0.4, 1],
+        "Carrot": [1.0, 0.5, 0.1, 1], "Bean": [0.5, 0.75, 0.25, 1], "Pumpkin": [0.95, 0.55, 0.1, 1],
+        "Potato": [0.7, 0.55, 0.35, 1], "Onion": [0.85, 0.75, 0.6, 1], "Garlic": [0.95, 0.95, 0.9, 1],
+        "Strawberry": [0.9, 0.1, 0.3, 1],
+    }
+    models = {}
+    for plant in config["plants"]:
+        for k, level in enumerate(plant["level"]):
+            side = [0.35, 0.55, 0.8][k]
+            color = [0.55, 0.85, 0.45, 1] if k == 0 else [0.25, 0.65, 0.25, 1] if k == 1 else \
+                ripe.get(plant["id"], [0.9, 0.8, 0.3, 1])
+            models[level["plant"]] = box(level["plant"], [side, side, side], color)
+    models["Seed"] = box("Seed", [0.25, 0.1, 0.25], [0.45, 0.3, 0.15, 1])
+    models["PlantDead"] = box("PlantDead", [0.6, 0.2, 0.6], [0.62, 0.52, 0.36, 1])
+    for name, entry in models.items():
+        write_json(f"resources/Object/Plant/{name}.json", entry)
+
+
+def weeds_tools_decorations():
+    write_json("resources/Object/Environment/Grass.json", box("Grass", [0.7, 0.2, 0.7], [0.35, 0.75, 0.2, 1]))
+    write_json("resources/Object/Environment/Log.json", box("Log", [0.9, 0.3, 0.35], [0.5, 0.3, 0.12, 1]))
+    write_json("resources/Object/Environment/Stone.json", box("Stone", [0.6, 0.4, 0.5], [0.55, 0.55, 0.58, 1]))
+    write_json("resources/Object/Tools/Scarecrow.json", box("Scarecrow", [0.3, 1.6, 0.3], [0.85, 0.7, 0.4, 1]))
+    write_json("resources/Object/Tools/DogsHouse.json", box("DogsHouse", [0.9, 0.8, 0.9], [0.7, 0.2, 0.15, 1]))
+    decorations = {
+        "JardiniereViolet": ([1.2, 0.5, 0.6], [0.6, 0.3, 0.8, 1]),
+        "JardiniereWhite": ([1.2, 0.5, 0.6], [0.95, 0.95, 0.95, 1]),
+        "Hay": ([1.2, 1.0, 1.2], [0.9, 0.8, 0.35, 1]),
+        "Cart": ([1.6, 0.8, 1.0], [0.55, 0.35, 0.2, 1]),
+        "WindMill": ([1.5, 3.0, 1.5], [0.8, 0.75, 0.7, 1]),
+        "WeatherVane": ([0.4, 2.0, 0.4], [0.3, 0.3, 0.35, 1]),
+    }
+    for name, (size, color) in decorations.items():
+        write_json(f"resources/Object/Decoration/{name}.json",
+                   {"name": name, "components": [
+                       {"type": "BoxRenderer", "sortingOrder": 2, "size": size, "center": [0, size[1] / 2, 0],
+                        "material": {"color": color}},
+                       {"type": "BoxCollider", "size": size, "center": [0, size[1] / 2, 0]}]})
+    write_json("resources/Object/Effect/DestroyFX.json",
+               {"name": "DestroyFX", "components": [
+                   {"type": "SpriteRenderer", "sortingOrder": 3, "size": [1, 1], "color": [1, 1, 0.8, 0.6]}]})
+
+
+BLOCKS = [  # (name, rows, first column)
+    ("Block1", range(0, 3), 0),
+    ("Block2", range(0, 3), 5),
+    ("Block3", range(3, 7), 0),
+    ("Block4", range(3, 7), 5),
+]
+
+
+def block_of(x, y):
+    return (0 if x < 3 else 2) + (0 if y < 5 else 1)
+
+
+def plot(x, y):
+    return {
+        "name": f"Plot{x}{y}", "tag": "LandTile", "position": plot_position(x, y),
+        "components": [
+            {"type": "SpriteRenderer", "sortingOrder": 1, "size": [1.1, 1.1], "enabled": False},
+            # The tile kind is left at its default, Farm: an entry's "type" key names the component.
+            {"type": "TileControl", "x": x, "y": y,
+             "normalTile": "Tile_Normal", "dugTile": "Tile_Dug", "wetTile": "Tile_Wet"},
+            {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 0.2, 1.1]},
+        ],
+    }
+
+
+def scene():
+    groups = []
+    for name, rows, col in BLOCKS:
+        children = [plot(x, y) for x in rows for y in range(col, col + 5)]
+        groups.append({"name": name, "children": children})
+    tiles = [f"/Field/{BLOCKS[block_of(x, y)][0]}/Plot{x}{y}" for x in range(7) for y in range(10)]
+
+    def notice(feature, block):
+        rows, col = BLOCKS[block][1], BLOCKS[block][2]
+        cx = sum(plot_position(0, c)[0] for c in range(col, col + 5)) / 5
+        cz = sum(plot_position(r, 0)[2] for r in rows) / len(rows)
+        return {"name": "NoticeUnlock" + feature, "position": [round(cx, 3), 0, round(cz, 3)],
+                "components": [
+                    {"type": "BoxRenderer", "sortingOrder": 3, "size": [1.6, 1.2, 0.4], "center": [0, 0.6, 0],
+                     "material": {"color": [0.75, 0.55, 0.3, 1]}},
+                    {"type": "BoxCollider", "size": [1.6, 1.2, 0.4], "center": [0, 0.6, 0]}]}
+
+    def decoration(name, pos):
+        return {"name": name, "template": f"Object/Decoration/{name}", "position": pos}
+
+    east = 6 * SPACING + 1.5
+    decorations = [
+        decoration("JardiniereViolet", [-east, 0, 3.0]), decoration("JardiniereWhite", [-east, 0, 1.5]),
+        decoration("Hay", [east, 0, 3.0]), decoration("Cart", [east, 0, 0.5]),
+        decoration("WindMill", [-east - 0.5, 0, -3.0]), decoration("WeatherVane", [east, 0, -3.0]),
+    ]
+    corners = [[-8.5, 0, 5.5], [8.5, 0, 5.5], [8.5, 0, -5.5], [-8.5, 0, -5.5]]
+    waypoints = [{"name": f"Waypoint{i}", "position": p} for i, p in enumerate(corners)]
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, -0.5], "rotation": [90, 0, 0],
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 6.5,
+                         "backgroundColor": [0.45, 0.7, 0.9, 1]}]},
+        {"name": "Ground", "position": [0, -0.5, 0],
+         "components": [
+             {"type": "BoxRenderer", "sortingOrder": 0, "size": [40, 1, 24],
+              "material": {"color": [0.42, 0.62, 0.3, 1]}},
+             {"type": "BoxCollider", "size": [40, 1, 24]}, {"type": "NavMeshModifier", "walkable": True}]},
+        {"name": "FieldSoil", "position": [0, 0.005, 0],
+         "components": [{"type": "SpriteRenderer", "sortingOrder": 0, "sprite": "Tile_Field",
+                         "size": [10 * SPACING + 0.4, 7 * SPACING + 0.4]}]},
+        {"name": "Field", "children": groups},
+        {"name": "Notices", "children": [notice("FarmTile2", 1), notice("FarmTile3", 2), notice("FarmTile4", 3)]},
+        {"name": "Decorations", "children": decorations},
+        {"name": "DogPath", "children": waypoints},
+        {"name": "Dog", "active": False, "position": [-23, 0, -23],
+         "components": [
+             {"type": "BoxRenderer", "sortingOrder": 3, "size": [0.4, 0.4, 0.7], "center": [0, 0.2, 0],
+              "material": {"color": [0.85, 0.6, 0.3, 1]}},
+             {"type": "DogWalking", "speed": 3, "waypoint": [f"/DogPath/Waypoint{i}" for i in range(4)]}]},
+        {"name": "WateringArea", "tag": "WateringArea", "active": False, "position": [0, 0, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 0.6, 1.0]},
+                        {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]},
+        {"name": "UnlockMapInterface", "template": "Template/UnlockMapInterface"},
+        {"name": "FarmManager",
+         "components": [{"type": "FarmManager",
+                         "tileGroup": ["/Field/Block1", "/Field/Block2", "/Field/Block3", "/Field/Block4"],
+                         "noticeFarm": ["/Notices/NoticeUnlockFarmTile2", "/Notices/NoticeUnlockFarmTile3",
+                                        "/Notices/NoticeUnlockFarmTile4"],
+                         "flowerViolet": "/Decorations/JardiniereViolet",
+                         "flowerWhite": "/Decorations/JardiniereWhite",
+                         "hay": "/Decorations/Hay", "cart": "/Decorations/Cart",
+                         "windMill": "/Decorations/WindMill", "weatherVane": "/Decorations/WeatherVane",
+                         "tiles": tiles, "dog": "/Dog"}]},
+    ]
+    write_json("resources/Scenes/FarmScene.json", {"objects": objects})
+
+
+def sprites():
+    write_png("resources/Sprites/Tile_Normal.png", (200, 170, 120))
+    write_png("resources/Sprites/Tile_Dug.png", (150, 105, 65), border=(120, 80, 45))
+    write_png("resources/Sprites/Tile_Wet.png", (90, 60, 40), border=(60, 40, 25))
+    write_png("resources/Sprites/Tile_Field.png", (165, 135, 90))
+
+
+if __name__ == "__main__":
+    crops()
+    weeds_tools_decorations()
+    scene()
+    sprites()
