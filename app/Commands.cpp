@@ -59,6 +59,7 @@ engine::harness::CommandTable build() {
     AddRecordCommands(t);
     AddShellCommands(t);
     AddUiCommands(t);
+    AddPlayerCommands(t);
     return t;
 }
 

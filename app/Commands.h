@@ -15,6 +15,8 @@ void AddRecordCommands(engine::harness::CommandTable& t);
 void AddShellCommands(engine::harness::CommandTable& t);
 // Screens: press, touch, drag, text, rect, sprite, shot (app/commands/UiCommands.cpp).
 void AddUiCommands(engine::harness::CommandTable& t);
+// The farmer: walk, where (app/commands/PlayerCommands.cpp).
+void AddPlayerCommands(engine::harness::CommandTable& t);
 
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);

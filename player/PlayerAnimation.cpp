@@ -18,6 +18,9 @@ void PlayerAnimation::Awake() { instance_ = weak_from_this(); }
 
 void PlayerAnimation::Start() {
     instance_ = weak_from_this();
+    // The model leaves the farmer's node once the scene runs: hold its parts by object.
+    mouthObj.Set(mouthObj.Resolve(gameObject));
+    shadowPlayer.Set(shadowPlayer.Resolve(gameObject));
     GetAnimator(character.Resolve(gameObject));
 }
 

@@ -64,6 +64,8 @@ void PlayerController::Awake() { instance_ = weak_from_this(); }
 
 void PlayerController::Start() {
     instance_ = weak_from_this();
+    // Held by the object itself from here on: the model leaves the farmer's node.
+    character.Set(character.Resolve(gameObject));
     ShowShoesEffect(false);
     walkAway = false;
     haveCollisionInFront = false;
