@@ -339,6 +339,24 @@ TEST_F(FarmerTest, ATapOnTheGroundWalksHimThere) {
     EXPECT_LT(flat(at(), {2, 0, -1}), 0.6f);
 }
 
+TEST_F(FarmerTest, LiftingTheFingerOverAPlotSelectsItAndHeStopsWithinReach) {
+    place({0, 0, -4}, 0);
+    auto* p = plot("LandTile", 1, 4);
+    p->setLayer(15);
+    p->transform.localPosition = {0, 0.02f, 5};
+    glm::vec3 screen = Camera::main()->WorldToScreenPoint({0, 0, 5});
+    Input::PointerDown({screen.x, screen.y});
+    frames(1);
+    Input::PointerUp({screen.x, screen.y});
+    frames(1);
+    EXPECT_EQ(AC::currentTileSelected.get(), p);
+    EXPECT_EQ(AC::distance, 5.0f);
+    ASSERT_TRUE(harness::StepUntil([&] { return stopped(farmer); }, 5.0f));
+    EXPECT_NEAR(flat(at(), {0, 0, 5}), 5.0f, 0.3f);
+    EXPECT_EQ(AC::action, "Tile");
+    EXPECT_EQ(PC::tileActive, 14);
+}
+
 // ---- spawn points ----
 
 class SpawnFromFarm : public FarmerTest {
