@@ -1,5 +1,6 @@
 #include "player/TouchTargeting.h"
 
+#include "data/ObjectLibrary.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -32,6 +33,39 @@ bool TouchTargeting::WalkAlong(const engine::Ray& ray) {
     return true;
 }
 
+engine::NavMeshAgent* TouchTargeting::agent() const {
+    auto* p = PlayerController::instance();
+    return p ? p->agent() : nullptr;
+}
+
+void TouchTargeting::Start() {
+    if (auto* a = agent()) preNavSpeed = a->speed;
+}
+
+engine::Routine TouchTargeting::LookBackToTarget() {
+    auto* a = agent();
+    if (!a) co_return;
+    AC::onMoveback = true;
+    a->speed = preNavSpeed;
+    a->setVelocity(glm::vec3(0.0f));
+    AC::moving = true;
+    a->updateRotation = false;
+    if (ObjectLibrary::IsToolsOrSeeds(PlayerController::inHand)) PlayerAnimation::PlayWalkback();
+    a->speed = a->speed / 2.0f;
+    // The target is set this frame; the farmer's walking plans the path.
+    co_await engine::WaitUntil([] {
+        auto* now = PlayerController::instance();
+        return !now || AC::point == glm::vec3(0.0f) || now->agent()->hasPath();
+    });
+    while ((a = agent()) && a->remainingDistance() > 0.0f) co_await engine::NextFrame();
+    AC::moving = false;
+    if (a) {
+        a->updateRotation = true;
+        a->speed = preNavSpeed;
+    }
+    AC::onMoveback = false;
+}
+
 void TouchTargeting::SelectTile(const engine::Ray& ray) {
     AC::currentTileSelected = nullptr;
     auto hits = Physics::RaycastAll(ray, Physics::Infinity, tileSelectMask);
@@ -42,11 +76,19 @@ void TouchTargeting::SelectTile(const engine::Ray& ray) {
         if (h.distance > far->distance) far = &h;
     engine::GameObject* o = far->gameObject();
     PlayerController::PlotCell cell;
-    if (PlayerController::ReadPlotCell(o, "TileControl", cell) ||
-        PlayerController::ReadPlotCell(o, "ForestTileControl", cell)) {
-        AC::distance = 5.0f;
-        AC::currentTileSelected = o;
-    }
+    const bool field = PlayerController::ReadPlotCell(o, "TileControl", cell);
+    if (!field && !PlayerController::ReadPlotCell(o, "ForestTileControl", cell)) return;
+    AC::distance = 5.0f;
+    AC::currentTileSelected = o;
+    auto* farmer = PlayerController::instance();
+    if (!farmer) return;
+    engine::Transform& t = farmer->transform();
+    float near = glm::distance(t.position(), o->transform.position());
+    if (near >= 2.0f) return;
+    AC::distance = 0.55f;
+    AC::point = t.position() - t.forward() * (4.0f - near);
+    if (!field) StopCoroutine("LookBackToTarget");
+    StartCoroutine(LookBackToTarget(), "LookBackToTarget");
 }
 
 void TouchTargeting::LateUpdate() {
@@ -61,6 +103,7 @@ void TouchTargeting::LateUpdate() {
 
     if (AC::controllable && !PlayerAnimation::IsTired()) {
         if (down && cam && AC::canSelect && !overUI) {
+            if (auto* a = agent()) a->speed = preNavSpeed;
             engine::RaycastHit hit;
             if (Physics::Raycast(ray, hit, Physics::Infinity, tapMask) && AC::canMove) {
                 AC::action = "Normal";
@@ -73,6 +116,7 @@ void TouchTargeting::LateUpdate() {
         const std::string& a = AC::action;
         if (held && cam && !overUI && AC::canMove && AC::canSelect && !AC::walkToPoint && !AC::walkToNpc &&
             (a == "Normal" || a == "Tile" || a == "Forest" || a == "Mine" || a == "GrainTile")) {
+            if (auto* a = agent()) a->speed = preNavSpeed;
             AC::moving = true;
             WalkAlong(ray);
         }

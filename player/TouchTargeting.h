@@ -4,6 +4,7 @@
 // lifting it over a plot selects that plot. Runs after each frame's movement.
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
+#include "engine/nav/NavMesh.h"
 
 namespace Brindle {
 
@@ -14,14 +15,23 @@ public:
     static constexpr int groundMask = -286465;      // 8, 9, 10, 11, 12, 14, 18
     static constexpr int tileSelectMask = -419586;  // 0, 8, 9, 10, 13, 14, 17, 18
 
+    void Start() override;
     void LateUpdate() override;
 
     // The walk a finger on the ground starts: the target where the ray meets
     // the ground, the ground's name, the farmer turned and in his walk pose.
     // False when the ray meets nothing.
     static bool WalkAlong(const engine::Ray& ray);
-    // Lifting the finger: the farthest plot along the ray becomes the selected one.
-    static void SelectTile(const engine::Ray& ray);
+    // Lifting the finger: the farthest plot along the ray becomes the selected
+    // one; standing too close to it, the farmer steps back first.
+    void SelectTile(const engine::Ray& ray);
+    // Walks the farmer backwards at half speed, still facing the plot.
+    engine::Routine LookBackToTarget();
+
+    float preNavSpeed = 0.0f;  // the farmer's walking speed in this scene
+
+private:
+    engine::NavMeshAgent* agent() const;
 };
 
 }  // namespace Brindle

@@ -357,6 +357,33 @@ TEST_F(FarmerTest, LiftingTheFingerOverAPlotSelectsItAndHeStopsWithinReach) {
     EXPECT_EQ(PC::tileActive, 14);
 }
 
+TEST_F(FarmerTest, TooCloseToTheSelectedPlotHeStepsBackAtHalfSpeedStillFacingIt) {
+    place({0, 0, -4}, 0);
+    PC::inHand = "Hoe";
+    auto* p = plot("LandTile", 0, 0);
+    p->setLayer(15);
+    p->transform.localPosition = {0, 0.02f, -2.5f};  // 1.5 ahead
+    glm::vec3 screen = Camera::main()->WorldToScreenPoint({0, 0, -2.5f});
+    Input::PointerDown({screen.x, screen.y});
+    frames(1);
+    Input::PointerUp({screen.x, screen.y});
+    frames(1);
+    EXPECT_EQ(AC::currentTileSelected.get(), p);
+    EXPECT_NEAR(AC::point.z, at().z - (4.0f - glm::distance(at(), p->transform.position())), 0.3f);
+    EXPECT_EQ(AC::distance, 0.55f);
+    EXPECT_TRUE(AC::onMoveback);
+    seconds(0.5f);
+    EXPECT_NEAR(glm::length(farmer->agent()->velocity()), farmer->agent()->speed, 0.05f);
+    EXPECT_NEAR(farmer->agent()->speed, 2.0f, 1e-4f);  // half the scene's 4
+    EXPECT_LT(at().z, -4.0f);
+    ASSERT_TRUE(harness::StepUntil([&] { return !AC::onMoveback; }, 5.0f));
+    float yaw = farmer->transform().eulerAngles().y;
+    EXPECT_TRUE(yaw < 1.0f || yaw > 359.0f) << yaw;  // still facing the plot
+    EXPECT_NEAR(at().z, -6.5f, 0.6f);
+    EXPECT_EQ(farmer->agent()->speed, 4.0f);
+    EXPECT_TRUE(farmer->agent()->updateRotation);
+}
+
 // ---- spawn points ----
 
 class SpawnFromFarm : public FarmerTest {
