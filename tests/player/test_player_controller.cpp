@@ -2,10 +2,14 @@
 // what he senses of the plot selected and the object in front of him.
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/harness/Script.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "player/PlayerStartScenePosition.h"
 #include "player/TouchTargeting.h"
 #include "tests/player/PlayerFixture.h"
@@ -33,6 +37,27 @@ TEST_F(FarmerTest, WalksToTheTargetOnTheMeshAndStopsNearIt) {
     EXPECT_LT(flat(at(), {0, 0, 4}), 0.6f);
     frames(2);
     EXPECT_TRUE(PlayerAnimation::IsIdle());
+}
+
+TEST_F(FarmerTest, TheWalkSoundStopsWhileTheGameIsPausedAndResumesAfter) {
+    auto* sound = farmer->GetComponent<AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    place({0, 0, -4}, 0);
+    AC::point = {0, 0, 6};
+    AC::distance = 0.55f;
+    frames(2);
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_TRUE(sound->loop);
+    Time::timeScale = 0.0f;
+    frames(1);
+    EXPECT_FALSE(sound->isPlaying());
+    EXPECT_NE(AC::point, glm::vec3(0.0f));  // the walk waits, it is not dropped
+    Time::timeScale = 1.0f;
+    frames(1);
+    EXPECT_TRUE(sound->isPlaying());
+    ASSERT_TRUE(harness::StepUntil([&] { return stopped(farmer); }, 5.0f));
+    frames(1);
+    EXPECT_FALSE(sound->isPlaying());
 }
 
 TEST_F(FarmerTest, WalksAroundAnObstacle) {
@@ -337,6 +362,38 @@ TEST_F(FarmerTest, ATapOnTheGroundWalksHimThere) {
     EXPECT_EQ(AC::ground, "FarmArea");
     ASSERT_TRUE(harness::StepUntil([&] { return stopped(farmer); }, 5.0f));
     EXPECT_LT(flat(at(), {2, 0, -1}), 0.6f);
+}
+
+TEST_F(FarmerTest, TapsOverTheInterfaceOrWithoutControlDoNotWalk) {
+    place({0, 0, -4}, 0);
+    glm::vec3 screen = Camera::main()->WorldToScreenPoint({2, 0, -1});
+    auto tap = [&] {
+        Input::PointerDown({screen.x, screen.y});
+        frames(1);
+        Input::PointerUp({screen.x, screen.y});
+        frames(1);
+    };
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* cover = GameObject::Create("Cover", &canvas->transform);
+    auto* r = RectTransform::Of(cover);
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 1};
+    r->sizeDelta = {0, 0};
+    cover->AddComponent<Image>();
+    tap();
+    EXPECT_EQ(AC::point, glm::vec3(0.0f));
+    World::Get().DestroyImmediate(canvas);
+
+    AC::controllable = false;
+    tap();
+    EXPECT_EQ(AC::point, glm::vec3(0.0f));
+    AC::controllable = true;
+
+    PlayerAnimation::Tired();  // a tired farmer takes no taps either
+    frames(1);
+    tap();
+    EXPECT_EQ(AC::point, glm::vec3(0.0f));
 }
 
 TEST_F(FarmerTest, LiftingTheFingerOverAPlotSelectsItAndHeStopsWithinReach) {
