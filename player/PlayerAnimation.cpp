@@ -54,7 +54,7 @@ void PlayerAnimation::show(const engine::ObjectRef& ref, bool on) {
 // The speed shoes change the run into the faster run.
 void PlayerAnimation::shoes(PlayerAnimation& p) {
     if (!PlayerController::IsHaveShoes()) return;
-    PlayerController::ShowShoesEffect(true);
+    PlayerController::ShowShoesParticle();
     p.SetBool(haveshoesId, true);
 }
 
@@ -62,7 +62,7 @@ void PlayerAnimation::PlayIdle(bool isShow, bool needBackToIdle) {
     auto* p = instance();
     if (!p || IsIdle()) return;
     show(p->mouthObj, false);
-    if (PlayerController::IsHaveShoes()) PlayerController::ShowShoesEffect(false);
+    if (PlayerController::IsHaveShoes()) PlayerController::HideShoesParticle();
     p->SetBool(walkbackward, false);
     p->SetFloat(velocityId, 0.0f);
     p->SetBool(sleepId, false);

@@ -66,7 +66,7 @@ void PlayerController::Start() {
     instance_ = weak_from_this();
     // Held by the object itself from here on: the model leaves the farmer's node.
     character.Set(character.Resolve(gameObject));
-    ShowShoesEffect(false);
+    HideShoesParticle();
     walkAway = false;
     haveCollisionInFront = false;
     onChangeScene = false;
@@ -540,11 +540,16 @@ bool PlayerController::IsHaveShoes() {
     return shop && !shop->Contains("SpeedShoes");
 }
 
-void PlayerController::ShowShoesEffect(bool on) {
-    auto* p = instance();
+namespace {
+void switchShoesParticle(bool on) {
+    auto* p = PlayerController::instance();
     if (!p) return;
     if (auto* o = p->shoesParticle.Resolve(p->gameObject)) o->SetActive(on);
 }
+}  // namespace
+
+void PlayerController::ShowShoesParticle() { switchShoesParticle(true); }
+void PlayerController::HideShoesParticle() { switchShoesParticle(false); }
 
 bool PlayerController::BagHasRoom() {
     auto* bag = DataManager::bagsProfile;

@@ -85,7 +85,9 @@ public:
     // ---- hand and shoes ----
     // The speed shoes are owned once the tool shop's stock no longer lists them.
     static bool IsHaveShoes();
-    static void ShowShoesEffect(bool on);
+    // The walking effect of the speed shoes.
+    static void ShowShoesParticle();
+    static void HideShoesParticle();
     // The bag holds fewer than BagLevel x 5 things.
     static bool BagHasRoom();
 

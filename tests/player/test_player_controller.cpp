@@ -116,6 +116,26 @@ TEST_F(FarmerTest, ArrivalTurnsToTheStandPointOrTheVillager) {
     EXPECT_NEAR(farmer->transform().eulerAngles().y, glm::degrees(std::atan2(to.x, to.z)) + 360.0f, 0.5f);
 }
 
+TEST_F(FarmerTest, WithTheSpeedShoesHeRunsFasterAndTheirEffectShowsWhileHeWalks) {
+    auto* effect = GameObject::FindByPath("Farmer/ShoesParticle");
+    ASSERT_NE(effect, nullptr);
+    auto& stock = Brindle::DataManager::toolShop->items;
+    stock.emplace_back("SpeedShoes", 1, "false");
+    EXPECT_FALSE(PC::IsHaveShoes());  // still in the tool shop's stock
+    std::erase_if(stock, [](const auto& row) { return row.id == "SpeedShoes"; });
+    ASSERT_TRUE(PC::IsHaveShoes());
+    place({0, 0, -4}, 0);
+    AC::point = {0, 0, 6};
+    AC::distance = 0.55f;
+    frames(3);
+    EXPECT_TRUE(PlayerAnimation::instance()->IsName("FasterRun"));
+    EXPECT_TRUE(PlayerAnimation::IsWalking());
+    EXPECT_TRUE(effect->activeSelf());
+    ASSERT_TRUE(harness::StepUntil([&] { return stopped(farmer); }, 5.0f));
+    frames(1);
+    EXPECT_FALSE(effect->activeSelf());
+}
+
 TEST_F(FarmerTest, RotatePlayerFacesTheTargetAtHisOwnHeight) {
     place({0, 0, 0}, 0);
     AC::point = {-5, 3, 0};
