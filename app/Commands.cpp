@@ -60,6 +60,7 @@ engine::harness::CommandTable build() {
     AddShellCommands(t);
     AddUiCommands(t);
     AddFarmCommands(t);
+    AddPlayerCommands(t);
     return t;
 }
 

@@ -40,8 +40,9 @@ struct PairRecord {
 class CollisionWorld {
 public:
     static CollisionWorld& Get() {
-        static CollisionWorld w;
-        return w;
+        // Never destroyed: objects still in the world at exit remove their colliders from it.
+        static CollisionWorld* w = new CollisionWorld;
+        return *w;
     }
 
     CollisionWorld() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &config_) {

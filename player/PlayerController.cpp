@@ -1,0 +1,560 @@
+#include "player/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/DataManager.h"
+#include "data/ObjectLibrary.h"
+#include "data/SoundManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
+#include "player/ActionIcons.h"
+#include "player/PlayerAnimation.h"
+
+namespace Brindle {
+
+using engine::GameObject;
+using engine::Physics;
+using engine::RaycastHit;
+using engine::Time;
+using AC = ActionController;
+
+REGISTER_COMPONENT(PlayerController)
+
+namespace {
+
+bool isZero(const glm::vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool oneOf(const std::string& s, std::initializer_list<const char*> list) {
+    return std::any_of(list.begin(), list.end(), [&](const char* x) { return s == x; });
+}
+bool solid(GameObject* o) {
+    auto* c = o->GetComponent<engine::Collider>();
+    return c && !c->isTrigger;
+}
+
+// The fish pond takes fish (not the salted ones, not the rods).
+bool isFish(const std::string& id) {
+    std::string lower = id;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return contains(id, "Fish") && id != "SaltedFish" && !contains(lower, "fishing");
+}
+bool pondFull() {
+    auto* p = DataManager::fishPondProfile;
+    return p && static_cast<int>(p->data.size()) >= p->maxSlot;
+}
+bool isCookbookDish(const std::string& id) {
+    auto* f = DataManager::foodConfig;
+    return f && std::any_of(f->cookbook.begin(), f->cookbook.end(), [&](const Menu& m) { return m.id == id; });
+}
+
+}  // namespace
+
+PlayerController* PlayerController::instance() {
+    auto c = instance_.lock();
+    return c && c->alive() ? static_cast<PlayerController*>(c.get()) : nullptr;
+}
+
+void PlayerController::Awake() { instance_ = weak_from_this(); }
+
+void PlayerController::Start() {
+    instance_ = weak_from_this();
+    // Held by the object itself from here on: the model leaves the farmer's node.
+    character.Set(character.Resolve(gameObject));
+    HideShoesParticle();
+    walkAway = false;
+    haveCollisionInFront = false;
+    onChangeScene = false;
+    interactTile = GameObject::Find("InteracTile");
+    interactForest = GameObject::Find("InteracForestTile");
+    interactFoodTray = GameObject::Find("InteracFoodTray");
+    if (auto* player = DataManager::Player(); player && !player->profile.empty()) {
+        const auto& slot = player->profile[0];
+        toolIndex = slot.ToolsIndex;
+        seedIndex = slot.SeedsIndex;
+        bagIndex = slot.BagsIndex;
+        itemIndex = slot.ItemsIndex;
+        // An empty saved hand is the empty hand.
+        inHand = slot.InHand.empty() ? "Hand" : slot.InHand;
+    }
+    StartCoroutine(StartScene(), "StartScene");
+    if (auto* net = GameObject::Find("Network Controller")) engine::World::Get().Destroy(net);
+}
+
+void PlayerController::OnDestroy() {
+    if (instance() == this) instance_.reset();
+}
+
+engine::Routine PlayerController::StartScene() {
+    co_await engine::NextFrame();
+    if (auto* model = character.Resolve(gameObject); model && model->transform.parent())
+        model->transform.SetParent(nullptr);
+    if (auto* a = agent()) a->SetEnabled(true);
+    if (ObjectLibrary::IsToolsOrSeeds(inHand)) {
+        PlayerAnimation::PlayIdle(false, false);
+        ActionIcons::ChangeIconAction(ObjectLibrary::IsSeeds(inHand) ? "Seed" : inHand, "Help");
+    } else {
+        PlayerAnimation::PlayIdle(true, false);
+        ActionIcons::ChangeIconAction(ObjectLibrary::IsFood(inHand) ? "Eat" : "Hand",
+                                      BagHasRoom() ? "GetItem" : "FullBasket");
+    }
+    ActionIcons::SetDefualtIconAction();
+}
+
+// ---- each frame ----
+
+void PlayerController::Update() {
+    walkingStep();
+    poseStep();
+}
+
+void PlayerController::walkingStep() {
+    auto* a = agent();
+    if (walkAway) {
+        AC::moving = true;
+        PlayerAnimation::PlayWalk(false);
+        if (a) a->SetDestination(gatePoint);
+        playWalkSound();
+        return;
+    }
+    if (isZero(AC::point)) {
+        stopWalkSound();
+        return;
+    }
+    if (Time::timeScale > 0.0f) playWalkSound();
+    else stopWalkSound();
+    relative = AC::point - transform().position();
+    if (glm::length(relative) > AC::distance && !haveCollisionInFront) {
+        if (a) {
+            a->stoppingDistance = 0.0f;
+            a->SetDestination(AC::point);
+        }
+    } else {
+        AC::ResetPoint();
+        ResetPath();
+    }
+}
+
+void PlayerController::poseStep() {
+    if (PlayerAnimation::IsTired()) return;
+    auto* a = agent();
+    if (a && a->hasPath()) {
+        if (AC::walkToPoint || AC::walkToNpc) isWalking = true;
+        if (!AC::onMoveback) PlayerAnimation::PlayWalk(false);
+        return;
+    }
+    if (!PlayerAnimation::IsIdle() && AC::controllable) PlayerAnimation::PlayIdle(!ObjectLibrary::IsToolsOrSeeds(inHand));
+    if (isWalking) {
+        isWalking = false;
+        arrivalTurn();
+    }
+}
+
+void PlayerController::arrivalTurn() {
+    if (AC::walkToPoint) {
+        AC::walkToPoint = false;
+        const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+        GameObject* target = AC::objectForWalkTo.get();
+        if (AC::standPointRotation != identity || !target) transform().setRotation(AC::standPointRotation);
+        else faceAtOwnHeight(target->transform.position());
+        AC::objectForWalkTo = nullptr;
+    } else if (AC::walkToNpc) {
+        AC::walkToNpc = false;
+        faceAtOwnHeight(AC::standPointPosition);
+    }
+}
+
+void PlayerController::faceAtOwnHeight(const glm::vec3& target) {
+    glm::vec3 p = transform().position();
+    glm::vec3 d{target.x - p.x, 0.0f, target.z - p.z};
+    if (glm::length(d) < 1e-5f) return;
+    transform().setEulerAngles({0.0f, glm::degrees(std::atan2(d.x, d.z)), 0.0f});
+}
+
+void PlayerController::LateUpdate() {
+    if (!isGetRest) {
+        if (!(AC::walkToPoint && AC::walkToNpc)) {
+            TileChecking(AC::currentTileSelected.get());
+            CheckHaveTileInFront();
+            CheckHaveCollisionInFront();
+        }
+        CheckObjectInFront();
+    }
+    modelFollow();
+}
+
+void PlayerController::modelFollow() {
+    auto* model = character.Resolve(gameObject);
+    if (!model || model == gameObject || model->transform.parent() == &transform()) return;
+    model->transform.setPosition(transform().position());
+    float now = model->transform.eulerAngles().y;
+    float want = transform().eulerAngles().y;
+    float delta = std::fmod(want - now + 540.0f, 360.0f) - 180.0f;  // the shorter arc
+    float t = std::clamp(Time::deltaTime * 20.0f, 0.0f, 1.0f);
+    model->transform.setEulerAngles({0.0f, now + delta * t, 0.0f});
+}
+
+// ---- sound ----
+
+engine::AudioSource* PlayerController::audio() {
+    if (!audio_) audio_ = gameObject->GetComponent<engine::AudioSource>();
+    return audio_;
+}
+
+void PlayerController::playWalkSound() {
+    if (walkSound.name.empty()) return;
+    SoundManager::Play(audio(), walkSound, true);
+}
+
+void PlayerController::stopWalkSound() {
+    if (auto* s = audio(); s && s->isPlaying()) s->Stop();
+}
+
+// ---- plots ----
+
+bool PlayerController::ReadPlotCell(GameObject* plot, const std::string& componentType, PlotCell& out) {
+    if (!plot) return false;
+    const auto* entry = engine::ComponentRegistry::Find(componentType);
+    if (!entry) return false;
+    for (const auto& c : plot->components()) {
+        if (!c->alive() || c->typeName() != componentType) continue;
+        engine::Json j = entry->write(*c);
+        out.x = j.value("x", 0);
+        out.y = j.value("y", 0);
+        out.haveProduct = j.value("haveProduct", false);
+        return true;
+    }
+    return false;
+}
+
+void PlayerController::TileChecking(GameObject* tile) {
+    std::string& action = AC::action;
+    if (!tile) {
+        tileActive = -1;
+        DeactiveInteractionTile();
+        DeactiveInteractionForest();
+        if (oneOf(action, {"Tile", "Mine", "Forest"})) action = "Normal";
+        return;
+    }
+    const std::string& tag = tile->tag;
+    PlotCell cell;
+    if (tag == "LandTile" || tag == "GrainTile") {
+        action = tag == "LandTile" ? "Tile" : "GrainTile";
+        if (!ReadPlotCell(tile, "TileControl", cell)) return;
+        tileActive = cell.x * 10 + cell.y;
+        plotHighlight(tile);
+        collisionRule(tile);
+    } else if (tag == "MineTile") {
+        haveCollisionInFront = false;
+        action = "Mine";
+        if (ReadPlotCell(tile, "TileControl", cell)) tileActive = cell.x * 4 + cell.y;
+        plotHighlight(tile);
+    } else if (tag == "HiddenObjectTile") {
+        haveCollisionInFront = false;
+        action = "HiddenObject";
+        hiddenActive = tile->name;
+        plotHighlight(tile);
+    } else if (tag == "FirewoodTile") {
+        haveCollisionInFront = false;
+        action = "firewoodAction";
+        plotHighlight(tile);
+    } else if (tag == "ForestTile") {
+        if (ReadPlotCell(tile, "ForestTileControl", cell) && cell.haveProduct) {
+            if (isZero(AC::point)) haveCollisionInFront = false;
+            action = "Forest";
+            tileActive = cell.x * 3 + cell.y;
+            if (!PlayerAnimation::IsWalking()) ActiveInteractionForest(tile->transform.position(), tile->transform.rotation());
+            else DeactiveInteractionForest();
+        } else {
+            DeactiveInteractionForest();
+        }
+    } else {
+        tileActive = -1;
+        DeactiveInteractionTile();
+        DeactiveInteractionForest();
+        if (oneOf(action, {"Tile", "Mine", "Forest", "GrainTile"})) action = "Normal";
+        if (solid(tile) && PlayerAnimation::IsWalking()) StartCoroutine(StopWalking());
+        else haveCollisionInFront = false;
+    }
+}
+
+void PlayerController::plotHighlight(GameObject* tile) {
+    if (PlayerAnimation::IsWalking()) DeactiveInteractionTile();
+    else ActiveInteractionTile(tile->transform.position());
+}
+
+void PlayerController::collisionRule(GameObject* tile) {
+    if (!solid(tile) || !PlayerAnimation::IsWalking()) haveCollisionInFront = false;
+    else if (!isZero(AC::point)) StartCoroutine(StopWalking());
+}
+
+void PlayerController::CheckHaveTileInFront() {
+    glm::vec3 from = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    if (Physics::RaycastAll(from, transform().forward(), 3.0f, obstacleMask).empty()) haveCollisionInFront = false;
+}
+
+void PlayerController::CheckHaveCollisionInFront() {
+    if (AC::ground != "FarmArea" || AC::walkToPoint || AC::walkToNpc) return;
+    RaycastHit hit;
+    bool any = false;
+    for (const auto* ref : {&checkLeft, &checkRight}) {
+        auto* anchor = ref->Resolve(gameObject);
+        if (anchor && Physics::Raycast(anchor->transform.position(), anchor->transform.forward(), hit, 3.5f,
+                                       obstacleMask)) {
+            any = true;
+            break;
+        }
+    }
+    if (!any) haveCollisionInFront = false;
+    else if (!hit.isTrigger() && isZero(AC::point)) haveCollisionInFront = false;
+}
+
+void PlayerController::clearTarget() {
+    AC::ResetPoint();
+    ResetPath();
+}
+
+void PlayerController::CheckObjectInFront() {
+    if (inHand == "Fishing" && AC::action == "Normal") ActionIcons::ChangeIconAction("FishingCancel");
+    RaycastHit hit;
+    glm::vec3 from = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    if (!Physics::Raycast(from, transform().forward(), hit, 6.0f, frontMask) || !frontRow(hit.gameObject())) {
+        ResetActionButton();
+        DeactiveInteractionFoodTray();
+    }
+}
+
+// The front table: the first row whose test matches the object decides. Returns
+// false for an object no row knows.
+bool PlayerController::frontRow(GameObject* o) {
+    std::string& action = AC::action;
+    const std::string& name = o->name;
+    const std::string& tag = o->tag;
+    const bool fromNormal = action == "Normal";
+    auto act = [&](const std::string& value, const std::string& icon) {
+        action = value;
+        ActionIcons::ChangeIconAction(icon);
+        clearTarget();
+    };
+    auto once = [&](const std::string& value, const std::string& icon) {
+        if (action != value) act(value, icon);
+    };
+
+    if (oneOf(name, {"Warehouse", "House", "ShopTools", "ShopGifts", "ShopCooperative", "ShopFactory", "ShopSeeds",
+                     "ShopMedicine", "ShopAnimal", "ShopMiniGame", "ShopHouseOfLuck", "BankShop", "FoodShop",
+                     "Market"})) {
+        if (fromNormal) act(name, name == "House" ? "Sleep" : "Enter");
+    } else if (name == "SpecialItemsShop" || name == "ActiveMineShop") {
+        if (fromNormal) act(name, "Talk");
+    } else if (name == "MailBox") {
+        if (fromNormal) act(name, "Letter");
+    } else if (name == "Well" && (inHand == "Watering" || inHand == "Watering2")) {
+        if (fromNormal) act(name, "RefuseWater");
+    } else if (tag == "NPC") {
+        AC::npc = o;
+        once("NPC", name == "NPC_Tida" || ObjectLibrary::IsToolsOrSeeds(inHand) ? "Talk" : "SendGift");
+    } else if (tag == "CHEST") {
+        AC::npc = o;
+        once("CHEST", "Talk");
+    } else if (tag == AC::EXERCISEMACHINE) {
+        AC::npc = o;
+        once(tag, "BTExercise");
+    } else if (tag == AC::SEASONINGCUPBOARD || tag == AC::FRIDGE || tag == AC::KITCHENWARE) {
+        AC::npc = o;
+        once(tag, "Hand");
+    } else if (tag == AC::HOMETRASH) {
+        AC::npc = o;
+        if (action != tag) {
+            engine::Log::Info("current inHand: " + inHand);
+            act(tag, inHand == "WasteFood" || isCookbookDish(inHand) ? "TrashFood" : "Hand");
+        }
+    } else if (tag == AC::COOKBOOK) {
+        AC::npc = o;
+        if (action != tag) {
+            engine::Log::Info("current inHand: " + inHand);
+            act(tag, "Hand");
+        }
+    } else if (tag == "Sign") {
+        if (action != "Sign") {
+            AC::npc = o;
+            act("Sign", "Talk");
+        }
+    } else if (tag == "FishingArea") {
+        if (inHand == "Fishing") {
+            if (action != "Fishing") {
+                action = "Fishing";
+                ActionIcons::ChangeIconAction("Fishing");
+            }
+            clearTarget();
+        }
+    } else if (tag == "Animal") {
+        if (inHand == "Hand" || contains(inHand, "Medicine")) {
+            AC::animal = o;
+            if (action != "Animal") {
+                action = "Animal";
+                ActionIcons::ChangeIconAction("Talk");
+            }
+            clearTarget();
+        }
+    } else if (tag == "FoodTray") {
+        if (action != "FoodTray") {
+            action = "FoodTray";
+            AC::stable = o->transform.parent() ? o->transform.parent()->gameObject : nullptr;
+        }
+        if (inHand == "Grain" || inHand == "PremiumGrain") ActionIcons::ChangeIconAction("Food");
+        if (PlayerAnimation::IsWalking()) DeactiveInteractionFoodTray();
+        else ActiveInteractionFoodTray(o->transform.position(), o->transform.rotation());
+        clearTarget();
+    } else if (tag == "AnimalProduct") {
+        if (action != "AnimalProduct") {
+            action = "AnimalProduct";
+            AC::animalProduct = o;
+        }
+        clearTarget();
+    } else if (tag == "Wall") {
+        clearTarget();
+    } else if (contains(name, "Notice") || oneOf(name, {"UnderDevelopmentSign", "RestArea", "FishBoard"})) {
+        once(name, "Talk");
+    } else if (name == AC::FISHPOND) {
+        if (action != name) {
+            action = name;
+            if (isFish(inHand)) ActionIcons::ChangeIconAction(pondFull() ? "FullWater" : "Water");
+            else if (inHand == "Fishing") ActionIcons::ChangeIconAction("FishingCancel");
+            else ActionIcons::RechangeIconAction();
+            clearTarget();
+        }
+    } else if (name == "WoodShedShow") {
+        if (action != name) {
+            engine::Log::Info("Set WoodShed");
+            act(name, "Talk");
+        }
+    } else if (contains(name, "NPCWarp")) {
+        once(name, "Talk");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void PlayerController::ResetActionButton() {
+    const std::string& action = AC::action;
+    if (oneOf(action, {"Warehouse", "House", "ShopTools", "ShopGifts", "ShopCooperative", "ShopFactory", "ShopSeeds",
+                       "NPC", "MailBox", "Well", "Animal", "Stable", "FoodTray", "ShopAnimal", "ShopMedicine",
+                       "AnimalProduct", "UnderDevelopmentSign", "RestArea", "ShopMiniGame", "BankShop", "FoodShop",
+                       "CHEST", "Market"}) ||
+        contains(action, "Notice")) {
+        engine::Log::Info("ActionController.action: " + action);
+        ActionIcons::RechangeIconAction();
+    }
+    if (AC::action == "Fishing") {
+        AC::action = "Normal";
+        if (inHand != "Fishing") {
+            ActionIcons::RechangeIconAction();
+        } else {
+            engine::Log::Info("FishingCancel");
+            ActionIcons::ChangeIconAction("Fishing");
+        }
+    }
+}
+
+// ---- walking ----
+
+void PlayerController::RotatePlayer() {
+    if (auto* p = instance()) p->faceAtOwnHeight(AC::point);
+}
+
+void PlayerController::PlayerStopWalking() {
+    auto* p = instance();
+    if (p && !isZero(AC::point) && !walkAway) p->StartCoroutine(p->StopWalking());
+}
+
+engine::Routine PlayerController::StopWalking() {
+    AC::distance = -1.0f;
+    if (auto* a = agent()) a->stoppingDistance = 100000.0f;
+    PlayerAnimation::PlayIdle(!ObjectLibrary::IsToolsOrSeeds(inHand));
+    if (!haveCollisionInFront) {
+        AC::ResetPoint();
+        haveCollisionInFront = true;
+        ResetPath();
+    }
+    co_await engine::NextFrame();
+    if (auto* a = agent()) a->stoppingDistance = 0.0f;
+}
+
+void PlayerController::ResetPath() {
+    if (auto* a = agent(); a && a->hasPath()) a->ResetPath();
+}
+
+// ---- highlight markers ----
+
+namespace {
+void showMarker(GameObject* m, bool on) {
+    for (auto* r : m->GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(on);
+}
+}  // namespace
+
+void PlayerController::hideMarker(SceneObject& marker) {
+    if (auto* m = marker.get()) showMarker(m, false);
+}
+
+void PlayerController::ActiveInteractionTile(const glm::vec3& position) {
+    hideMarker(interactForest);
+    if (auto* m = interactTile.get()) {
+        m->transform.setPosition(position + glm::vec3(0.0f, 0.1f, 0.0f));
+        showMarker(m, true);
+    }
+}
+
+void PlayerController::DeactiveInteractionTile() { hideMarker(interactTile); }
+
+void PlayerController::ActiveInteractionForest(const glm::vec3& position, const glm::quat& rotation) {
+    hideMarker(interactTile);
+    if (auto* m = interactForest.get()) {
+        m->transform.setPosition(position + glm::vec3(0.0f, 0.2f, 0.0f));
+        m->transform.setRotation(rotation);
+        showMarker(m, true);
+    }
+}
+
+void PlayerController::DeactiveInteractionForest() { hideMarker(interactForest); }
+
+void PlayerController::ActiveInteractionFoodTray(const glm::vec3& position, const glm::quat& rotation) {
+    if (auto* m = interactFoodTray.get()) {
+        m->transform.setPosition({position.x, 0.2f, position.z});
+        m->transform.setRotation(rotation);
+        showMarker(m, true);
+    }
+}
+
+void PlayerController::DeactiveInteractionFoodTray() { hideMarker(interactFoodTray); }
+
+// ---- hand and shoes ----
+
+bool PlayerController::IsHaveShoes() {
+    auto* shop = DataManager::toolShop;
+    return shop && !shop->Contains("SpeedShoes");
+}
+
+namespace {
+void switchShoesParticle(bool on) {
+    auto* p = PlayerController::instance();
+    if (!p) return;
+    if (auto* o = p->shoesParticle.Resolve(p->gameObject)) o->SetActive(on);
+}
+}  // namespace
+
+void PlayerController::ShowShoesParticle() { switchShoesParticle(true); }
+void PlayerController::HideShoesParticle() { switchShoesParticle(false); }
+
+bool PlayerController::BagHasRoom() {
+    auto* bag = DataManager::bagsProfile;
+    int count = bag ? static_cast<int>(bag->items.size()) : 0;
+    return count < DataManager::maxItemInBag();
+}
+
+}  // namespace Brindle

@@ -1,0 +1,129 @@
+#pragma once
+// The farmer of every gameplay scene: walks the walk mesh towards the hub's
+// target, halts in front of obstacles, turns on arrival, and after each frame's
+// movement senses the selected plot and the object straight in front of him to
+// decide what the action button does. Its class-wide fields carry the farmer's
+// situation (what he holds, the plot he faces) between scenes and screens.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Object.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/ui/ObjectRef.h"
+#include "player/ActionController.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace Brindle {
+
+class PlayerController : public engine::Behaviour {
+public:
+    // ---- class-wide ----
+    static inline std::string inHand = "Hand";  // "Hand" for nothing, else a tool, seed or item id
+    static inline int tileActive = -1;          // index of the sensed plot, -1 none
+    static inline std::string hiddenActive;     // name of the sensed dig spot
+    static inline int toolIndex = 0;
+    static inline int seedIndex = -1;
+    static inline int bagIndex = -1;
+    static inline int itemIndex = -1;
+    static inline bool haveCollisionInFront = false;  // halted before an obstacle; no walking towards the target
+    static inline bool walkAway = false;              // walking out through a warp gate
+    static inline bool onChangeScene = false;         // a scene change has begun
+
+    static PlayerController* instance();
+    static PlayerController* Instance() { return instance(); }
+
+    // Ray masks: the front probe misses layers 8, 9 and 10; the obstacle probes also 17.
+    static constexpr int frontMask = -1793;
+    static constexpr int obstacleMask = -132865;
+
+    // ---- set in the scene ----
+    engine::ObjectRef character;      // the visible model; follows the farmer once the scene runs
+    engine::ObjectRef checkLeft;      // ray anchors at his front left and right
+    engine::ObjectRef checkRight;
+    engine::ObjectRef shoesParticle;  // walking effect of the speed shoes
+    engine::AudioClip walkSound;
+    FIELDS(character, checkLeft, checkRight, shoesParticle, walkSound)
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // ---- sensing (run by the sensing step) ----
+    void TileChecking(engine::GameObject* tile);
+    void CheckHaveTileInFront();
+    void CheckHaveCollisionInFront();
+    void CheckObjectInFront();
+    // Restores button A once he no longer faces the facility whose action is set.
+    void ResetActionButton();
+
+    // ---- walking ----
+    // Turns the farmer to face the hub's target at his own height.
+    static void RotatePlayer();
+    // Halts a walk under way (not a walk out through a gate).
+    static void PlayerStopWalking();
+    engine::Routine StopWalking();
+    void ResetPath();
+    engine::NavMeshAgent* agent() const { return gameObject->GetComponent<engine::NavMeshAgent>(); }
+
+    // ---- highlight markers ----
+    void ActiveInteractionTile(const glm::vec3& position);
+    void DeactiveInteractionTile();
+    void ActiveInteractionForest(const glm::vec3& position, const glm::quat& rotation);
+    void DeactiveInteractionForest();
+    void ActiveInteractionFoodTray(const glm::vec3& position, const glm::quat& rotation);
+    void DeactiveInteractionFoodTray();
+
+    // ---- hand and shoes ----
+    // The speed shoes are owned once the tool shop's stock no longer lists them.
+    static bool IsHaveShoes();
+    // The walking effect of the speed shoes.
+    static void ShowShoesParticle();
+    static void HideShoesParticle();
+    // The bag holds fewer than BagLevel x 5 things.
+    static bool BagHasRoom();
+
+    // The field's plot components, read by their registered fields so that
+    // the farmer needs no more of them than their row and column.
+    struct PlotCell {
+        int x = 0;
+        int y = 0;
+        bool haveProduct = false;
+    };
+    static bool ReadPlotCell(engine::GameObject* plot, const std::string& componentType, PlotCell& out);
+
+private:
+    engine::Routine StartScene();
+    void walkingStep();
+    void poseStep();
+    void arrivalTurn();
+    void modelFollow();
+    void faceAtOwnHeight(const glm::vec3& target);
+    void playWalkSound();
+    void stopWalkSound();
+    void plotHighlight(engine::GameObject* tile);
+    void collisionRule(engine::GameObject* tile);
+    void clearTarget();
+    void hideMarker(SceneObject& marker);
+    bool frontRow(engine::GameObject* hit);
+    engine::AudioSource* audio();
+
+    static inline std::weak_ptr<engine::Component> instance_;
+
+    glm::vec3 relative{0.0f};
+    SceneObject interactTile, interactForest, interactFoodTray;
+    bool isWalking = false;
+    bool isGetRest = false;
+    glm::vec3 gatePoint{0.0f};
+    engine::AudioSource* audio_ = nullptr;
+};
+
+}  // namespace Brindle
