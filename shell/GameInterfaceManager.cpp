@@ -1,3 +1,5 @@
+#include "player/ActionController.h"
+#include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 
 #include <type_traits>
@@ -77,7 +79,7 @@ void GameInterfaceManager::setSprite(const ObjectRef& ref, const std::string& na
         if (auto* i = o->GetComponent<engine::Image>()) i->sprite = engine::Sprites::Get(name);
 }
 
-void GameInterfaceManager::setControl(bool on) { pending::ActionController::controllable = on; }
+void GameInterfaceManager::setControl(bool on) { ActionController::controllable = on; }
 void GameInterfaceManager::timeScale(float s) { engine::Time::timeScale = s; }
 
 // ---- operations by name ----
@@ -620,7 +622,7 @@ void GameInterfaceManager::HideBuying() { parkOff(panelBuying); }
 void GameInterfaceManager::ShowHelp() {
     show(panelHelp);
     HideInterface();
-    pending::HelpInterfaceManager::SetInterface(pending::PlayerController::inHand() + "Help");
+    pending::HelpInterfaceManager::SetInterface(PlayerController::inHand + "Help");
 }
 void GameInterfaceManager::ShowHelpInterface() { show(panelHelp); }
 void GameInterfaceManager::HideHelp() { parkOff(panelHelp); }
@@ -632,7 +634,7 @@ void GameInterfaceManager::ShowMailBox() {
 void GameInterfaceManager::HideMailBox() { park(panelMailBox); }
 
 void GameInterfaceManager::ShowQuest() {
-    if (pending::PlayerController::onChangeScene) return;
+    if (PlayerController::onChangeScene) return;
     show(panelQuest);
     HideInterface();
     pending::ActionController::ForceHideDetail();
@@ -655,7 +657,7 @@ void GameInterfaceManager::HideCollection() {
 void GameInterfaceManager::HideCollectionInterface() { park(panelCollection); }
 
 void GameInterfaceManager::ShowPostAchievement() {
-    if (pending::PlayerController::onChangeScene) return;
+    if (PlayerController::onChangeScene) return;
     pending::PostAchievementManager::Show();
     HideInterface();
     pending::ActionController::ForceHideDetail();
@@ -670,7 +672,7 @@ void GameInterfaceManager::HidePostAchievement() {
 void GameInterfaceManager::HidePostAchievementInterface() { pending::PostAchievementManager::Hide(); }
 
 void GameInterfaceManager::ShowSkill() {
-    if (pending::PlayerController::onChangeScene) return;
+    if (PlayerController::onChangeScene) return;
     setY(panelSkill, kShown);
     HideInterface();
     pending::ActionController::ForceHideDetail();

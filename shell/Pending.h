@@ -8,14 +8,9 @@
 namespace Brindle::pending {
 
 // The action hub's class-wide control flags, kept here until the hub exists.
+// The action dispatcher's verbs.
 struct ActionController {
-    static inline bool controllable = true;
     static void ForceHideDetail() {}
-};
-
-struct PlayerController {
-    static inline bool onChangeScene = false;
-    static std::string inHand() { return "Hand"; }
 };
 
 // The gym: a machine in use keeps control off after a slide-in.

@@ -139,7 +139,8 @@ def block_of(x, y):
 
 def plot(x, y):
     return {
-        "name": f"Plot{x}{y}", "tag": "LandTile", "position": plot_position(x, y),
+        # Layer 15: a layer the farmer's tile-select ray sees.
+        "name": f"Plot{x}{y}", "tag": "LandTile", "layer": 15, "position": plot_position(x, y),
         "components": [
             {"type": "SpriteRenderer", "sortingOrder": 1, "size": [1.1, 1.1], "enabled": False},
             # The tile kind is left at its default, Farm: an entry's "type" key names the component.
@@ -148,6 +149,10 @@ def plot(x, y):
             {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 0.2, 1.1]},
         ],
     }
+
+
+# The clock's sound clips, as the house has them.
+CLOCK_SOUNDS = {"summerBGM": {"name": "Music/Summer"}, "rainyBGM": {"name": "Music/Rainy"}, "winterBGM": {"name": "Music/Winter"}, "morningSound": {"name": "Effect/Morning"}, "rainySound": {"name": "Effect/Rain"}, "nightEffect": {"name": "Effect/Night"}, "forestNightEffect": {"name": "Effect/ForestNight"}, "forestDayEffect": {"name": "Effect/ForestDay"}}
 
 
 def scene():
@@ -179,10 +184,12 @@ def scene():
     corners = [[-8.5, 0, 5.5], [8.5, 0, 5.5], [8.5, 0, -5.5], [-8.5, 0, -5.5]]
     waypoints = [{"name": f"Waypoint{i}", "position": p} for i, p in enumerate(corners)]
     objects = [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, -0.5], "rotation": [90, 0, 0],
-         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 6.5,
-                         "backgroundColor": [0.45, 0.7, 0.9, 1]}]},
-        {"name": "Ground", "position": [0, -0.5, 0],
+        {"name": "ActionController", "components": [{"type": "ActionController"}, {"type": "TouchTargeting"}]},
+        {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
+        {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
+        {"name": "TimeManager", "components": [{"type": "TimeManager", **CLOCK_SOUNDS}]},
+        {"name": "Canvas", "template": "Template/HUD"},
+        {"name": "FarmArea", "position": [0, -0.5, 0],
          "components": [
              {"type": "BoxRenderer", "sortingOrder": 0, "size": [40, 1, 24],
               "material": {"color": [0.42, 0.62, 0.3, 1]}},
@@ -203,6 +210,23 @@ def scene():
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 0.6, 1.0]},
                         {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]},
         {"name": "UnlockMapInterface", "template": "Template/UnlockMapInterface"},
+        {"name": "InteracTile", "layer": 9,
+         "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.2, 1.2],
+                         "color": [1, 1, 0.4, 0.6], "sortingOrder": 2}]},
+        # Inside X the camera follows the farmer sideways, inside Z forwards and back.
+        {"name": "CameraAreaX", "tag": "CameraAreaX", "layer": 10, "position": [0, 1, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [30, 4, 24]}]},
+        {"name": "CameraAreaZ", "tag": "CameraAreaZ", "layer": 10, "position": [0, 1, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [40, 4, 14]}]},
+        # Where the farmer appears, by the scene he came from.
+        {"name": "WarpPoint(Village)", "position": [-17, 0, 0], "rotation": [0, 90, 0]},
+        {"name": "WarpPoint(Forest)", "position": [17, 0, 0], "rotation": [0, -90, 0]},
+        {"name": "WarpPoint(Animal)", "position": [0, 0, 10], "rotation": [0, 180, 0]},
+        {"name": "WarpPoint(Park)", "position": [-17, 0, -9], "rotation": [0, 90, 0]},
+        {"name": "Point_MiniGameOre", "position": [15, 0, -9], "rotation": [0, -90, 0]},
+        {"name": "Point_MiniGameMushRoom", "position": [15, 0, 9], "rotation": [0, -90, 0]},
+        {"name": "Farmer", "template": "Object/Player/Farmer", "position": [0, 0, -8]},
+        {"name": "CameraRig", "template": "Object/Player/CameraRig"},
         {"name": "FarmManager",
          "components": [{"type": "FarmManager",
                          "tileGroup": ["/Field/Block1", "/Field/Block2", "/Field/Block3", "/Field/Block4"],

@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "player/ActionController.h"
+#include "player/PlayerController.h"
 #include "app/Boot.h"
 #include "app/Commands.h"
 #include "engine/core/Scene.h"
@@ -67,7 +69,7 @@ void AddShellCommands(engine::harness::CommandTable& t) {
               if (c.words.empty()) {
                   Json j;
                   j["slideIn"] = hud->slideIn();
-                  j["controllable"] = Brindle::pending::ActionController::controllable;
+                  j["controllable"] = Brindle::ActionController::controllable;
                   return Result::Value(j);
               }
               if (c.words.size() != 1) return Result::Fail("usage: hud [OPERATION]");

@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "player/ActionController.h"
+#include "player/PlayerController.h"
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "engine/audio/Audio.h"
@@ -35,8 +37,8 @@ protected:
         s->Year = 1;
         s->Weather = "None";
         s->HideGuideBuy = 0;
-        pending::ActionController::controllable = true;
-        pending::PlayerController::onChangeScene = false;
+        ActionController::controllable = true;
+        PlayerController::onChangeScene = false;
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("HomeScene"));
         frames(1);
         hud = GameInterfaceManager::Instance();
@@ -79,7 +81,7 @@ protected:
 
 TEST_F(HudTest, SlideOutTakesControlAtOnceAndPausesAfterTheSlide) {
     hud->ShowUnderDevelop();
-    EXPECT_FALSE(pending::ActionController::controllable);
+    EXPECT_FALSE(ActionController::controllable);
     EXPECT_TRUE(active("PanelUnderDevelop"));
     EXPECT_EQ(y("PanelUnderDevelop"), 0.0f);
     EXPECT_EQ(label("Panels/PanelUnderDevelop/UnderDevelopLabel"), TextManager::GetText("UnderDevelopment"));
@@ -93,7 +95,7 @@ TEST_F(HudTest, SlideOutTakesControlAtOnceAndPausesAfterTheSlide) {
     // Closing: time scale back, bars in, and the panels deactivated 0.2 s later.
     hud->HideUnderDevelop();
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
-    EXPECT_TRUE(pending::ActionController::controllable);
+    EXPECT_TRUE(ActionController::controllable);
     EXPECT_EQ(y("PanelUnderDevelop"), 10000.0f);
     hud->ShowShopSeedsInterface();  // a panel left active meanwhile
     seconds(0.1f);
@@ -109,7 +111,7 @@ TEST_F(HudTest, ASlideInDuringTheWaitCancelsThePause) {
     seconds(0.1f);
     hud->HideSkill();
     EXPECT_FALSE(pausedDuring(0.5f)) << "opened and closed within 0.2 s: never paused";
-    EXPECT_TRUE(pending::ActionController::controllable);
+    EXPECT_TRUE(ActionController::controllable);
 }
 
 TEST_F(HudTest, ASlideOutDuringTheWaitKeepsThePanels) {
@@ -141,7 +143,7 @@ TEST_F(HudTest, TheQuickSlidePausesUnconditionally) {
 TEST_F(HudTest, SlideWithoutPauseKeepsTheClockRunning) {
     hud->HideInterfaceWithoutTimeScale();
     seconds(0.5f);
-    EXPECT_FALSE(pending::ActionController::controllable);
+    EXPECT_FALSE(ActionController::controllable);
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_EQ(barX("PanelTime"), -500.0f);
     EXPECT_GT(s->DayTime, 0.4f);
@@ -224,13 +226,13 @@ TEST_F(HudTest, HideAllParksThePlayPanelsAndLeavesTheRest) {
 }
 
 TEST_F(HudTest, PanelsRefuseToOpenDuringASceneChange) {
-    pending::PlayerController::onChangeScene = true;
+    PlayerController::onChangeScene = true;
     hud->ShowSkill();
     hud->ShowQuest();
     EXPECT_EQ(y("PanelSkill"), 10000.0f);
     EXPECT_FALSE(active("PanelQuest"));
-    EXPECT_TRUE(pending::ActionController::controllable);
-    pending::PlayerController::onChangeScene = false;
+    EXPECT_TRUE(ActionController::controllable);
+    PlayerController::onChangeScene = false;
 }
 
 TEST_F(HudTest, ReadoutsAndCaps) {
