@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     auto* seedOpt = cli.add_option("--seed", seed, "seed the random generator, for an exact replay");
     cli.add_option("--data-dir", dataDir, "folder for every file the run writes");
     cli.add_option("--resources", resources, "the packaged resources folder");
+    std::string startScene;
+    cli.add_option("--scene", startScene, "after the boot, open this scene instead of the title menu");
     cli.add_flag("--verbose", verbose, "print diagnostic log lines");
     CLI11_PARSE(cli, argc, argv);
 
@@ -52,7 +54,11 @@ int main(int argc, char** argv) {
 
     if (!headless && engine::Window::DisplayAvailable()) {
         if (engine::Window::Open("Farm")) {
-            if (!engine::SceneManager::LoadSceneNow(app::kBootScene)) return 1;
+            if (startScene.empty()) {
+                if (!engine::SceneManager::LoadSceneNow(app::kBootScene)) return 1;
+            } else if (!app::BootGame() || !engine::SceneManager::LoadSceneNow(startScene)) {
+                return 1;
+            }
             engine::Window::Run();
             engine::Window::Close();
             return finish(0);
@@ -60,6 +66,7 @@ int main(int argc, char** argv) {
         std::cerr << "farm: no window could be opened; running headless\n";
     }
     if (!app::BootGame()) return 1;
+    if (!startScene.empty() && !engine::SceneManager::LoadSceneNow(startScene)) return 1;
     std::cout << "farm: booted to " << engine::SceneManager::GetActiveScene().name << " headless"
               << (headless ? "" : " (no display)") << "\n";
     return finish(0);
