@@ -1,5 +1,3 @@
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 
 #include <type_traits>
@@ -15,6 +13,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "online/Social.h"
+#include "player/ActionController.h"
+#include "player/PlayerController.h"
 #include "shell/Pending.h"
 #include "shell/TimeManager.h"
 

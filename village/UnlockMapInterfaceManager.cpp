@@ -1,7 +1,5 @@
 #include "village/UnlockMapInterfaceManager.h"
 
-#include "shell/GameInterfaceManager.h"
-
 #include <charconv>
 
 #include "data/DataManager.h"
@@ -14,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "shell/GameInterfaceManager.h"
 #include "village/GameUnlockSystem.h"
 
 namespace Brindle {

@@ -3,12 +3,12 @@
 #include <exception>
 #include <string>
 
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
 #include "app/Boot.h"
 #include "app/Commands.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "player/ActionController.h"
+#include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/Pending.h"
 #include "shell/TimeManager.h"

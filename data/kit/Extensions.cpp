@@ -14,50 +14,36 @@ REGISTER_COMPONENT(ResizeGUITexture)
 REGISTER_COMPONENT(ButtonMake)
 REGISTER_COMPONENT(UnderDevelopmentSign)
 
-void MyExtensions::SetPositionX(Transform& t, float v) {
-    glm::vec3 p = t.position();
-    p.x = v;
-    t.setPosition(p);
+namespace {
+// Replaces one component of a vector the transform reads and writes as a whole.
+void setAxis(Transform& t, glm::vec3 (Transform::*get)() const, void (Transform::*set)(const glm::vec3&), int axis,
+             float v) {
+    glm::vec3 value = (t.*get)();
+    value[axis] = v;
+    (t.*set)(value);
 }
-void MyExtensions::SetPositionY(Transform& t, float v) {
-    glm::vec3 p = t.position();
-    p.y = v;
-    t.setPosition(p);
-}
-void MyExtensions::SetPositionZ(Transform& t, float v) {
-    glm::vec3 p = t.position();
-    p.z = v;
-    t.setPosition(p);
-}
+}  // namespace
+
+void MyExtensions::SetPositionX(Transform& t, float v) { setAxis(t, &Transform::position, &Transform::setPosition, 0, v); }
+void MyExtensions::SetPositionY(Transform& t, float v) { setAxis(t, &Transform::position, &Transform::setPosition, 1, v); }
+void MyExtensions::SetPositionZ(Transform& t, float v) { setAxis(t, &Transform::position, &Transform::setPosition, 2, v); }
 void MyExtensions::SetEulerAnglesX(Transform& t, float v) {
-    glm::vec3 e = t.eulerAngles();
-    e.x = v;
-    t.setEulerAngles(e);
+    setAxis(t, &Transform::eulerAngles, &Transform::setEulerAngles, 0, v);
 }
 void MyExtensions::SetEulerAnglesY(Transform& t, float v) {
-    glm::vec3 e = t.eulerAngles();
-    e.y = v;
-    t.setEulerAngles(e);
+    setAxis(t, &Transform::eulerAngles, &Transform::setEulerAngles, 1, v);
 }
 void MyExtensions::SetEulerAnglesZ(Transform& t, float v) {
-    glm::vec3 e = t.eulerAngles();
-    e.z = v;
-    t.setEulerAngles(e);
+    setAxis(t, &Transform::eulerAngles, &Transform::setEulerAngles, 2, v);
 }
 void MyExtensions::SetLocalEulerAnglesX(Transform& t, float v) {
-    glm::vec3 e = t.localEulerAngles();
-    e.x = v;
-    t.setLocalEulerAngles(e);
+    setAxis(t, &Transform::localEulerAngles, &Transform::setLocalEulerAngles, 0, v);
 }
 void MyExtensions::SetLocalEulerAnglesY(Transform& t, float v) {
-    glm::vec3 e = t.localEulerAngles();
-    e.y = v;
-    t.setLocalEulerAngles(e);
+    setAxis(t, &Transform::localEulerAngles, &Transform::setLocalEulerAngles, 1, v);
 }
 void MyExtensions::SetLocalEulerAnglesZ(Transform& t, float v) {
-    glm::vec3 e = t.localEulerAngles();
-    e.z = v;
-    t.setLocalEulerAngles(e);
+    setAxis(t, &Transform::localEulerAngles, &Transform::setLocalEulerAngles, 2, v);
 }
 
 Transform* TransformDeepChildExtension::FindDeepChild(Transform* parent, const std::string& name) {

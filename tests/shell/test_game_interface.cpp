@@ -1,8 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "engine/audio/Audio.h"
@@ -10,6 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "player/ActionController.h"
+#include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/Pending.h"
 #include "shell/TimeManager.h"
