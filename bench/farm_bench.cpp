@@ -47,7 +47,7 @@ struct FieldFixture {
     }
     void restore() {
         Brindle::DataManager::farm->tiles = field;
-        Brindle::DataManager::Player()->profile[0].NoneDisaster = 12;
+        Brindle::DataManager::Slot()->NoneDisaster = 12;
     }
     ~FieldFixture() {
         engine::PlayerPrefs::Close();

@@ -42,7 +42,7 @@ BENCHMARK(BM_SaveUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveOnePlayerFieldChanged(benchmark::State& state) {
     StoreFixture f;
-    auto& slot = Brindle::DataManager::Player()->profile[0];
+    auto& slot = *Brindle::DataManager::Slot();
     for (auto _ : state) {
         ++slot.Money;
         benchmark::DoNotOptimize(Brindle::DataManager::SaveProfile());

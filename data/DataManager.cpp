@@ -82,6 +82,11 @@ const std::vector<std::string>& DataManager::OlderBackEndClasses() {
 
 PlayerProfile* DataManager::Player() { return player; }
 
+ProfileSlot* DataManager::Slot() {
+    if (!player || player->profile.empty()) return nullptr;
+    return &player->profile[0];
+}
+
 bool DataManager::SaveProfile() { return Local::SaveProfile(); }
 
 HomeProfile* DataManager::homeProfile() {
@@ -95,8 +100,8 @@ HomeConfig* DataManager::HomeCF() {
 }
 
 int DataManager::maxItemInBag() {
-    if (!player || player->profile.empty()) return 0;
-    return player->profile[0].BagLevel * 5;
+    const ProfileSlot* s = Slot();
+    return s ? s->BagLevel * 5 : 0;
 }
 
 bool DataManager::IsDecoration(const std::string& id) {

@@ -119,6 +119,10 @@ public:
     // ---- class-wide properties and operations ----
     // The player record; nullptr before the registry has started.
     static PlayerProfile* Player();
+    // The player's slot (`Player()->profile[0]`), where the game keeps money,
+    // the calendar, the hand and the rest of the root state; nullptr before the
+    // registry has a player. The one way to reach it.
+    static ProfileSlot* Slot();
     // The game's save entry; false when something could not be written (it is
     // reported, and the next save writes it again).
     static bool SaveProfile();

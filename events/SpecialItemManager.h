@@ -4,6 +4,8 @@
 // by the day end. The rest of the game asks GetSpecial for the multiplier.
 #include <string>
 
+#include "engine/core/ClassState.h"
+
 namespace Brindle {
 
 class SpecialItemManager {
@@ -29,6 +31,7 @@ public:
 
 private:
     static int timeMachineTime;
+    static inline const engine::ClassState resetState{"SpecialItemManager", timeMachineTime};
 };
 
 }  // namespace Brindle

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -100,6 +101,8 @@ void World::Reset() {
     fixedAccumulator_ = 0.0;
     batch_ = 0;
     Time::Reset();
+    // Class-wide state of the game goes back to its start values.
+    ClassState::ResetAll();
 }
 
 void World::destroyNow(GameObject* obj) {

@@ -138,7 +138,7 @@ TEST_F(StoreTest, ChangeMarkAcrossSaveChangeUndoSave) {
     ASSERT_TRUE(DataManager::SaveProfile());
     EXPECT_EQ(log.count("is touched"), 0);
 
-    auto& slot = DataManager::Player()->profile[0];
+    auto& slot = *DataManager::Slot();
     slot.Money += 10;
     ASSERT_TRUE(DataManager::SaveProfile());
     EXPECT_EQ(log.count("is touched"), 1);
@@ -152,7 +152,7 @@ TEST_F(StoreTest, ChangeMarkAcrossSaveChangeUndoSave) {
 
     int saved = slot.Money;
     restart();
-    EXPECT_EQ(DataManager::Player()->profile[0].Money, saved);
+    EXPECT_EQ(DataManager::Slot()->Money, saved);
     log.lines.clear();
     ASSERT_TRUE(DataManager::SaveProfile());
     EXPECT_EQ(log.count("is touched"), 0);  // what the store holds is the record's own JSON
@@ -162,7 +162,7 @@ TEST_F(StoreTest, ResetKeepsUnrelatedPreferenceKeys) {
     ASSERT_NE(DataManager::Boot(), nullptr);
     PlayerPrefs::SetInt("Sound", 0);
     PlayerPrefs::SetString("Lang", "TH");
-    DataManager::Player()->profile[0].BagLevel = 4;
+    DataManager::Slot()->BagLevel = 4;
     EXPECT_EQ(DataManager::maxItemInBag(), 20);
     ASSERT_TRUE(DataManager::SaveProfile());
     PlayerProfile* before = DataManager::Player();
@@ -173,7 +173,7 @@ TEST_F(StoreTest, ResetKeepsUnrelatedPreferenceKeys) {
     EXPECT_EQ(PlayerPrefs::GetString("Lang"), "TH");
     EXPECT_NE(DataManager::Player(), before);  // fields hold the new record objects
     EXPECT_EQ(DataManager::Player(), Local::GetProfile<PlayerProfile>());
-    EXPECT_EQ(DataManager::Player()->profile[0].BagLevel, 2);
+    EXPECT_EQ(DataManager::Slot()->BagLevel, 2);
     EXPECT_EQ(DataManager::maxItemInBag(), 10);
     EXPECT_EQ(DataManager::fridgeMaxItems(), 20);
 }
@@ -189,8 +189,8 @@ TEST_F(StoreTest, XmlInTheStoreIsMigratedAndRewrittenAsJson) {
     Json j = Json::parse(stored);
     EXPECT_EQ(j["profile"][0]["Money"], 4321);
     EXPECT_EQ(j["profile"][0]["Loan"]["Principle"], 0);
-    EXPECT_EQ(DataManager::Player()->profile[0].Money, 4321);
-    EXPECT_EQ(DataManager::Player()->profile[0].InHand, "Hand");
+    EXPECT_EQ(DataManager::Slot()->Money, 4321);
+    EXPECT_EQ(DataManager::Slot()->InHand, "Hand");
     EXPECT_EQ(PlayerPrefs::GetString("ParkEventProfile"), otherJson);  // JSON records stay as they were
     EXPECT_EQ(DataManager::eventProfile->santaNewYearCooldownTimeStamp, 77);
 }
@@ -200,7 +200,7 @@ TEST_F(StoreTest, OlderBackEndFilesAreImportedOnceWithTemplates) {
     writeFile("Data/Notes.txt", "kept until a new game");
     ASSERT_NE(DataManager::Boot(), nullptr);
     DataManager::LoadProfile();
-    EXPECT_EQ(DataManager::Player()->profile[0].Money, 777);
+    EXPECT_EQ(DataManager::Slot()->Money, 777);
     // A file that is missing falls back to its template, then to nothing.
     EXPECT_EQ(DataManager::ReadProfile("PlayerProfile.xml"), xmlPlayer(777));
     engine::Files::DeleteFile("Data/PlayerProfile.xml");
@@ -216,12 +216,12 @@ TEST_F(StoreTest, OlderBackEndFilesAreImportedOnceWithTemplates) {
     writeFile("Data/PlayerProfile.xml", xmlPlayer(1));
     restart();
     DataManager::LoadProfile();  // the store holds a player record now: nothing is imported
-    EXPECT_EQ(DataManager::Player()->profile[0].Money, 777);
+    EXPECT_EQ(DataManager::Slot()->Money, 777);
 
     DataManager::ResetProfile();  // a new game deletes the older files
     EXPECT_TRUE(engine::Files::ListFiles("Data").empty());
     DataManager::LoadProfile();
-    EXPECT_EQ(DataManager::Player()->profile[0].Money, 500);
+    EXPECT_EQ(DataManager::Slot()->Money, 500);
 }
 
 TEST_F(StoreTest, ResetWithoutThePlayerFileDeletesNoOlderFiles) {
@@ -234,7 +234,7 @@ TEST_F(StoreTest, ResetWithoutThePlayerFileDeletesNoOlderFiles) {
 TEST_F(StoreTest, CorruptStoredTextDoesNotStopTheBoot) {
     PlayerPrefs::SetString("PlayerProfile", "{\"profile\": [ broken");
     ASSERT_NE(DataManager::Boot(), nullptr);
-    EXPECT_EQ(DataManager::Player()->profile[0].Money, 500);  // the packaged default
+    EXPECT_EQ(DataManager::Slot()->Money, 500);  // the packaged default
     EXPECT_EQ(PlayerPrefs::GetString("PlayerProfile.unreadable"), "{\"profile\": [ broken");
     ASSERT_TRUE(DataManager::SaveProfile());
     EXPECT_TRUE(Json::accept(PlayerPrefs::GetString("PlayerProfile")));
@@ -259,7 +259,7 @@ TEST_F(StoreTest, ServiceTablesComeOnlyFromThePackagedResources) {
 TEST_F(StoreTest, AFailedWriteIsReportedAndTriedAgain) {
     ASSERT_NE(DataManager::Boot(), nullptr);
     ASSERT_TRUE(DataManager::SaveProfile());
-    DataManager::Player()->profile[0].Money = 42;
+    DataManager::Slot()->Money = 42;
 
     // Another connection holds the file's write lock: the save cannot land.
     sqlite3* other = nullptr;
@@ -290,7 +290,7 @@ TEST_F(StoreTest, ASaveKilledMidwayLeavesThePreviousSaveWhole) {
     ASSERT_NE(child, -1);
     if (child == 0) {
         DataManager::eventProfile->santaNewYearCooldownTimeStamp = 123;  // written before PlayerProfile
-        DataManager::Player()->profile[0].Money = 1;
+        DataManager::Slot()->Money = 1;
         PlayerPrefs::SetAfterWriteHook([](const std::string& key) {
             if (key == "ParkEventProfile") _exit(7);  // dies with half of the save written
         });

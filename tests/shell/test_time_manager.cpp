@@ -23,8 +23,8 @@ protected:
         GameResourcesTest::SetUp();
         Audio::Reset();
         DataManager::Boot();
-        ASSERT_NE(TimeManager::Slot(), nullptr);
-        s = TimeManager::Slot();
+        ASSERT_NE(DataManager::Slot(), nullptr);
+        s = DataManager::Slot();
         s->DayTime = 0.0f;
         s->Day = 1;
         s->Season = 0;

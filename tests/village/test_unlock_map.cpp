@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "shell/GameInterfaceManager.h"
 #include "tests/support/EngineFixture.h"
 #include "village/GameUnlockSystem.h"
 #include "village/UnlockMapInterfaceManager.h"
@@ -25,7 +26,11 @@ protected:
         ASSERT_NE(DataManager::Boot(), nullptr);
         Brindle::TextManager::Init();
         Brindle::TextManager::SetLanguage("EN");
+        ASSERT_NE(engine::Instantiate("Template/HUD"), nullptr);
         ASSERT_NE(engine::Instantiate("Template/UnlockMapInterface"), nullptr);
+        frames(1);
+        hud = Brindle::GameInterfaceManager::Instance();
+        ASSERT_NE(hud, nullptr);
         panel = UnlockMapInterfaceManager::Instance;
         ASSERT_NE(panel, nullptr);
         notice = engine::GameObject::Create("NoticeUnlockFarmTile2");
@@ -34,19 +39,21 @@ protected:
         s().Level = 5;
         s().Fame = 0;
     }
-    Brindle::ProfileSlot& s() { return DataManager::Player()->profile[0]; }
+    Brindle::ProfileSlot& s() { return *DataManager::Slot(); }
     std::string label(const char* path) {
         auto* t = engine::ObjectRef(path).Get<engine::Text>(panel->gameObject);
         return t ? t->text : "<none>";
     }
     std::string warning() { return label("panelUnlockMap/Warning/WarningLabel"); }
     engine::GameObject* panelObject() { return engine::ObjectRef("panelUnlockMap").Resolve(panel->gameObject); }
+    // The HUD opens its map unlock panel, which is this manager's layout.
     void open() {
-        Brindle::RouteUnlockMap("ShowNoticeUnlockMap");
+        ASSERT_TRUE(hud->OpenPanel("UnlockMap"));
         ASSERT_TRUE(panelObject()->activeSelf());
     }
 
     UnlockMapInterfaceManager* panel = nullptr;
+    Brindle::GameInterfaceManager* hud = nullptr;
     engine::GameObject* notice = nullptr;
 };
 
