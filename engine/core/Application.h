@@ -20,7 +20,8 @@ public:
 
     static void Quit() { quitRequested = true; }
 
-    // Finds resources/ next to or above the executable, or in the working folder.
+    // Finds resources/: $FARM_RESOURCES, else next to or above the executable
+    // or the working folder, else the checkout the build was configured from.
     static std::string LocateResources(const std::string& executablePath);
     // The system language from the locale ("Thai" for th_*, else "English").
     static std::string DetectSystemLanguage();
