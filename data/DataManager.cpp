@@ -8,6 +8,7 @@
 #include "data/Migration.h"
 #include "data/ObjectLibrary.h"
 #include "engine/core/Application.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -63,6 +64,9 @@ BRINDLE_CONFIG_FIELDS(BRINDLE_DEFINE_FIELD)
 HomeConfig* DataManager::homeConfig = nullptr;
 std::string DataManager::fbId;
 DataManager* DataManager::instance = nullptr;
+
+// A world reset closes the record store: the next registry opens it afresh.
+static const engine::ClassState resetRegistry("DataManager", [] { DataManager::Close(); });
 
 namespace {
 constexpr const char* kOlderFolder = "Data";
@@ -127,6 +131,17 @@ void DataManager::fillConfigs() {
 #undef BRINDLE_FETCH
     homeConfig = nullptr;  // fetched on first use, from the store opened now
     handOverCatalogue();
+}
+
+void DataManager::Close() {
+#define BRINDLE_CLEAR(field, Type) field = nullptr;
+    BRINDLE_PROFILE_FIELDS(BRINDLE_CLEAR)
+    BRINDLE_CONFIG_FIELDS(BRINDLE_CLEAR)
+#undef BRINDLE_CLEAR
+    homeConfig = nullptr;
+    fbId.clear();
+    Local::Close();
+    ObjectLibrary::SetTables({});
 }
 
 DataManager* DataManager::Boot() {

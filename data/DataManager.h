@@ -145,6 +145,9 @@ public:
     // when the server cannot be asked); does not wait and does not save.
     static void SetSantaVillageTimeStamp(int64_t cooldownSec);
 
+    // Forgets every record and closes the store (run by a world reset).
+    static void Close();
+
     // The living registry, or nullptr.
     static DataManager* Instance() { return instance; }
     // Creates the registry's object ("DataManager", kept across scene loads),

@@ -16,12 +16,14 @@
 #include "data/DataManager.h"
 #include "data/Local.h"
 #include "data/Migration.h"
+#include "economy/MoneyManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
 #include "tests/support/EngineFixture.h"
+#include "village/GameUnlockSystem.h"
 
 using namespace Brindle;
 using engine::Json;
@@ -336,9 +338,67 @@ TEST_F(StoreTest, EditorKeepsOneFilePerRecord) {
     Local::Init();
     EXPECT_EQ(Local::GetProfile<PlayerProfile>()->profile[0].Money, 3);
     Local::ResetProfile();
-    EXPECT_FALSE(engine::Files::Exists("PantrelData"));
+    EXPECT_FALSE(engine::Files::Exists("PantrelData/PlayerProfile.json"));
     EXPECT_EQ(Local::GetProfile<PlayerProfile>()->profile[0].Money, 500);
     Platform::isEditor = false;
+}
+
+// A store written before saves carried a version is version 0: it is read as
+// it is, and the next save writes this build's version with the records.
+TEST_F(StoreTest, AVersionZeroStoreIsReadAndSavedAsTheCurrentVersion) {
+    PlayerPrefs::SetString("PlayerProfile", R"({"profile": [{"Money": 1234}]})");
+    ASSERT_FALSE(PlayerPrefs::HasKey(RecordStorage::kVersionKey));
+    ASSERT_NE(DataManager::Boot(), nullptr);
+    EXPECT_EQ(Local::Storage()->StoredVersion(), 0);
+    EXPECT_EQ(DataManager::Slot()->Money, 1234);
+    ASSERT_TRUE(DataManager::SaveProfile()) << "nothing changed, yet the version is written";
+    EXPECT_EQ(PlayerPrefs::GetString(RecordStorage::kVersionKey), std::to_string(RecordStorage::kSaveVersion));
+
+    restart();
+    EXPECT_EQ(Local::Storage()->StoredVersion(), RecordStorage::kSaveVersion);
+    EXPECT_EQ(DataManager::Slot()->Money, 1234);
+}
+
+TEST_F(StoreTest, ASaveOfANewerVersionIsReadButNeverOverwritten) {
+    PlayerPrefs::SetString(RecordStorage::kVersionKey, std::to_string(RecordStorage::kSaveVersion + 1));
+    PlayerPrefs::SetString("PlayerProfile", R"({"profile": [{"Money": 42}]})");
+    engine::LogCapture log;
+    ASSERT_NE(DataManager::Boot(), nullptr);
+    EXPECT_EQ(DataManager::Slot()->Money, 42);
+    DataManager::Slot()->Money = 1;
+    EXPECT_FALSE(DataManager::SaveProfile());
+    EXPECT_EQ(PlayerPrefs::GetString("PlayerProfile"), R"({"profile": [{"Money": 42}]})");
+    EXPECT_GE(log.count("newer than this build"), 1);
+}
+
+// A platform with nowhere to keep a save reads the packaged defaults and
+// reports every save as failed.
+TEST_F(StoreTest, APlatformWithoutStorageNeverReportsASaveAsDone) {
+    Platform::isDesktop = false;
+    ASSERT_NE(DataManager::Boot(), nullptr);
+    EXPECT_STREQ(Local::Storage()->Name(), "none");
+    EXPECT_EQ(DataManager::Slot()->Money, 500);
+    DataManager::Slot()->Money = 7;
+    EXPECT_FALSE(DataManager::SaveProfile());
+    EXPECT_FALSE(PlayerPrefs::HasKey("PlayerProfile"));
+    Platform::isDesktop = true;
+}
+
+// A purchase paid from the wallet and saved is there after a restart on the same data folder.
+TEST_F(StoreTest, APurchaseSurvivesARestart) {
+    ASSERT_NE(DataManager::Boot(), nullptr);
+    DataManager::Slot()->Money = 1000;
+    DataManager::Slot()->Diamond = 20;
+    ASSERT_TRUE(MoneyManager::CanBuy(300));
+    MoneyManager::RemoveMoney(300);
+    ASSERT_TRUE(MoneyManager::RemoveDiamond(5));
+    GameUnlockSystem::SetAvailable("FarmTile2", "true");
+    ASSERT_TRUE(DataManager::SaveProfile());
+
+    restart();
+    EXPECT_EQ(MoneyManager::Money(), 700);
+    EXPECT_EQ(MoneyManager::Diamond(), 15);
+    EXPECT_EQ(GameUnlockSystem::GetAvailable("FarmTile2"), "true");
 }
 
 TEST_F(StoreTest, HarnessSecondRunSeesTheFirstRunsSave) {
