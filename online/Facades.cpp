@@ -223,7 +223,10 @@ void Push::ScheduleLocalNotification(const std::string& type, const std::string&
 }
 
 void Push::CancelLocalNotification(const std::string& type) {
-    Scheduler().Cancel(engine::PlayerPrefs::GetInt("notif_" + type, 0));
+    // A type never scheduled has no id kept: there is nothing of it to cancel.
+    const std::string key = "notif_" + type;
+    if (!engine::PlayerPrefs::HasKey(key)) return;
+    Scheduler().Cancel(engine::PlayerPrefs::GetInt(key, 0));
 }
 
 void Push::CancelAllLocalNotifications() { Scheduler().CancelAll(); }

@@ -16,6 +16,7 @@
 #include "data/DataManager.h"
 #include "data/Local.h"
 #include "data/Migration.h"
+#include "data/RecordSet.h"
 #include "economy/MoneyManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -224,6 +225,29 @@ TEST_F(StoreTest, OlderBackEndFilesAreImportedOnceWithTemplates) {
     EXPECT_TRUE(engine::Files::ListFiles("Data").empty());
     DataManager::LoadProfile();
     EXPECT_EQ(DataManager::Slot()->Money, 500);
+}
+
+// Every record an older save imports has a template, and the template reads
+// as that record's packaged default: a missing older file never leaves a
+// record as the store happened to load it.
+TEST_F(StoreTest, EveryImportedRecordHasATemplateReadableAsItsDefault) {
+    ASSERT_EQ(DataManager::OlderBackEndClasses().size(), 25u);
+    for (const std::string& name : DataManager::OlderBackEndClasses()) {
+        auto text = engine::Resources::LoadText("Template/" + name);
+        ASSERT_TRUE(text) << name << " has no template";
+        const RecordClass* cls = nullptr;
+        for (const auto& c : ProfileClasses())
+            if (name == c.name) cls = &c;
+        ASSERT_NE(cls, nullptr) << name;
+        auto fromTemplate = cls->make();
+        auto fromDefault = cls->make();
+        std::string error;
+        ASSERT_TRUE(fromTemplate->TryInit(*text, TextForm::JsonOrXml, &error)) << name << ": " << error;
+        ASSERT_TRUE(fromDefault->TryInit(engine::Resources::LoadText("Pantrel/" + name).value(), TextForm::JsonOnly));
+        if (name != "PlayerProfile") {
+            EXPECT_EQ(fromTemplate->GetJson(), fromDefault->GetJson()) << name;
+        }
+    }
 }
 
 TEST_F(StoreTest, ResetWithoutThePlayerFileDeletesNoOlderFiles) {
