@@ -126,6 +126,13 @@ std::vector<PanelRow>& table() {
     return rows;
 }
 
+// Rows added during start-up (by features) stay; rows a test adds later go at the next world reset.
+static const engine::ClassState resetTable("GameInterfaceManager.Panels", [] {
+    static size_t startUpRows = static_cast<size_t>(-1);
+    if (startUpRows == static_cast<size_t>(-1)) startUpRows = table().size();
+    else table().resize(startUpRows);
+});
+
 // The feature steps of every panel, made on first use; never moved.
 struct StepSet {
     std::array<std::string, 4> names;

@@ -306,3 +306,65 @@ TEST_F(HudTest, OrderBadges) {
     EXPECT_EQ(engine::RectTransform::Of(GameObject::FindByPath("Canvas/HUD/PanelTime/FactoryIcon"))->anchoredPosition.y,
               10000.0f);
 }
+
+namespace {
+
+// A panel added by one table row: its four operations, its slide kind and the
+// bulk operations come from the row alone, and its feature's step fires.
+TEST_F(HudTest, APanelAddedByATableRowAlone) {
+    auto* panels = GameObject::FindByPath("Canvas/HUD/Panels");
+    auto* board = GameObject::Create("PanelTestBoard", &panels->transform);
+    board->AddComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 10000.0f};
+    GameInterfaceManager::AddPanel({"TestBoard", "Panels/PanelTestBoard", PanelSlide::Modal,
+                                    kDayEndParks | kSlideInDisables,
+                                    {"ShowTestBoard", "ShowTestBoardInterface", "HideTestBoard", "HideTestBoardInterface"}});
+    int opened = 0;
+    GameInterfaceManager::Step("TestBoard", PanelOp::Open).Set([&](GameInterfaceManager& h) {
+        EXPECT_EQ(&h, hud);
+        ++opened;
+    });
+
+    call("ShowTestBoard");
+    EXPECT_TRUE(active("PanelTestBoard"));
+    EXPECT_EQ(y("PanelTestBoard"), 0.0f);
+    EXPECT_FALSE(ActionController::controllable) << "a modal panel slides the HUD out";
+    EXPECT_EQ(opened, 1);
+    seconds(0.3f);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+
+    call("HideTestBoardInterface");
+    EXPECT_EQ(y("PanelTestBoard"), 10000.0f);
+    call("ShowTestBoardInterface");
+    EXPECT_EQ(y("PanelTestBoard"), 0.0f);
+    EXPECT_EQ(opened, 1) << "re-show is not open";
+    hud->HideAllInterface();
+    EXPECT_EQ(y("PanelTestBoard"), 10000.0f);
+
+    call("ShowTestBoard");
+    call("HideTestBoard");
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    seconds(0.25f);
+    EXPECT_FALSE(active("PanelTestBoard"));
+    EXPECT_TRUE(hud->OpenPanel("TestBoard"));
+    EXPECT_FALSE(hud->OpenPanel("NoSuchBoard"));
+    EXPECT_FALSE(hud->Call("ShowNoSuchBoard"));
+}
+
+// While the gym's machine is in use, a slide-in gives the time back but not the control.
+TEST_F(HudTest, TheGymHookKeepsControlOffAfterASlideIn) {
+    auto& gym = GameInterfaceManager::Hooks::GymManager_IsStartExercise;
+    EXPECT_FALSE(gym.Filled()) << "the gym has not landed";
+    call("ShowSkill");
+    gym.Set([] { return true; });
+    call("HideSkill");
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_FALSE(ActionController::controllable);
+    EXPECT_GE(gym.Calls(), 1);
+    // Opening a modal panel hides the action detail, through its hook.
+    auto& detail = GameInterfaceManager::Hooks::ActionController_ForceHideDetail;
+    const int before = detail.Calls();
+    call("ShowQuest");
+    EXPECT_EQ(detail.Calls(), before + 1);
+}
+
+}  // namespace

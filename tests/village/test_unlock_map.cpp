@@ -6,6 +6,7 @@
 #include "data/TextManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "shell/GameInterfaceManager.h"
@@ -117,6 +118,35 @@ TEST_F(UnlockMapTest, DiamondsIgnoreConditionsOrOpenTheGemShop) {
     EXPECT_EQ(s().Diamond, 0);
     ASSERT_EQ(s().features.size(), 1u);
     EXPECT_EQ(s().Money, 10000);
+}
+
+// The fish pond: its effect at the pond's warp point, its help panel opened, by money or by diamonds.
+TEST_F(UnlockMapTest, TheFishPondOpensAtItsWarpPointWithItsHelpPanel) {
+    DataManager::features2Config->features = {{"FishPond", 5, 300, "null:0"}};
+    auto* warp = engine::GameObject::Create("WarpPoint(FishPond)");
+    warp->transform.localPosition = {4.0f, 0.0f, 9.0f};
+    auto& warpOf = UnlockMapInterfaceManager::Hooks::NoticeWarpPoint_warpPoint;
+    auto& help = UnlockMapInterfaceManager::Hooks::TutorialFishPondController_Open;
+    auto& unlocked = UnlockMapInterfaceManager::Hooks::NoticeWarpPoint_Unlocked;
+    warpOf.Set([&](engine::GameObject*) { return warp; });
+    for (const bool byDiamonds : {false, true}) {
+        s().features.clear();
+        auto* pond = engine::GameObject::Create("NoticeUnlockFishPond");
+        const int helpBefore = help.Calls(), unlockedBefore = unlocked.Calls();
+        panel->StartInterface("NoticeUnlockFishPond", pond, "Object/Effect/DestroyFX");
+        open();
+        if (byDiamonds) panel->UnlockByDiamond();
+        else panel->UnlockByMoney();
+        ASSERT_EQ(s().features.size(), 1u) << byDiamonds;
+        EXPECT_EQ(help.Calls(), helpBefore + 1) << "the pond's help panel opens once";
+        EXPECT_EQ(unlocked.Calls(), unlockedBefore + 1) << "the notice's lock is told";
+        int effects = 0;
+        for (const auto& o : engine::World::Get().objects())
+            if (o->alive() && o->name.rfind("DestroyFX", 0) == 0 && o->transform.position() == warp->transform.position())
+                ++effects;
+        EXPECT_EQ(effects, byDiamonds ? 2 : 1) << "one effect per unlock, at the warp point";
+        EXPECT_FALSE(panelObject()->activeSelf());
+    }
 }
 
 TEST_F(UnlockMapTest, WarningLineGoesAfterASecondOfRealTime) {
