@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/DataManager.h"
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/harness/Script.h"
 #include "engine/io/PlayerPrefs.h"
 #include "farm/FarmManager.h"

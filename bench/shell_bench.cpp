@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/DataManager.h"
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/harness/Script.h"

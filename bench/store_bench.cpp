@@ -8,8 +8,8 @@
 
 #include "data/DataManager.h"
 #include "data/Local.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/harness/Script.h"
 #include "engine/io/PlayerPrefs.h"
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "data/RecordSet.h"
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/core/ClassState.h"
-#include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 
 namespace Brindle {

@@ -6,8 +6,8 @@
 
 #include "data/Local.h"
 #include "data/RecordSet.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Xml.h"

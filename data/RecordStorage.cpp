@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "data/Local.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 

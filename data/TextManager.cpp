@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/core/ClassState.h"
-#include "engine/core/Log.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
 

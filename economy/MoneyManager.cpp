@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/DataManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "events/SpecialItemManager.h"
 
 namespace Brindle {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/DataManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace Brindle {
 

@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "data/DataManager.h"
+#include "engine/base/Log.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"

@@ -1,6 +1,6 @@
 #include <chrono>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/PlayerPrefs.h"
 #include "online/Ad.h"
 #include "online/Analytic.h"

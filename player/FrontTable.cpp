@@ -5,7 +5,7 @@
 
 #include "data/DataManager.h"
 #include "data/ObjectLibrary.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "player/ActionController.h"
 #include "player/PlayerAnimation.h"
 #include "player/PlayerController.h"

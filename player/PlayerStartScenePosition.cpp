@@ -1,8 +1,8 @@
 #include "player/PlayerStartScenePosition.h"
 
 #include "data/DataManager.h"
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
 
 namespace Brindle {

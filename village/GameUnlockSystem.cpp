@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "data/DataManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace Brindle {
 

@@ -1,7 +1,7 @@
 #include "data/kit/DragDrop.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/ClassState.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 

@@ -2,8 +2,8 @@
 
 #include <map>
 
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/core/ClassState.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {

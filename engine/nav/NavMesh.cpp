@@ -10,8 +10,8 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

@@ -10,8 +10,8 @@
 #include <map>
 #include <sstream>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

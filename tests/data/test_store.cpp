@@ -18,7 +18,7 @@
 #include "data/Migration.h"
 #include "data/RecordSet.h"
 #include "economy/MoneyManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 
 namespace fs = std::filesystem;
 

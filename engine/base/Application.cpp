@@ -1,4 +1,4 @@
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 
 #include <cstdlib>
 #include <filesystem>
