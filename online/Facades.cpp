@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "engine/base/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/io/PlayerPrefs.h"
 #include "online/Ad.h"
 #include "online/Analytic.h"
@@ -260,6 +261,12 @@ Task<bool> Ad::Show(int index) {
 // ---------------- IAP ----------------
 
 std::shared_ptr<IIAP> IAP::agent;
+
+// A world reset leaves every facade without its agent (the boot installs them
+// again) and the device's notifications with the in-memory scheduler.
+static const engine::ClassState resetAgents("online facades", Cloud::agent, Social::agent, Social::Info,
+                                            Analytic::agents, Push::playerID, Push::agent, Ad::agents, IAP::agent);
+static const engine::ClassState resetScheduler("Push.Scheduler", [] { Push::SetScheduler(nullptr); });
 
 void IAP::Init(std::shared_ptr<IIAP> storeAgent) { agent = std::move(storeAgent); }
 

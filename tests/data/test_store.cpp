@@ -364,7 +364,6 @@ TEST_F(StoreTest, EditorKeepsOneFilePerRecord) {
     Local::ResetProfile();
     EXPECT_FALSE(engine::Files::Exists("PantrelData/PlayerProfile.json"));
     EXPECT_EQ(Local::GetProfile<PlayerProfile>()->profile[0].Money, 500);
-    Platform::isEditor = false;
 }
 
 // A store written before saves carried a version is version 0: it is read as
@@ -405,7 +404,6 @@ TEST_F(StoreTest, APlatformWithoutStorageNeverReportsASaveAsDone) {
     DataManager::Slot()->Money = 7;
     EXPECT_FALSE(DataManager::SaveProfile());
     EXPECT_FALSE(PlayerPrefs::HasKey("PlayerProfile"));
-    Platform::isDesktop = true;
 }
 
 // A purchase paid from the wallet and saved is there after a restart on the same data folder.

@@ -50,7 +50,6 @@ protected:
     void TearDown() override {
         GameResourcesTest::TearDown();
         engine::NavMesh::Clear();
-        engine::Time::timeScale = 1.0f;
     }
     virtual std::string cameFrom() const { return "HomeScene"; }
 

@@ -37,15 +37,12 @@ protected:
         s->Year = 1;
         s->Weather = "None";
         s->HideGuideBuy = 0;
-        ActionController::controllable = true;
-        PlayerController::onChangeScene = false;
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("HomeScene"));
         frames(1);
         hud = GameInterfaceManager::Instance();
         ASSERT_NE(hud, nullptr);
     }
     void TearDown() override {
-        engine::Time::timeScale = 1.0f;
         GameResourcesTest::TearDown();
         Audio::Reset();
     }
@@ -234,7 +231,6 @@ TEST_F(HudTest, PanelsRefuseToOpenDuringASceneChange) {
     EXPECT_EQ(y("PanelSkill"), 10000.0f);
     EXPECT_FALSE(active("PanelQuest"));
     EXPECT_TRUE(ActionController::controllable);
-    PlayerController::onChangeScene = false;
 }
 
 TEST_F(HudTest, ReadoutsAndCaps) {

@@ -33,10 +33,8 @@ protected:
         TimeManager::stopTime = false;
     }
     void TearDown() override {
-        engine::Time::timeScale = 1.0f;
         GameResourcesTest::TearDown();
         Audio::Reset();
-        TimeManager::instance = nullptr;
     }
     // A scene's clock with both sound channels, started.
     TimeManager* clock(bool tutorial = false) {
