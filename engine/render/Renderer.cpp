@@ -53,18 +53,49 @@ void spriteCorners(const SpriteRenderer& r, glm::vec3 out[4]) {
 }
 }  // namespace
 
+namespace {
+// The corners of a billboard in the world: its plane faces the camera.
+void billboardCorners(const SpriteRenderer& r, const Transform& camera, glm::vec3 out[4]) {
+    glm::vec3 base = r.transform().position(), scale = r.transform().lossyScale();
+    glm::vec3 right = camera.right() * (r.size.x * 0.5f * scale.x), up = camera.up() * (r.size.y * scale.y);
+    out[0] = base - right;
+    out[1] = base - right + up;
+    out[2] = base + right + up;
+    out[3] = base + right;
+}
+
+// The camera the frame draws through, for bounds taken outside a draw.
+const Transform* viewer() {
+    Camera* c = Camera::main();
+    return c ? &c->transform() : nullptr;
+}
+}  // namespace
+
 Bounds SpriteRenderer::bounds() const {
     glm::vec3 c[4];
+    if (billboard) {
+        if (const Transform* cam = viewer()) {
+            billboardCorners(*this, *cam, c);
+            glm::vec3 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+            glm::vec3 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+            return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+        }
+    }
     spriteCorners(*this, c);
     return quadBounds(transform(), c);
 }
 
 void SpriteRenderer::Draw(Painter& painter, const Camera& camera) {
     glm::vec3 local[4], world[4];
-    spriteCorners(*this, local);
-    for (int i = 0; i < 4; ++i) world[i] = transform().TransformPoint(local[i]);
     const Sprite* s = sprite ? sprite.get() : material.mainTexture.get();
     glm::vec4 uv = sprite ? glm::vec4(0, 0, 1, 1) : UvOf(material);
+    if (billboard) {
+        billboardCorners(*this, camera.transform(), world);
+        if (mirrorFacing && glm::dot(transform().forward(), camera.transform().right()) > 0.1f) std::swap(uv.x, uv.z);
+    } else {
+        spriteCorners(*this, local);
+        for (int i = 0; i < 4; ++i) world[i] = transform().TransformPoint(local[i]);
+    }
     DrawWorldQuad(painter, camera, world, s, uv, color * material.color);
 }
 
