@@ -64,22 +64,17 @@ void billboardCorners(const SpriteRenderer& r, const Transform& camera, glm::vec
     out[3] = base + right;
 }
 
-// The camera the frame draws through, for bounds taken outside a draw.
-const Transform* viewer() {
-    Camera* c = Camera::main();
-    return c ? &c->transform() : nullptr;
-}
 }  // namespace
 
 Bounds SpriteRenderer::bounds() const {
     glm::vec3 c[4];
     if (billboard) {
-        if (const Transform* cam = viewer()) {
-            billboardCorners(*this, *cam, c);
-            glm::vec3 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
-            glm::vec3 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
-            return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
-        }
+        // Whichever way the camera looks, the picture stays within its height
+        // of its foot, which is also where it sorts (this runs for every
+        // sprite every frame, so it asks nothing of the camera).
+        glm::vec3 scale = transform().lossyScale();
+        float reach = std::max(size.x * 0.5f * std::abs(scale.x), size.y * std::abs(scale.y));
+        return Bounds{transform().position(), glm::vec3(reach)};
     }
     spriteCorners(*this, c);
     return quadBounds(transform(), c);

@@ -271,13 +271,11 @@ SDL_Surface* SdlPainter::pictureSurface(const Sprite* sprite, int w, int h, uint
     int pw = w >= h ? step : shortSide(w), ph = h > w ? step : shortSide(h);
     uint32_t rgb = rgba & 0xFFFFFF00u;
     rgba = 0xFFFFFF00u | (rgba & 255u);
-    std::string label = Pictures::LabelText(*sprite->picture);
-    std::string key = sprite->name + '\x1f' + std::to_string(pw) + 'x' + std::to_string(ph) + '/' +
-                      std::to_string(rgb) + '\x1f' + label;
+    PictureKey key{sprite->serial, pw, ph, rgb, Pictures::LabelText(*sprite->picture)};
     if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
     if (pictures_.size() > 2048) ClearCaches();  // textures made from the old pictures go with them
     glm::vec3 tint{(rgb >> 24) / 255.0f, ((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f};
-    SDL_Surface* s = PictureArt::Render(*sprite->picture, pw, ph, tint, label);
+    SDL_Surface* s = PictureArt::Render(*sprite->picture, pw, ph, tint, key.label);
     pictures_[key] = s;
     return s;
 }

@@ -82,8 +82,24 @@ private:
     std::unordered_map<std::string, TextEntry> texts_;
     std::vector<glm::vec4> clips_;
     std::unordered_map<const void*, SDL_Surface*> placeholderSurfaces_;
-    // Pictures drawn from the table: by sprite name, size, tint and label text.
-    std::unordered_map<std::string, SDL_Surface*> pictures_;
+    // Pictures drawn from the table: by sprite, size, tint and label text.
+    struct PictureKey {
+        uint64_t serial;
+        int w, h;
+        uint32_t rgb;
+        std::string label;
+        bool operator==(const PictureKey& o) const {
+            return serial == o.serial && w == o.w && h == o.h && rgb == o.rgb && label == o.label;
+        }
+    };
+    struct PictureHash {
+        size_t operator()(const PictureKey& k) const {
+            size_t h = std::hash<uint64_t>()(k.serial);
+            for (uint32_t v : {static_cast<uint32_t>(k.w), static_cast<uint32_t>(k.h), k.rgb}) h = h * 1000003u ^ v;
+            return h ^ std::hash<std::string>()(k.label);
+        }
+    };
+    std::unordered_map<PictureKey, SDL_Surface*, PictureHash> pictures_;
     struct BakeKey {
         const void* src;
         int x, y, sw, sh, w, h;

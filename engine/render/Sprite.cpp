@@ -82,6 +82,8 @@ std::shared_ptr<Sprite> Sprite::FromPicture(const std::string& name, PicturePtr 
     auto s = std::make_shared<Sprite>();
     s->name = name;
     s->picture = std::move(picture);
+    static uint64_t next = 0;
+    s->serial = ++next;
     s->rect = {0, 0, static_cast<float>(s->picture->size), static_cast<float>(s->picture->size)};
     return s;
 }

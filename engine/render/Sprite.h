@@ -13,6 +13,7 @@
 // neither gives a placeholder, a tile whose colour comes from the name, drawn
 // with a short label, so that every screen is complete; each such name is
 // logged once.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ struct Sprite {
     glm::vec2 pivot{0.5f, 0.5f};
     // A picture from the table: glyphs the painter draws at the size asked for.
     PicturePtr picture;
+    uint64_t serial = 0;  // never reused: what the painter keeps drawn pictures by
     // Placeholder tiles: their colour and label.
     bool placeholder = false;
     glm::vec4 color{1.0f};
