@@ -207,7 +207,8 @@ TEST_F(PictureTableTest, TheTableReadsCleanlyAndEveryGlyphAndLabelExists) {
 // Villagers and the farmer are each a different person.
 TEST_F(PictureTableTest, EachPersonLooksDifferent) {
     std::map<std::string, std::string> seen;
-    for (const char* who : {"Farmer", "Tida", "Wizard", "Santa", "Boon", "Mali", "Chai", "Nok"}) {
+    for (const char* who : {"Farmer", "Tida", "Wizard", "Santa", "Boon", "Mali", "Chai", "Nok", "Pete", "Ann", "ParkGuide",
+                            "ParkTailor", "ParkWalker"}) {
         PicturePtr p = Pictures::Find(who);
         ASSERT_TRUE(p) << who;
         auto [it, fresh] = seen.emplace(p->glyphText(), who);
