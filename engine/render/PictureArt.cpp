@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/render/SdlPainter.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -105,20 +106,23 @@ void drawPlanks(SDL_Surface* s, const Rgba& base) {
     }
 }
 
-void drawGlyph(SDL_Surface* dst, const std::string& glyph, float cx, float cy, float box) {
+// False when the emoji font cannot draw it.
+bool drawGlyph(SDL_Surface* dst, const std::string& glyph, float cx, float cy, float box) {
     SDL_Surface* g = Fonts::Glyph(glyph);
-    if (!g || box < 2.0f) return;
+    if (!g) return false;
+    if (box < 2.0f) return true;
     float scale = box / static_cast<float>(std::max(g->w, g->h));
     int w = std::max(1, static_cast<int>(std::lround(g->w * scale)));
     int h = std::max(1, static_cast<int>(std::lround(g->h * scale)));
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!scaled) return;
+    if (!scaled) return true;
     if (SDL_SoftStretchLinear(g, nullptr, scaled, nullptr) != 0) {
         SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);
         SDL_BlitScaled(g, nullptr, scaled, nullptr);
     }
     overPremultiplied(dst, scaled, static_cast<int>(std::lround(cx - w * 0.5f)), static_cast<int>(std::lround(cy - h * 0.5f)));
     SDL_FreeSurface(scaled);
+    return true;
 }
 
 void drawLabel(SDL_Surface* dst, const std::string& text, float top, float band) {
@@ -221,14 +225,24 @@ SDL_Surface* PictureArt::Render(const Picture& p, int w, int h, const glm::vec3&
     float box = std::min(fw, areaH) * share * (p.pressed ? 0.9f : 1.0f);
     if (withLabel) box = std::min(box, areaH * 0.92f);
     float cx = fw * 0.5f, cy = areaH * 0.5f + (withLabel ? fh * 0.02f : 0.0f);
+    bool drawn = true;
     if (p.glyphs.size() > 1) {
         float mainBox = box * 0.86f;
-        drawGlyph(s, p.glyphs[0], cx - box * 0.07f, cy - box * 0.07f, mainBox);
+        drawn = drawGlyph(s, p.glyphs[0], cx - box * 0.07f, cy - box * 0.07f, mainBox);
         float badge = box * 0.5f;
         drawGlyph(s, p.glyphs[1], std::min(fw - badge * 0.5f, cx + box * 0.3f), std::min(areaH - badge * 0.45f, cy + box * 0.3f),
                   badge);
     } else if (!p.glyphs.empty()) {
-        drawGlyph(s, p.glyphs[0], cx, cy, box);
+        drawn = drawGlyph(s, p.glyphs[0], cx, cy, box);
+    }
+    if (!drawn) {
+        // No emoji font (or a glyph it lacks): a tile with the entry's initials,
+        // so that the thing is still there to see and to tap.
+        if (shape == "none")
+            fillShape(s, [&](float x, float y) { return boxDistance(x, y, margin, margin, fw - margin, fh - margin, least * 0.22f); },
+                      fill, rim);
+        std::string initials = Sprites::LabelFor(p.entry);
+        drawLabel(s, initials, areaH * 0.3f, areaH * 0.4f);
     }
     if (withLabel) drawLabel(s, label, areaH, fh - areaH);
     SDL_UnlockSurface(s);

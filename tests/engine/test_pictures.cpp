@@ -421,6 +421,21 @@ TEST_F(PicturePainterTest, PressedAndMirroredLooksDiffer) {
     EXPECT_GT(same, total * 8 / 10);
 }
 
+TEST_F(PictureRulesTest, AGlyphTheFontLacksStillDrawsATile) {
+    table(R"({"pictures": {"Mystic": {"glyphs": "Q", "color": "#3060c0"}}})");
+    Canvas canvas;
+    {
+        SdlPainter painter(canvas.renderer);
+        painter.Clear({1, 1, 1, 1});
+        quad(painter, Sprites::Get("Mystic").get(), 0, 0, 128);
+        SDL_RenderPresent(canvas.renderer);
+    }
+    EXPECT_STREQ(Sprites::Get("Mystic")->kind(), "glyph");
+    glm::ivec4 middle = canvas.at(20, 64);
+    EXPECT_GT(middle.b, middle.r + 60) << "no tile in the entry's colour";
+    EXPECT_GT(canvas.colours(32, 32, 64).size(), 3u) << "no initials on the tile";
+}
+
 // A painter that remembers what it was asked to draw.
 class RecordingPainter : public Painter {
 public:
