@@ -11,6 +11,7 @@
 #include <Recast.h>
 
 #include "engine/base/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -310,6 +311,8 @@ void NavMesh::Clear() {
     nav().free();
     ++nav().version;
 }
+
+static const ClassState resetNavMesh("NavMesh", [] { NavMesh::Clear(); });
 
 bool NavMesh::IsBuilt() { return nav().query != nullptr; }
 float NavMesh::lastBuildMilliseconds() { return nav().buildMs; }

@@ -47,10 +47,6 @@ protected:
         ASSERT_NE(hud, nullptr);
         ASSERT_TRUE(farmer->agent()->isOnNavMesh());
     }
-    void TearDown() override {
-        GameResourcesTest::TearDown();
-        engine::NavMesh::Clear();
-    }
     virtual std::string cameFrom() const { return "HomeScene"; }
 
     // Puts the farmer on the mesh at a place, facing a yaw in degrees (0 is +z).
