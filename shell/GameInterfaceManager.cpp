@@ -30,7 +30,10 @@ using engine::RectTransform;
 
 GameInterfaceManager* GameInterfaceManager::instance = nullptr;
 
-static const engine::ClassState resetHud("GameInterfaceManager", GameInterfaceManager::isOnQuit);
+namespace {
+int64_t searchedInFrame = -1;  // the frame in which a search found no HUD
+}  // namespace
+static const engine::ClassState resetHud("GameInterfaceManager", GameInterfaceManager::isOnQuit, searchedInFrame);
 
 namespace {
 using G = GameInterfaceManager;
@@ -412,10 +415,9 @@ void GameInterfaceManager::moveOutRow(const PanelRow& row, GameObject* panel) {
 GameInterfaceManager* GameInterfaceManager::Instance() {
     if (instance && instance->alive() && instance->gameObject && instance->gameObject->alive()) return instance;
     // A scene without a HUD is searched once a frame at most: the farmer asks every frame.
-    static int64_t searched = -1;
-    if (searched == engine::Time::frameCount) return nullptr;
+    if (searchedInFrame == engine::Time::frameCount) return nullptr;
     instance = engine::FindObjectOfType<GameInterfaceManager>();
-    if (!instance) searched = engine::Time::frameCount;
+    if (!instance) searchedInFrame = engine::Time::frameCount;
     return instance;
 }
 
