@@ -1,7 +1,7 @@
 #include "shell/GameInterfaceManager.h"
 
 #include <array>
-#include <deque>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -37,6 +37,7 @@ static const engine::ClassState resetHud("GameInterfaceManager", GameInterfaceMa
 
 namespace {
 using G = GameInterfaceManager;
+// P: the day end parks it (HideAllInterface); D: a completed slide-in deactivates it (DisableAllPanel).
 using S = PanelSlide;
 
 // Every panel: its name, its place under the HUD, its slide kind, its flags
@@ -363,7 +364,7 @@ void GameInterfaceManager::openRow(const PanelRow& row, GameObject* panel) {
         case S::Modal: showIt(); break;
     }
     slideOut(row);
-    if (!(row.flags & kNoDetailHide)) Hooks::ActionController_ForceHideDetail();
+    Hooks::ActionController_ForceHideDetail();
 }
 
 void GameInterfaceManager::reshowRow(const PanelRow& row, GameObject* panel) {

@@ -76,9 +76,8 @@ enum PanelFlag : unsigned {
     kBuyGuide = 1u << 3,            // open shows the buy guide
     kSellGuide = 1u << 4,           // open shows the sell guide
     kMoveOutDeactivates = 1u << 5,  // move-out also deactivates it
-    kNoDetailHide = 1u << 6,        // open leaves the action detail popup alone
-    kDayEndParks = 1u << 7,         // HideAllInterface parks it
-    kSlideInDisables = 1u << 8,     // DisableAllPanel deactivates it
+    kDayEndParks = 1u << 6,         // HideAllInterface parks it
+    kSlideInDisables = 1u << 7,     // DisableAllPanel deactivates it
 };
 
 // The four operations of a panel.
