@@ -16,7 +16,7 @@
 // or give a function for state that is not a plain copy (a store to close, a
 // list to clear):
 //
-//     static const engine::ClassState resetStore("Local", [] { Local::Close(); });
+//     static const engine::ClassState resetRegistry("DataManager", [] { DataManager::Close(); });
 //
 // Resets run in registration order. A class-wide pointer to the scene's
 // manager ("instance") needs no entry when its OnDestroy clears it: the world
