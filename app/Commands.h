@@ -22,6 +22,9 @@ void AddEconomyCommands(engine::harness::CommandTable& t);
 // The farmer: walk, where (app/commands/PlayerCommands.cpp).
 void AddPlayerCommands(engine::harness::CommandTable& t);
 
+// The day cycle: calendar, dialog, ok, confirm, cancel, sleep, faint, realtime (app/commands/DayCommands.cpp).
+void AddDayCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 
