@@ -446,6 +446,8 @@ engine::Routine TimeManager::EndOfDay() {
 }
 
 engine::Routine TimeManager::LoadScene() {
+    // The chain left the game running; a pause that slipped in must not hold the scene change.
+    engine::Time::timeScale = 1.0f;
     Hooks::PlayerController_ResetLastPosition();
     if (GameInterfaceManager* h = hud()) h->FadeOutScreen();
     co_await engine::WaitForSeconds(kBeforeLoad);

@@ -55,7 +55,8 @@ void TipInterfaceManager::SetText() {
 }
 
 engine::Routine TipInterfaceManager::ShowOkLater() {
-    co_await engine::WaitForSeconds(kOkDelay);
+    // Real time, so that no pause can keep the button away.
+    co_await engine::WaitForSecondsRealtime(kOkDelay);
     if (auto* r = rectOf(buttonOk, gameObject)) UIExtensions::SetAnchoredPositionY(*r, kOkShownY);
 }
 

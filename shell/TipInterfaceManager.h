@@ -41,7 +41,7 @@ public:
     // A drawn tip's text.
     static std::string RandomTipText();
 
-    // Picks and shows a tip; OK is parked for 3 s of game time.
+    // Picks and shows a tip; OK is parked for 3 s (real time).
     void SetText();
     void SetState(const std::string& tipState) { state = tipState; }
     // The OK button.

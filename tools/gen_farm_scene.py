@@ -239,6 +239,7 @@ def scene():
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 0.6, 1.0]},
                         {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]},
         {"name": "UnlockMapInterface", "template": "Template/UnlockMapInterface"},
+        {"template": "Template/MailBox"},
         {"name": "InteracTile", "layer": 9,
          "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.2, 1.2],
                          "color": [1, 1, 0.4, 0.6], "sortingOrder": 2}]},

@@ -143,7 +143,9 @@ engine::Routine OrderWarning::HideOrderWarning() {
     hidePanel();
     engine::Time::timeScale = 1.0f;
     if (WarningDialog* dialog = WarningDialog::Instance()) dialog->ActivePreFadeScreen();
-    co_await engine::WaitForSeconds(kBeforeTip);
+    // Real time: a slide-out still under way may pause the game after the
+    // line above, and a paused wait would hold the day end for ever.
+    co_await engine::WaitForSecondsRealtime(kBeforeTip);
     if (GameInterfaceManager* h = hud()) h->EndDayInterface(state);
 }
 

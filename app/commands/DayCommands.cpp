@@ -180,7 +180,7 @@ std::string tapButton(GameObject* button) {
     const int before = b->clicks();
     engine::Input::PointerDown(p);
     engine::Input::PointerUp(p);
-    engine::harness::StepFrames(1);
+    engine::harness::StepFrames(2);
     if (b->clicks() == before) return "'" + engine::ObjectRef::PathOf(button) + "' is not interactable";
     return "";
 }
@@ -197,7 +197,11 @@ bool settle(float limit) {
     const int scenesBefore = scenesStarted();
     float played = 0.0f;
     for (float t = 0.0f; t <= limit; t += frame) {
-        if (scenesStarted() != scenesBefore) return true;
+        if (scenesStarted() != scenesBefore) {
+            // The new scene's objects have started before it is read.
+            engine::harness::StepFrames(2);
+            return true;
+        }
         Screen s = waiting();
         if (anyWaiting(s) && s.pressable) return true;
         played = !anyWaiting(s) && playResumed() ? played + frame : 0.0f;
