@@ -172,6 +172,8 @@ void GameInterfaceManager::showBanner(const char* panel, const ObjectRef& tween,
         if (GameObject* effect = engine::Instantiate(levelUpEffect, &banner->transform)) {
             auto* at = grow ? RectTransform::Of(grow) : nullptr;
             if (auto* r = RectTransform::Of(effect); r && at) r->anchoredPosition = at->anchoredPosition;
+            // Behind the banner, sparkling around it.
+            effect->transform.SetAsFirstSibling();
             particle = effect;
         }
     }
