@@ -47,6 +47,15 @@ struct FontState {
     bool searched = false;
     std::string latin, thai;
     std::map<std::pair<int, int>, TTF_Font*> open;  // (0 latin / 1 thai, size)
+    // Fonts opened for shots or the window are closed at exit, whoever forgot to.
+    ~FontState() { close(); }
+    void close() {
+        for (auto& [k, font] : open)
+            if (font) TTF_CloseFont(font);
+        open.clear();
+        if (init) TTF_Quit();
+        init = false;
+    }
 };
 FontState& fonts() {
     static FontState f;
@@ -106,14 +115,7 @@ TTF_Font* Fonts::For(const std::string& text, int size) {
     return slot;
 }
 
-void Fonts::Shutdown() {
-    auto& f = fonts();
-    for (auto& [k, font] : f.open)
-        if (font) TTF_CloseFont(font);
-    f.open.clear();
-    if (f.init) TTF_Quit();
-    f.init = false;
-}
+void Fonts::Shutdown() { fonts().close(); }
 
 // ---------------- painter ----------------
 
