@@ -29,6 +29,11 @@ SceneState& state() {
 
 std::string sceneFile(const std::string& name) { return "Scenes/" + name; }
 
+// A member's place below another: "objects[0].name", or "name" in a template's root.
+std::string sub(const std::string& place, const std::string& member) {
+    return place.empty() ? member : place + "." + member;
+}
+
 void report(const std::string& file, const std::string& place, const std::string& what, int& errors) {
     Log::Error(file + ": " + (place.empty() ? "" : place + ": ") + what);
     ++errors;
@@ -67,7 +72,7 @@ void readTransform(const Json& entry, GameObject* obj, const std::string& file, 
         bool fits = it->is_array() && it->size() == 3;
         for (size_t i = 0; fits && i < 3; ++i) fits = (*it)[i].is_number() && FiniteIn<float>((*it)[i].get<double>());
         if (!fits) {
-            report(file, place + "." + key, "expected [x, y, z] of finite numbers", errors);
+            report(file, sub(place, key), "expected [x, y, z] of finite numbers", errors);
             return false;
         }
         out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
@@ -117,14 +122,14 @@ GameObject* build(const Json& entry, Transform* parent, const std::string& file,
     GameObject* obj = nullptr;
     if (auto t = entry.find("template"); t != entry.end()) {
         if (!t->is_string()) {
-            report(file, place + ".template", "expected a template path", errors);
+            report(file, sub(place, "template"), "expected a template path", errors);
         } else {
             std::string path = t->get<std::string>();
             bool inside = std::find(ctx.templates.begin(), ctx.templates.end(), path) != ctx.templates.end();
             if (inside) {
-                report(file, place + ".template", "template '" + path + "' includes itself", errors);
+                report(file, sub(place, "template"), "template '" + path + "' includes itself", errors);
             } else if (templateDepth >= SceneLimits::kTemplateDepth) {
-                report(file, place + ".template", "templates nest deeper than " +
+                report(file, sub(place, "template"), "templates nest deeper than " +
                                                       std::to_string(SceneLimits::kTemplateDepth) + " levels",
                        errors);
             } else if (const Json* tpl = SceneLoader::Template(path)) {
@@ -132,7 +137,7 @@ GameObject* build(const Json& entry, Transform* parent, const std::string& file,
                 obj = build(*tpl, parent, path + ".json", "", ctx, templateDepth + 1, objectDepth);
                 ctx.templates.pop_back();
             } else {
-                report(file, place + ".template", "template '" + path + "' could not be loaded", errors);
+                report(file, sub(place, "template"), "template '" + path + "' could not be loaded", errors);
             }
         }
     }
@@ -152,36 +157,36 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         bool known = false;
         for (const char* k : kKeys) known = known || it.key() == k;
-        if (!known) report(file, place + "." + it.key(), "unknown entry key", errors);
+        if (!known) report(file, sub(place, it.key()), "unknown entry key", errors);
     }
     if (auto n = entry.find("name"); n != entry.end()) {
         if (n->is_string()) obj->name = n->get<std::string>();
-        else report(file, place + ".name", "expected a string", errors);
+        else report(file, sub(place, "name"), "expected a string", errors);
     }
     if (auto t = entry.find("tag"); t != entry.end()) {
         if (t->is_string()) obj->tag = t->get<std::string>();
-        else report(file, place + ".tag", "expected a string", errors);
+        else report(file, sub(place, "tag"), "expected a string", errors);
     }
     if (auto l = entry.find("layer"); l != entry.end()) {
         int layer = -1;
         if (l->is_number_integer() && !l->is_number_unsigned()) layer = static_cast<int>(std::clamp<int64_t>(l->get<int64_t>(), -1, 32));
         else if (l->is_number_unsigned() && l->get<uint64_t>() <= 31) layer = static_cast<int>(l->get<uint64_t>());
         if (layer >= 0 && layer <= 31) obj->setLayer(layer);
-        else report(file, place + ".layer", "expected a layer from 0 to 31", errors);
+        else report(file, sub(place, "layer"), "expected a layer from 0 to 31", errors);
     }
     if (auto a = entry.find("active"); a != entry.end()) {
         if (a->is_boolean()) obj->SetActive(a->get<bool>());
-        else report(file, place + ".active", "expected true or false", errors);
+        else report(file, sub(place, "active"), "expected true or false", errors);
     }
     readTransform(entry, obj, file, place, errors);
 
     if (auto cs = entry.find("components"); cs != entry.end()) {
         if (!cs->is_array()) {
-            report(file, place + ".components", "expected an array", errors);
+            report(file, sub(place, "components"), "expected an array", errors);
         } else {
             for (size_t i = 0; i < cs->size(); ++i) {
                 const Json& cj = (*cs)[i];
-                std::string cplace = place + ".components[" + std::to_string(i) + "]";
+                std::string cplace = sub(place, "components[" + std::to_string(i) + "]");
                 if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
                     report(file, cplace, "expected an object with a \"type\"", errors);
                     continue;
@@ -204,13 +209,13 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
                     if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
                         fields[it.key()] = it.value();
                 if (auto nested = cj.find("fields"); nested != cj.end()) {
-                    if (!nested->is_object()) report(file, cplace + ".fields", "expected an object", errors);
+                    if (!nested->is_object()) report(file, sub(cplace, "fields"), "expected an object", errors);
                     else
                         for (auto it = nested->begin(); it != nested->end(); ++it) fields[it.key()] = it.value();
                 }
                 for (auto it = fields.begin(); it != fields.end();) {
                     if (JsonDepth(it.value(), SceneLimits::kFieldDepth) > SceneLimits::kFieldDepth) {
-                        report(file, cplace + "." + it.key(),
+                        report(file, sub(cplace, it.key()),
                                "nests deeper than " + std::to_string(SceneLimits::kFieldDepth) +
                                    " levels; the field is left out",
                                errors);
@@ -231,10 +236,10 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
     }
     if (auto ch = entry.find("children"); ch != entry.end()) {
         if (!ch->is_array()) {
-            report(file, place + ".children", "expected an array", errors);
+            report(file, sub(place, "children"), "expected an array", errors);
         } else {
             for (size_t i = 0; i < ch->size(); ++i)
-                build((*ch)[i], &obj->transform, file, place + ".children[" + std::to_string(i) + "]", ctx,
+                build((*ch)[i], &obj->transform, file, sub(place, "children[" + std::to_string(i) + "]"), ctx,
                       templateDepth, objectDepth + 1);
         }
     }

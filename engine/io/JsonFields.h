@@ -3,6 +3,7 @@
 // rows as nested objects, lists as arrays. Reading matches members by exact
 // name; a missing or null member keeps the field's current value, so reading
 // into a freshly built object leaves the constructor's values.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -229,10 +230,11 @@ void from_json_value(const Json& j, T& out, const std::string& place, ReadReport
     } else if constexpr (detail::is_glm_vec<U>::value) {
         if (!j.is_array()) { mismatch("an array of numbers"); return; }
         using E = typename U::value_type;
-        for (glm::length_t i = 0; i < U::length() && static_cast<size_t>(i) < j.size(); ++i) {
-            if (j[i].is_number() && FiniteIn<E>(j[i].get<double>())) out[i] = static_cast<E>(j[i].get<double>());
-            else mismatch("an array of finite numbers");
-        }
+        const size_t n = std::min(static_cast<size_t>(U::length()), j.size());
+        bool fits = true;
+        for (size_t i = 0; fits && i < n; ++i) fits = j[i].is_number() && FiniteIn<E>(j[i].get<double>());
+        if (!fits) { mismatch("an array of finite numbers"); return; }
+        for (size_t i = 0; i < n; ++i) out[static_cast<glm::length_t>(i)] = static_cast<E>(j[i].get<double>());
     } else if constexpr (std::is_same_v<U, glm::quat>) {
         bool fits = j.is_array() && j.size() == 4;
         for (size_t i = 0; fits && i < 4; ++i) fits = j[i].is_number() && FiniteIn<float>(j[i].get<double>());

@@ -153,8 +153,9 @@ void collect(Geometry& g) {
 // Settings from a scene's surface, made safe for the grid: finite, positive
 // where Recast divides by them, and small enough for its span heights.
 NavMeshBuildSettings bounded(const NavMeshBuildSettings& st) {
+    // Below lo (a size of zero or less among them) takes the default.
     auto in = [](float v, float lo, float hi, float fallback) {
-        return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+        return std::isfinite(v) && v >= lo ? std::min(v, hi) : fallback;
     };
     NavMeshBuildSettings d;
     NavMeshBuildSettings b;
