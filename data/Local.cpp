@@ -136,9 +136,13 @@ void Pantrel<T>::Read(T& record) {
             fell.push_back("what the game needs came from the packaged default");
         }
         if (fell.empty()) return;
-        // The next save would replace the text by what could be read of it.
         std::string which;
         for (const auto& f : fell) which += (which.empty() ? "" : "; ") + f;
+        if (text.empty()) {
+            Log::Warning(key + ": the stored text is empty; " + which);
+            return;
+        }
+        // The next save would replace the text by what could be read of it.
         Log::Warning(key + ": stored text read only in part (" + which + "); kept under '" + UnreadableKey(key) +
                      "'");
         keepUnreadable(key, text);

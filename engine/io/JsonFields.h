@@ -16,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Numbers.h"
 #include "engine/io/Reflect.h"
 
 namespace engine {
@@ -52,13 +53,7 @@ inline const char* kind(const Json& j) { return j.type_name(); }
 // never a cast of a value T cannot hold.
 template <class T>
 bool DoubleToInteger(double d, T& out) {
-    static_assert(std::is_integral_v<T>);
-    if (!std::isfinite(d) || std::floor(d) != d) return false;
-    // min is a power of two and max + 1 is one: both are exact as doubles, so
-    // the test is "below max + 1" (max itself may not be exact).
-    const double lo = static_cast<double>(std::numeric_limits<T>::min());
-    const double hiExclusive = (static_cast<double>(std::numeric_limits<T>::max() / 2) + 1.0) * 2.0;
-    if (d < lo || d >= hiExclusive) return false;
+    if (!std::isfinite(d) || std::floor(d) != d || !FitsInteger<T>(d)) return false;
     out = static_cast<T>(d);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonText.h"
@@ -125,6 +126,14 @@ TEST(JsonFieldsTest, DoublesBecomeIntegersOnlyInRange) {
     int64_t l = 0;
     EXPECT_FALSE(DoubleToInteger(9223372036854775808.0, l));
     EXPECT_TRUE(DoubleToInteger(-9223372036854775808.0, l));
+
+    // Game code turning a saved float into a whole number saturates instead.
+    EXPECT_EQ(FloorToInt(1e30), std::numeric_limits<int>::max());
+    EXPECT_EQ(FloorToInt(-1e30), std::numeric_limits<int>::min());
+    EXPECT_EQ(FloorToInt(std::nan("")), 0);
+    EXPECT_EQ(FloorToInt(-2.5), -3);
+    EXPECT_EQ(SaturatingCast<int>(-2147483648.5), std::numeric_limits<int>::min());
+    EXPECT_EQ(SaturatingCast<int64_t>(1e19), std::numeric_limits<int64_t>::max());
 }
 
 // ---------------- scenes ----------------
