@@ -13,7 +13,7 @@ void AddTextSoundCommands(engine::harness::CommandTable& t);
 void AddRecordCommands(engine::harness::CommandTable& t);
 // The game's start, scenes, the clock and the HUD: boot, current-scene, clock, timescale, hud.
 void AddShellCommands(engine::harness::CommandTable& t);
-// Screens: press, touch, drag, text, rect, sprite, shot (app/commands/UiCommands.cpp).
+// Screens: press, touch, drag, text, rect, sprite, picture, shot (app/commands/UiCommands.cpp).
 void AddUiCommands(engine::harness::CommandTable& t);
 // The field: endofday (app/commands/FarmCommands.cpp).
 void AddFarmCommands(engine::harness::CommandTable& t);

@@ -1,5 +1,7 @@
 // Drawing one frame of a busy screen with the software renderer: 300 widgets
-// (images, placeholder tiles and labels) over 200 world sprites.
+// (images and labels) over 200 world sprites, once with placeholder tiles and
+// once with pictures of the picture table (item icons, crop stages standing
+// as billboards), which must not cost more than a tenth over the tiles.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -19,7 +21,17 @@ using namespace engine;
 
 namespace {
 
-void BuildScreen() {
+// Names the picture table draws: item icons and crop stages.
+std::string ItemName(int i, bool pictures) {
+    static const char* items[] = {"Corn", "Tomato", "Carrot", "Egg", "Milk", "Fish", "Hoe", "Axe", "Bread", "Salt"};
+    return pictures ? std::string("Item_") + items[i % 10] + "_128" : "Item_" + std::to_string(i % 40) + "_128";
+}
+std::string WorldName(int i, bool pictures) {
+    static const char* crops[] = {"Corn", "Tomato", "Pumpkin", "Potato"};
+    return pictures ? std::string(crops[i % 4]) + std::to_string(1 + i % 3) : "Crop_" + std::to_string(i % 12);
+}
+
+void BuildScreen(bool pictures) {
     harness::Options o;
     o.resources = "resources";
     harness::Boot(o);
@@ -35,8 +47,9 @@ void BuildScreen() {
         GameObject* s = GameObject::Create("Sprite" + std::to_string(i));
         s->transform.localPosition = {static_cast<float>(i % 20) - 10.0f, 0, static_cast<float>(i / 20) - 5.0f};
         auto* r = s->AddComponent<SpriteRenderer>();
-        r->sprite = Sprites::Get("Crop_" + std::to_string(i % 12));
+        r->sprite = Sprites::Get(WorldName(i, pictures));
         r->size = {0.9f, 0.9f};
+        r->billboard = pictures;
     }
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
@@ -50,14 +63,14 @@ void BuildScreen() {
             t->text = "Item " + std::to_string(i);
             t->fontSize = 14;
         } else {
-            w->AddComponent<Image>()->sprite = Sprites::Get("Item_" + std::to_string(i % 40) + "_128");
+            w->AddComponent<Image>()->sprite = Sprites::Get(ItemName(i, pictures));
         }
     }
     World::Get().Step(1.0f / 60.0f);
 }
 
-void BM_DrawFrame300Widgets200Sprites(benchmark::State& state) {
-    BuildScreen();
+void DrawFrames(benchmark::State& state, bool pictures) {
+    BuildScreen(pictures);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
@@ -72,6 +85,11 @@ void BM_DrawFrame300Widgets200Sprites(benchmark::State& state) {
     SDL_FreeSurface(surface);
     World::Get().Reset();
 }
+
+void BM_DrawFrame300Widgets200Sprites(benchmark::State& state) { DrawFrames(state, false); }
 BENCHMARK(BM_DrawFrame300Widgets200Sprites)->Unit(benchmark::kMillisecond);
+
+void BM_DrawFrame300Widgets200Pictures(benchmark::State& state) { DrawFrames(state, true); }
+BENCHMARK(BM_DrawFrame300Widgets200Pictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace

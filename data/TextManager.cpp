@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Pictures.h"
 
 namespace Brindle {
 
@@ -26,6 +27,14 @@ std::map<int, std::function<void()>>& listeners() {
 int g_nextListener = 1;
 
 bool isLanguage(const std::string& lang) { return lang == "EN" || lang == "TH"; }
+
+// The labels of the picture table are keys of these tables, in the current language.
+const bool g_pictureLabels = [] {
+    engine::Pictures::SetTextSource([](const std::string& key) {
+        return TextManager::HasKey(key) ? TextManager::GetText(key) : std::string();
+    });
+    return true;
+}();
 }  // namespace
 
 void TextManager::Init() {

@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
   libcpp-httplib-dev libssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  fonts-dejavu-core fonts-thai-tlwg
+  fonts-dejavu-core fonts-thai-tlwg fonts-noto-color-emoji
   librecast-dev libbullet-dev
   mosquitto libmosquitto-dev
   libglm-dev libcli11-dev

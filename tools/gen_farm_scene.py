@@ -18,9 +18,11 @@ Outputs (commit them; the game loads these files, not this script):
 (The map unlock panel, resources/Template/UnlockMapInterface.json, is
 written by hand; the scene only places it.)
 
-Looks are placeholders: coloured boxes seen from above.
+Models are pictures standing on the ground (sprite names the picture table
+in resources/Sprites/Pictures.json draws); plot grounds are small textures.
 """
 import json
+import math
 import os
 import struct
 import zlib
@@ -45,81 +47,108 @@ def write_json(rel, data, compact=False):
         f.write("\n")
 
 
-def write_png(rel, rgb, border=None, size=16):
+def write_png(rel, pixel, size=64):
+    """An RGBA image whose pixel (i, j) -> (r, g, b) comes from the function."""
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     rows = b""
     for j in range(size):
         row = b"\x00"
         for i in range(size):
-            edge = border and (i in (0, size - 1) or j in (0, size - 1))
-            row += bytes(border if edge else rgb) + b"\xff"
+            row += bytes(max(0, min(255, int(c))) for c in pixel(i, j)) + b"\xff"
         rows += row
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
 
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
 
 
-def box(name, size, color, y=None, extra=None):
-    """A model: a coloured box standing on the plot, destroyable."""
-    comps = [{"type": "BoxRenderer", "sortingOrder": 2, "size": size,
-              "center": [0, size[1] / 2 if y is None else y, 0],
-              "material": {"color": color}}]
-    comps.append({"type": "ObjectControl", "destroyFX": "Object/Effect/DestroyFX"})
-    entry = {"name": name, "components": comps}
-    if extra:
-        entry["children"] = extra
-    return entry
+def noise(i, j, seed):
+    """A repeatable grain in -1..1 for a pixel."""
+    h = (i * 73856093) ^ (j * 19349663) ^ (seed * 83492791)
+    h = (h ^ (h >> 13)) * 1274126177 & 0xFFFFFFFF
+    return ((h >> 8) % 2001) / 1000.0 - 1.0
+
+
+def smooth_noise(i, j, cell, seed):
+    """Value noise: the grain of cells of that many pixels, blended between corners (tiles seamlessly at 64)."""
+    x, y = i / cell, j / cell
+    x0, y0 = int(x), int(y)
+    fx, fy = x - x0, y - y0
+    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+    n = 64 // cell
+    corner = lambda a, b: noise(a % n, b % n, seed)
+    top = corner(x0, y0) * (1 - fx) + corner(x0 + 1, y0) * fx
+    bottom = corner(x0, y0 + 1) * (1 - fx) + corner(x0 + 1, y0 + 1) * fx
+    return top * (1 - fy) + bottom * fy
+
+
+def soil(base, grain):
+    """Dry ground: soft clods (perspective views sample textures without smoothing, so no pixel grain)."""
+    return lambda i, j: [c * (1 + grain * (0.65 * smooth_noise(i, j, 16, 1) + 0.35 * smooth_noise(i, j, 4, 5)))
+                         for c in base]
+
+
+def furrows(ridge, trough, glint=None):
+    """Tilled ground: ridges across the plot with shaded troughs; wet ground glints."""
+    def pixel(i, j):
+        phase = (j % 16) / 16.0
+        k = math.cos(phase * 2 * math.pi) * 0.5 + 0.5  # 1 on a ridge, 0 in a trough
+        c = [t + (r - t) * k for r, t in zip(ridge, trough)]
+        c = [v * (1 + 0.12 * noise(i, j, 2)) for v in c]
+        if glint and k < 0.25 and noise(i // 3, j // 2, 3) > 0.55:
+            c = glint
+        return c
+    return pixel
+
+
+def picture(name, width, sprite=None, height=None, collider=None, mirror=False):
+    """A model: its picture standing on the plot, facing the camera, destroyable."""
+    comps = [{"type": "SpriteRenderer", "sortingOrder": 2, "sprite": sprite or name, "billboard": True,
+              "size": [width, height or width]}]
+    if mirror:
+        comps[0]["mirrorFacing"] = True
+    if collider:
+        comps.append({"type": "BoxCollider", "size": collider, "center": [0, collider[1] / 2, 0]})
+    else:
+        comps.append({"type": "ObjectControl", "destroyFX": "Object/Effect/DestroyFX"})
+    return {"name": name, "components": comps}
 
 
 def crops():
     with open(os.path.join(ROOT, "resources/Pantrel/PlantConfig.json")) as f:
         config = json.load(f)
-    ripe = {
-        "Corn": [0.95, 0.85, 0.2, 1], "Tomato": [0.9, 0.15, 0.1, 1], "Cucumber": [0.3, 0.6, 0.2, 1],
-        "Eggplant": [0.45, 0.15, 0.5, 1], "Watermelon": [0.1, 0.5, 0.15, 1], "Cabbage": [0.6, 0.85, 0.4, 1],
-        "Carrot": [1.0, 0.5, 0.1, 1], "Bean": [0.5, 0.75, 0.25, 1], "Pumpkin": [0.95, 0.55, 0.1, 1],
-        "Potato": [0.7, 0.55, 0.35, 1], "Onion": [0.85, 0.75, 0.6, 1], "Garlic": [0.95, 0.95, 0.9, 1],
-        "Strawberry": [0.9, 0.1, 0.3, 1],
-    }
     models = {}
     for plant in config["plants"]:
         for k, level in enumerate(plant["level"]):
-            side = [0.35, 0.55, 0.8][k]
-            color = [0.55, 0.85, 0.45, 1] if k == 0 else [0.25, 0.65, 0.25, 1] if k == 1 else \
-                ripe.get(plant["id"], [0.9, 0.8, 0.3, 1])
-            models[level["plant"]] = box(level["plant"], [side, side, side], color)
-    models["Seed"] = box("Seed", [0.25, 0.1, 0.25], [0.45, 0.3, 0.15, 1])
-    models["PlantDead"] = box("PlantDead", [0.6, 0.2, 0.6], [0.62, 0.52, 0.36, 1])
+            # Sprite names are the model names: the picture table draws each stage.
+            models[level["plant"]] = picture(level["plant"], [0.6, 0.85, 1.1][k])
+    models["Seed"] = picture("Seed", 0.45, sprite="SownSeed")
+    models["PlantDead"] = picture("PlantDead", 0.85)
     for name, entry in models.items():
         write_json(f"resources/Object/Plant/{name}.json", entry)
 
 
 def weeds_tools_decorations():
-    write_json("resources/Object/Environment/Grass.json", box("Grass", [0.7, 0.2, 0.7], [0.35, 0.75, 0.2, 1]))
-    write_json("resources/Object/Environment/Log.json", box("Log", [0.9, 0.3, 0.35], [0.5, 0.3, 0.12, 1]))
-    write_json("resources/Object/Environment/Stone.json", box("Stone", [0.6, 0.4, 0.5], [0.55, 0.55, 0.58, 1]))
-    write_json("resources/Object/Tools/Scarecrow.json", box("Scarecrow", [0.3, 1.6, 0.3], [0.85, 0.7, 0.4, 1]))
-    write_json("resources/Object/Tools/DogsHouse.json", box("DogsHouse", [0.9, 0.8, 0.9], [0.7, 0.2, 0.15, 1]))
-    decorations = {
-        "JardiniereViolet": ([1.2, 0.5, 0.6], [0.6, 0.3, 0.8, 1]),
-        "JardiniereWhite": ([1.2, 0.5, 0.6], [0.95, 0.95, 0.95, 1]),
-        "Hay": ([1.2, 1.0, 1.2], [0.9, 0.8, 0.35, 1]),
-        "Cart": ([1.6, 0.8, 1.0], [0.55, 0.35, 0.2, 1]),
-        "WindMill": ([1.5, 3.0, 1.5], [0.8, 0.75, 0.7, 1]),
-        "WeatherVane": ([0.4, 2.0, 0.4], [0.3, 0.3, 0.35, 1]),
+    write_json("resources/Object/Environment/Grass.json", picture("Grass", 0.95))
+    write_json("resources/Object/Environment/Log.json", picture("Log", 0.95))
+    write_json("resources/Object/Environment/Stone.json", picture("Stone", 0.9))
+    write_json("resources/Object/Tools/Scarecrow.json", picture("Scarecrow", 1.3))
+    write_json("resources/Object/Tools/DogsHouse.json", picture("DogsHouse", 1.3))
+    decorations = {  # picture width, collider box
+        "JardiniereViolet": (1.3, [1.2, 0.5, 0.6]),
+        "JardiniereWhite": (1.3, [1.2, 0.5, 0.6]),
+        "Hay": (1.4, [1.2, 1.0, 1.2]),
+        "Cart": (1.7, [1.6, 0.8, 1.0]),
+        "WindMill": (3.0, [1.5, 3.0, 1.5]),
+        "WeatherVane": (1.8, [0.4, 2.0, 0.4]),
     }
-    for name, (size, color) in decorations.items():
-        write_json(f"resources/Object/Decoration/{name}.json",
-                   {"name": name, "components": [
-                       {"type": "BoxRenderer", "sortingOrder": 2, "size": size, "center": [0, size[1] / 2, 0],
-                        "material": {"color": color}},
-                       {"type": "BoxCollider", "size": size, "center": [0, size[1] / 2, 0]}]})
+    for name, (width, size) in decorations.items():
+        write_json(f"resources/Object/Decoration/{name}.json", picture(name, width, collider=size))
     write_json("resources/Object/Effect/DestroyFX.json",
                {"name": "DestroyFX", "components": [
                    {"type": "SpriteRenderer", "sortingOrder": 3, "size": [1, 1], "color": [1, 1, 0.8, 0.6]}]})
@@ -168,8 +197,8 @@ def scene():
         cz = sum(plot_position(r, 0)[2] for r in rows) / len(rows)
         return {"name": "NoticeUnlock" + feature, "position": [round(cx, 3), 0, round(cz, 3)],
                 "components": [
-                    {"type": "BoxRenderer", "sortingOrder": 3, "size": [1.6, 1.2, 0.4], "center": [0, 0.6, 0],
-                     "material": {"color": [0.75, 0.55, 0.3, 1]}},
+                    {"type": "SpriteRenderer", "sortingOrder": 3, "sprite": "NoticeUnlock", "billboard": True,
+                     "size": [1.8, 1.8]},
                     {"type": "BoxCollider", "size": [1.6, 1.2, 0.4], "center": [0, 0.6, 0]}]}
 
     def decoration(name, pos):
@@ -203,8 +232,8 @@ def scene():
         {"name": "DogPath", "children": waypoints},
         {"name": "Dog", "active": False, "position": [-23, 0, -23],
          "components": [
-             {"type": "BoxRenderer", "sortingOrder": 3, "size": [0.4, 0.4, 0.7], "center": [0, 0.2, 0],
-              "material": {"color": [0.85, 0.6, 0.3, 1]}},
+             {"type": "SpriteRenderer", "sortingOrder": 3, "sprite": "Dog", "billboard": True,
+              "mirrorFacing": True, "size": [0.9, 0.9]},
              {"type": "DogWalking", "speed": 3, "waypoint": [f"/DogPath/Waypoint{i}" for i in range(4)]}]},
         {"name": "WateringArea", "tag": "WateringArea", "active": False, "position": [0, 0, 0],
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 0.6, 1.0]},
@@ -242,10 +271,11 @@ def scene():
 
 
 def sprites():
-    write_png("resources/Sprites/Tile_Normal.png", (200, 170, 120))
-    write_png("resources/Sprites/Tile_Dug.png", (150, 105, 65), border=(120, 80, 45))
-    write_png("resources/Sprites/Tile_Wet.png", (90, 60, 40), border=(60, 40, 25))
-    write_png("resources/Sprites/Tile_Field.png", (165, 135, 90))
+    # The plot grounds; the plot tints them to half their brightness when dug or wet.
+    write_png("resources/Sprites/Tile_Normal.png", soil((214, 182, 132), 0.08))
+    write_png("resources/Sprites/Tile_Dug.png", furrows((206, 150, 96), (120, 78, 44)))
+    write_png("resources/Sprites/Tile_Wet.png", furrows((120, 92, 86), (62, 44, 46), glint=(200, 225, 255)))
+    write_png("resources/Sprites/Tile_Field.png", soil((176, 146, 100), 0.12))
 
 
 if __name__ == "__main__":

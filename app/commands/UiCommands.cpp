@@ -131,6 +131,17 @@ void AddUiCommands(engine::harness::CommandTable& t) {
                   return Result::Value(r->sprite ? Json(r->sprite->name) : Json());
               return Result::Fail("'" + c.args + "' has no Image or SpriteRenderer");
           });
+    t.Add("picture", "picture NAME: how the sprite NAME is drawn: its image file, its glyphs from the picture table, or a placeholder",
+          [](Context& c) {
+              if (c.args.empty()) return Result::Fail("usage: picture NAME");
+              engine::SpritePtr s = engine::Sprites::Get(c.args);
+              std::string kind = s->kind();
+              Json j;
+              j["name"] = c.args;
+              j["kind"] = kind;
+              j["glyphs"] = kind == "glyph" ? s->picture->glyphText() : "";
+              return Result::Value(j);
+          });
     t.Add("shot", "shot FILE: renders the current frame to a PNG (a relative FILE goes in the data folder, an "
                   "absolute one where it says)",
           [](Context& c) {

@@ -53,18 +53,44 @@ void spriteCorners(const SpriteRenderer& r, glm::vec3 out[4]) {
 }
 }  // namespace
 
+namespace {
+// The corners of a billboard in the world: its plane faces the camera.
+void billboardCorners(const SpriteRenderer& r, const Transform& camera, glm::vec3 out[4]) {
+    glm::vec3 base = r.transform().position(), scale = r.transform().lossyScale();
+    glm::vec3 right = camera.right() * (r.size.x * 0.5f * scale.x), up = camera.up() * (r.size.y * scale.y);
+    out[0] = base - right;
+    out[1] = base - right + up;
+    out[2] = base + right + up;
+    out[3] = base + right;
+}
+
+}  // namespace
+
 Bounds SpriteRenderer::bounds() const {
     glm::vec3 c[4];
+    if (billboard) {
+        // Whichever way the camera looks, the picture stays within its height
+        // of its foot, which is also where it sorts (this runs for every
+        // sprite every frame, so it asks nothing of the camera).
+        glm::vec3 scale = transform().lossyScale();
+        float reach = std::max(size.x * 0.5f * std::abs(scale.x), size.y * std::abs(scale.y));
+        return Bounds{transform().position(), glm::vec3(reach)};
+    }
     spriteCorners(*this, c);
     return quadBounds(transform(), c);
 }
 
 void SpriteRenderer::Draw(Painter& painter, const Camera& camera) {
     glm::vec3 local[4], world[4];
-    spriteCorners(*this, local);
-    for (int i = 0; i < 4; ++i) world[i] = transform().TransformPoint(local[i]);
     const Sprite* s = sprite ? sprite.get() : material.mainTexture.get();
     glm::vec4 uv = sprite ? glm::vec4(0, 0, 1, 1) : UvOf(material);
+    if (billboard) {
+        billboardCorners(*this, camera.transform(), world);
+        if (mirrorFacing && glm::dot(transform().forward(), camera.transform().right()) > 0.1f) std::swap(uv.x, uv.z);
+    } else {
+        spriteCorners(*this, local);
+        for (int i = 0; i < 4; ++i) world[i] = transform().TransformPoint(local[i]);
+    }
     DrawWorldQuad(painter, camera, world, s, uv, color * material.color);
 }
 

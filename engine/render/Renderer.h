@@ -40,13 +40,20 @@ protected:
 
 // A sprite on a flat quad: on the ground (the object's local XZ plane) or
 // standing up (local XY). Without a sprite it draws the material's texture.
+// A billboard stands facing the camera, its bottom edge centred on the
+// object's position, whatever the object's turn: the picture of a plant, a
+// person or a building seen from the game's tilted camera. With mirrorFacing
+// its picture, drawn facing left, is mirrored while the object faces right on
+// screen, so that a person or an animal shows which way it goes.
 class SpriteRenderer : public Renderer {
 public:
     SpritePtr sprite;
     glm::vec4 color{1.0f};
     glm::vec2 size{1.0f, 1.0f};  // world units
     bool flat = true;
-    FIELDS_WITH_BASE(Renderer, sprite, color, size, flat)
+    bool billboard = false;
+    bool mirrorFacing = false;
+    FIELDS_WITH_BASE(Renderer, sprite, color, size, flat, billboard, mirrorFacing)
 
     Bounds bounds() const override;
     void Draw(Painter& painter, const Camera& camera) override;

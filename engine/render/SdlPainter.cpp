@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/render/PictureArt.h"
+#include "engine/render/Pictures.h"
 
 namespace engine {
 
@@ -45,14 +47,23 @@ std::string findFont(const std::vector<std::string>& names) {
 struct FontState {
     bool init = false;
     bool searched = false;
-    std::string latin, thai;
+    std::string latin, thai, emoji;
     std::map<std::pair<int, int>, TTF_Font*> open;  // (0 latin / 1 thai, size)
-    // Fonts opened for shots or the window are closed at exit, whoever forgot to.
+    TTF_Font* emojiFont = nullptr;
+    bool emojiTried = false;
+    std::map<std::string, SDL_Surface*> glyphs;  // nullptr: the font lacks it
+    // Fonts and glyphs opened for shots or the window are closed at exit, whoever forgot to.
     ~FontState() { close(); }
     void close() {
         for (auto& [k, font] : open)
             if (font) TTF_CloseFont(font);
         open.clear();
+        for (auto& [k, g] : glyphs)
+            if (g) SDL_FreeSurface(g);
+        glyphs.clear();
+        if (emojiFont) TTF_CloseFont(emojiFont);
+        emojiFont = nullptr;
+        emojiTried = false;
         if (init) TTF_Quit();
         init = false;
     }
@@ -70,6 +81,40 @@ void searchFonts() {
     f.thai = findFont({"Garuda.ttf", "Loma.ttf", "Waree.ttf", "Sawasdee.ttf", "Kinnari.ttf"});
     if (f.latin.empty()) f.latin = f.thai;
     if (f.latin.empty()) Log::Warning("no font found (install fonts-dejavu-core and fonts-thai-tlwg): texts are not drawn");
+    f.emoji = findFont({"NotoColorEmoji.ttf"});
+    if (f.emoji.empty())
+        Log::Warning("no emoji font found (install fonts-noto-color-emoji): pictures are drawn without their glyphs");
+}
+
+bool ttfReady() {
+    auto& f = fonts();
+    if (f.init) return true;
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("fonts: ") + TTF_GetError());
+        return false;
+    }
+    f.init = true;
+    return true;
+}
+
+// The emoji font holds bitmaps of one size only (109 pixels a line), so it is
+// opened at that size and pictures scale what it draws.
+constexpr int kEmojiBitmapSize = 109;
+
+TTF_Font* emojiFont() {
+    auto& f = fonts();
+    if (f.emojiTried) return f.emojiFont;
+    f.emojiTried = true;
+    if (!ttfReady()) return nullptr;
+    searchFonts();
+    if (f.emoji.empty()) return nullptr;
+    f.emojiFont = TTF_OpenFont(f.emoji.c_str(), kEmojiBitmapSize);
+    if (!f.emojiFont) Log::Error("font " + f.emoji + ": " + TTF_GetError());
+    return f.emojiFont;
+}
+
+bool isJoinerOrSelector(uint32_t cp) {
+    return cp == 0x200D || cp == 0xFE0F || cp == 0xFE0E || cp == 0x20E3 || (cp >= 0xE0020 && cp <= 0xE007F);
 }
 
 }  // namespace
@@ -81,6 +126,47 @@ std::string Fonts::LatinFile() {
 std::string Fonts::ThaiFile() {
     searchFonts();
     return fonts().thai;
+}
+std::string Fonts::EmojiFile() {
+    searchFonts();
+    return fonts().emoji;
+}
+
+bool Fonts::EmojiHas(const std::string& glyph) {
+    TTF_Font* font = emojiFont();
+    if (!font || glyph.empty()) return false;
+    for (uint32_t cp : Pictures::CodePoints(glyph))
+        if (!isJoinerOrSelector(cp) && !TTF_GlyphIsProvided32(font, cp)) return false;
+    return true;
+}
+
+SDL_Surface* Fonts::Glyph(const std::string& glyph) {
+    auto& f = fonts();
+    if (auto it = f.glyphs.find(glyph); it != f.glyphs.end()) return it->second;
+    SDL_Surface* out = nullptr;
+    if (EmojiHas(glyph)) {
+        SDL_Surface* raw = TTF_RenderUTF8_Blended(emojiFont(), glyph.c_str(), SDL_Color{255, 255, 255, 255});
+        if (raw) {
+            out = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+        if (out) {
+            // Premultiplied, so that scaling never pulls the colour of clear pixels into the edges.
+            SDL_LockSurface(out);
+            for (int y = 0; y < out->h; ++y) {
+                Uint8* row = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+                for (int x = 0; x < out->w; ++x) {
+                    Uint8* p = row + x * 4;
+                    p[0] = static_cast<Uint8>(p[0] * p[3] / 255);
+                    p[1] = static_cast<Uint8>(p[1] * p[3] / 255);
+                    p[2] = static_cast<Uint8>(p[2] * p[3] / 255);
+                }
+            }
+            SDL_UnlockSurface(out);
+        }
+    }
+    f.glyphs[glyph] = out;
+    return out;
 }
 
 bool Fonts::HasThai(const std::string& s) {
@@ -94,13 +180,7 @@ bool Fonts::HasThai(const std::string& s) {
 
 TTF_Font* Fonts::For(const std::string& text, int size) {
     auto& f = fonts();
-    if (!f.init) {
-        if (TTF_Init() != 0) {
-            Log::Error(std::string("fonts: ") + TTF_GetError());
-            return nullptr;
-        }
-        f.init = true;
-    }
+    if (!ttfReady()) return nullptr;
     searchFonts();
     int which = HasThai(text) && !f.thai.empty() ? 1 : 0;
     const std::string& file = which ? f.thai : f.latin;
@@ -141,6 +221,9 @@ void SdlPainter::ClearCaches() {
     baked_.clear();
     for (auto& [k, sf] : placeholderSurfaces_) SDL_FreeSurface(sf);
     placeholderSurfaces_.clear();
+    for (auto& [k, sf] : pictures_)
+        if (sf) SDL_FreeSurface(sf);
+    pictures_.clear();
 }
 
 void SdlPainter::Forget(const Sprite* sprite) {
@@ -172,7 +255,39 @@ void SdlPainter::Clear(const glm::vec4& color) {
     applyClip();
 }
 
-SDL_Surface* SdlPainter::surfaceFor(const Sprite* sprite, glm::vec4& pixelRect) {
+SDL_Surface* SdlPainter::pictureSurface(const Sprite* sprite, int w, int h, uint32_t& rgba) {
+    // Drawn at a step of sizes a little above the one asked for, so that a
+    // moving camera does not draw the glyphs again for every pixel of change;
+    // the copy to the exact size is then the same scaled copy as for files.
+    static const int steps[] = {16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024};
+    w = std::clamp(w, 1, 4096);
+    h = std::clamp(h, 1, 4096);
+    int longest = std::max(w, h), step = steps[std::size(steps) - 1];
+    for (int s : steps)
+        if (s >= longest) {
+            step = s;
+            break;
+        }
+    float k = static_cast<float>(step) / static_cast<float>(longest);
+    auto shortSide = [&](int v) { return std::max(8, static_cast<int>(std::lround(v * k / 8.0f)) * 8); };
+    int pw = w >= h ? step : shortSide(w), ph = h > w ? step : shortSide(h);
+    uint32_t rgb = rgba & 0xFFFFFF00u;
+    rgba = 0xFFFFFF00u | (rgba & 255u);
+    PictureKey key{sprite->serial, pw, ph, rgb, Pictures::LabelText(*sprite->picture)};
+    if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+    if (pictures_.size() > 2048) ClearCaches();  // textures made from the old pictures go with them
+    glm::vec3 tint{(rgb >> 24) / 255.0f, ((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f};
+    SDL_Surface* s = PictureArt::Render(*sprite->picture, pw, ph, tint, key.label);
+    pictures_[key] = s;
+    return s;
+}
+
+SDL_Surface* SdlPainter::surfaceFor(const Sprite* sprite, glm::vec4& pixelRect, int w, int h, uint32_t& rgba) {
+    if (sprite->picture) {
+        SDL_Surface* s = pictureSurface(sprite, w, h, rgba);
+        pixelRect = s ? glm::vec4(0, 0, s->w, s->h) : glm::vec4(0, 0, 1, 1);
+        return s;
+    }
     if (sprite->placeholder || !sprite->texture) {
         // A placeholder tile: its colour with a darker border; the label is drawn as text.
         pixelRect = {0, 0, 64, 64};
@@ -190,10 +305,12 @@ SDL_Surface* SdlPainter::surfaceFor(const Sprite* sprite, glm::vec4& pixelRect) 
     return sprite->texture->surface();
 }
 
-SDL_Texture* SdlPainter::textureFor(const Sprite* sprite, glm::vec4& pixelRect) {
-    SDL_Surface* s = surfaceFor(sprite, pixelRect);
-    const void* key = sprite->placeholder || !sprite->texture ? static_cast<const void*>(sprite)
-                                                              : static_cast<const void*>(sprite->texture.get());
+SDL_Texture* SdlPainter::textureFor(const Sprite* sprite, glm::vec4& pixelRect, int w, int h, uint32_t& rgba) {
+    SDL_Surface* s = surfaceFor(sprite, pixelRect, w, h, rgba);
+    const void* key = sprite->picture ? static_cast<const void*>(s)
+                      : sprite->placeholder || !sprite->texture ? static_cast<const void*>(sprite)
+                                                                : static_cast<const void*>(sprite->texture.get());
+    if (!key) return nullptr;
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
@@ -202,14 +319,18 @@ SDL_Texture* SdlPainter::textureFor(const Sprite* sprite, glm::vec4& pixelRect) 
     return t;
 }
 
-SDL_Texture* SdlPainter::baked(const Sprite* sprite, const glm::vec4& uv, int w, int h, uint32_t rgba) {
+SDL_Texture* SdlPainter::baked(const Sprite* sprite, const glm::vec4& uvIn, int w, int h, uint32_t rgba) {
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    bool mirror = uvIn.x > uvIn.z;
+    glm::vec4 uv = mirror ? glm::vec4(uvIn.z, uvIn.y, uvIn.x, uvIn.w) : uvIn;
+    float du = std::max(uv.z - uv.x, 1e-3f), dv = std::max(uv.w - uv.y, 1e-3f);
     glm::vec4 px;
-    SDL_Surface* src = surfaceFor(sprite, px);
-    if (!src || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    SDL_Surface* src = surfaceFor(sprite, px, static_cast<int>(w / du + 0.5f), static_cast<int>(h / dv + 0.5f), rgba);
+    if (!src) return nullptr;
     SDL_Rect sr{static_cast<int>(px.x + uv.x * px.z), static_cast<int>(px.y + uv.y * px.w),
                 std::max(1, static_cast<int>((uv.z - uv.x) * px.z + 0.5f)),
                 std::max(1, static_cast<int>((uv.w - uv.y) * px.w + 0.5f))};
-    BakeKey key{src, sr.x, sr.y, sr.w, sr.h, w, h, rgba};
+    BakeKey key{src, sr.x, sr.y, sr.w, sr.h, w, h, rgba, mirror};
     if (auto it = baked_.find(key); it != baked_.end()) return it->second;
     if (baked_.size() > 4096) {  // fading or resizing widgets must not grow it for ever
         for (auto& [k, t] : baked_) SDL_DestroyTexture(t);
@@ -222,14 +343,16 @@ SDL_Texture* SdlPainter::baked(const Sprite* sprite, const glm::vec4& uv, int w,
     SDL_BlitSurface(src, &sr, part, nullptr);
     if (SDL_SoftStretchLinear(part, nullptr, out, nullptr) != 0) SDL_BlitScaled(part, nullptr, out, nullptr);
     SDL_FreeSurface(part);
-    // The colour, applied once here rather than on every copy.
+    // The colour (and a mirror), applied once here rather than on every copy.
     uint32_t mr = rgba >> 24, mg = (rgba >> 16) & 255, mb = (rgba >> 8) & 255, ma = rgba & 255;
-    if (rgba != 0xFFFFFFFFu) {
+    if (rgba != 0xFFFFFFFFu || mirror) {
         SDL_LockSurface(out);
         for (int y = 0; y < h; ++y) {
-            Uint8* row = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+            if (mirror) std::reverse(row, row + w);
+            if (rgba == 0xFFFFFFFFu) continue;
             for (int x = 0; x < w; ++x) {
-                Uint8* p = row + x * 4;
+                Uint8* p = reinterpret_cast<Uint8*>(row + x);
                 p[0] = static_cast<Uint8>(p[0] * mr / 255);
                 p[1] = static_cast<Uint8>(p[1] * mg / 255);
                 p[2] = static_cast<Uint8>(p[2] * mb / 255);
@@ -275,7 +398,7 @@ void SdlPainter::DrawQuad(const glm::vec2 c[4], const Sprite* sprite, const glm:
         DrawTriangles(v, sprite);
         return;
     }
-    if (sprite && (sprite->placeholder || !sprite->texture) && !sprite->label.empty()) {
+    if (sprite && sprite->placeholder && !sprite->label.empty()) {
         // Icons show their label in the middle; wide tiles (buttons, bars) in a corner,
         // so that the widget's own text stays readable.
         float w = std::abs(c[2].x - c[1].x), h = std::abs(c[1].y - c[0].y);
@@ -295,8 +418,17 @@ void SdlPainter::DrawTriangles(const std::vector<Vertex>& vertices, const Sprite
     SDL_Texture* tex = nullptr;
     glm::vec4 px{0.0f};
     float tw = 1, th = 1;
+    bool tinted = false;  // a picture took the vertex colour into its shape
     if (sprite) {
-        tex = textureFor(sprite, px);
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const auto& v : vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        SDL_Color c = toColor(vertices[0].color);
+        uint32_t rgba = (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a;
+        tex = textureFor(sprite, px, static_cast<int>(hi.x - lo.x + 1), static_cast<int>(hi.y - lo.y + 1), rgba);
+        tinted = sprite->picture != nullptr;
         if (tex) {
             int w = 1, h = 1;
             SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
@@ -309,6 +441,7 @@ void SdlPainter::DrawTriangles(const std::vector<Vertex>& vertices, const Sprite
         const Vertex& v = vertices[i];
         out[i].position = SDL_FPoint{v.position.x, static_cast<float>(H) - v.position.y};
         out[i].color = toColor(v.color);
+        if (tinted) out[i].color.r = out[i].color.g = out[i].color.b = 255;
         out[i].tex_coord = SDL_FPoint{(px.x + v.uv.x * px.z) / tw, (px.y + v.uv.y * px.w) / th};
     }
     if (tex) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Application.h"
@@ -77,6 +78,16 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, glm::
     return s;
 }
 
+std::shared_ptr<Sprite> Sprite::FromPicture(const std::string& name, PicturePtr picture) {
+    auto s = std::make_shared<Sprite>();
+    s->name = name;
+    s->picture = std::move(picture);
+    static uint64_t next = 0;
+    s->serial = ++next;
+    s->rect = {0, 0, static_cast<float>(s->picture->size), static_cast<float>(s->picture->size)};
+    return s;
+}
+
 std::shared_ptr<Sprite> Sprite::Placeholder(const std::string& name) {
     auto s = std::make_shared<Sprite>();
     s->name = name;
@@ -99,7 +110,8 @@ struct Index {
         SpritePtr sprite;
     };
     std::map<std::string, Entry> entries;
-    std::map<std::string, SpritePtr> placeholders;
+    std::map<std::string, SpritePtr> drawn;  // pictures from the table and placeholders
+    std::set<std::string> named;
 };
 
 Index& index() {
@@ -179,6 +191,7 @@ Index& built() {
 SpritePtr Sprites::Get(const std::string& name) {
     if (name.empty()) return nullptr;
     auto& idx = built();
+    idx.named.insert(name);
     if (auto it = idx.entries.find(name); it != idx.entries.end()) {
         auto& e = it->second;
         if (!e.sprite) {
@@ -190,14 +203,30 @@ SpritePtr Sprites::Get(const std::string& name) {
         }
         if (e.sprite) return e.sprite;
     }
-    auto& p = idx.placeholders[name];
-    if (!p) p = Sprite::Placeholder(name);
+    auto& p = idx.drawn[name];
+    if (!p) {
+        if (PicturePtr picture = Pictures::Find(name)) {
+            p = Sprite::FromPicture(name, std::move(picture));
+        } else {
+            p = Sprite::Placeholder(name);
+            Log::Warning("sprite '" + name + "': no image file and no entry in the picture table (" +
+                         Pictures::kFile + ".json): drawn as a placeholder tile");
+        }
+    }
     return p;
+}
+
+std::vector<std::string> Sprites::Named() {
+    const auto& n = built().named;
+    return {n.begin(), n.end()};
 }
 
 bool Sprites::Exists(const std::string& name) { return built().entries.count(name) > 0; }
 
-void Sprites::Clear() { index() = Index{}; }
+void Sprites::Clear() {
+    index() = Index{};
+    Pictures::Clear();
+}
 
 std::string Sprites::LabelFor(const std::string& name) {
     // The initials of the words and the first number: "Item_101_128" -> "I101".

@@ -8,14 +8,20 @@
 //   {"sprites": [{"name": "Coin_0", "rect": [0, 0, 32, 32]}, ...]}   // pixels, from the top left
 //   {"cell": [32, 32]}                                                // a grid: <sheet>_0, <sheet>_1 ...
 //
-// A name with no picture gives a placeholder: a tile whose colour comes from
-// the name, drawn with a short label, so that every screen is complete.
+// A name without an image file takes its look from the picture table
+// (engine/render/Pictures.h): colour glyphs over a background shape. A name in
+// neither gives a placeholder, a tile whose colour comes from the name, drawn
+// with a short label, so that every screen is complete; each such name is
+// logged once.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/io/JsonFields.h"
+#include "engine/render/Pictures.h"
 
 struct SDL_Surface;
 
@@ -45,30 +51,42 @@ private:
 
 struct Sprite {
     std::string name;
-    std::shared_ptr<Texture2D> texture;  // nullptr for a placeholder
+    std::shared_ptr<Texture2D> texture;  // nullptr for a picture from the table or a placeholder
     glm::vec4 rect{0, 0, 64, 64};        // x, y, width, height in the texture's pixels, from the top left
     glm::vec2 pivot{0.5f, 0.5f};
+    // A picture from the table: glyphs the painter draws at the size asked for.
+    PicturePtr picture;
+    uint64_t serial = 0;  // never reused: what the painter keeps drawn pictures by
     // Placeholder tiles: their colour and label.
     bool placeholder = false;
     glm::vec4 color{1.0f};
     std::string label;
+
+    // "file", "glyph" or "placeholder".
+    const char* kind() const { return texture ? "file" : picture ? "glyph" : "placeholder"; }
 
     float width() const { return rect.z; }
     float height() const { return rect.w; }
 
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, glm::vec4 rect, glm::vec2 pivot);
     static std::shared_ptr<Sprite> Placeholder(const std::string& name);
+    static std::shared_ptr<Sprite> FromPicture(const std::string& name, PicturePtr picture);
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;
 
 class Sprites {
 public:
-    // The sprite of that name, or a placeholder; nullptr only for the empty name.
+    // The sprite of that name: its image file, else its picture from the
+    // table, else a placeholder; nullptr only for the empty name.
     static SpritePtr Get(const std::string& name);
-    // Whether a picture (not a placeholder) has that name.
+    // Whether an image file (not the table, not a placeholder) has that name.
     static bool Exists(const std::string& name);
-    // Forgets the index (the resources folder changed).
+    // Every name asked for since the index was built, in name order: loading
+    // scenes and templates asks for each sprite they name (a test walks the
+    // resources with it).
+    static std::vector<std::string> Named();
+    // Forgets the index and the picture table (the resources folder changed).
     static void Clear();
     // The short label a placeholder of that name shows.
     static std::string LabelFor(const std::string& name);

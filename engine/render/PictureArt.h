@@ -1,0 +1,23 @@
+#pragma once
+// Draws a picture of the picture table into pixels: the background shape in
+// its colour (times the tint), the glyphs of the emoji font scaled to fit, the
+// badge glyph in the lower right corner and the label along the bottom.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Pictures.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class PictureArt {
+public:
+    // A new RGBA32 surface of w x h pixels (the caller frees it); nullptr for a
+    // size outside 1..4096. The tint colours the shape only: glyphs keep their
+    // own colours.
+    static SDL_Surface* Render(const Picture& picture, int w, int h, const glm::vec3& tint, const std::string& label);
+};
+
+}  // namespace engine
