@@ -58,6 +58,7 @@ engine::harness::CommandTable build() {
     AddShellCommands(t);
     AddUiCommands(t);
     AddFarmCommands(t);
+    AddEconomyCommands(t);
     AddPlayerCommands(t);
     return t;
 }

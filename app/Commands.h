@@ -17,6 +17,8 @@ void AddShellCommands(engine::harness::CommandTable& t);
 void AddUiCommands(engine::harness::CommandTable& t);
 // The field: endofday (app/commands/FarmCommands.cpp).
 void AddFarmCommands(engine::harness::CommandTable& t);
+// The wallet: wallet (app/commands/EconomyCommands.cpp).
+void AddEconomyCommands(engine::harness::CommandTable& t);
 // The farmer: walk, where (app/commands/PlayerCommands.cpp).
 void AddPlayerCommands(engine::harness::CommandTable& t);
 

@@ -6,8 +6,8 @@
 
 #include "app/Boot.h"
 #include "app/Commands.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/harness/Script.h"

@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/DataManager.h"
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/harness/Script.h"
 #include "engine/io/PlayerPrefs.h"
 #include "farm/FarmManager.h"
@@ -47,7 +47,7 @@ struct FieldFixture {
     }
     void restore() {
         Brindle::DataManager::farm->tiles = field;
-        Brindle::DataManager::Player()->profile[0].NoneDisaster = 12;
+        Brindle::DataManager::Slot()->NoneDisaster = 12;
     }
     ~FieldFixture() {
         engine::PlayerPrefs::Close();

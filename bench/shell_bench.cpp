@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/DataManager.h"
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/harness/Script.h"
@@ -33,7 +33,7 @@ void BM_HomeSceneFrameWithHud(benchmark::State& state) {
     engine::harness::StepFrames(2);
     for (auto _ : state) {
         // Keep the clock inside the day so every frame does the full step.
-        if (auto* s = Brindle::TimeManager::Slot(); s && s->DayTime > 500.0f) s->DayTime = 0.0f;
+        if (auto* s = Brindle::DataManager::Slot(); s && s->DayTime > 500.0f) s->DayTime = 0.0f;
         engine::harness::StepFrames(1);
     }
     engine::World::Get().Reset();

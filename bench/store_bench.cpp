@@ -9,8 +9,8 @@
 
 #include "data/DataManager.h"
 #include "data/Local.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/harness/Script.h"
 #include "engine/io/PlayerPrefs.h"
 
@@ -43,7 +43,7 @@ BENCHMARK(BM_SaveUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveOnePlayerFieldChanged(benchmark::State& state) {
     StoreFixture f;
-    auto& slot = Brindle::DataManager::Player()->profile[0];
+    auto& slot = *Brindle::DataManager::Slot();
     for (auto _ : state) {
         ++slot.Money;
         benchmark::DoNotOptimize(Brindle::DataManager::SaveProfile());

@@ -10,9 +10,10 @@
 #include "data/Local.h"
 #include "data/Migration.h"
 #include "data/ObjectLibrary.h"
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/JsonText.h"
@@ -28,45 +29,15 @@ std::vector<std::string> DataManager::decorations = {"Hay",   "JardiniereViolet"
                                                      "WindMill", "Bench",        "Box",             "Lumber",
                                                      "Straw", "WaterTank"};
 
-#define BRINDLE_PROFILE_FIELDS(X)                                                                              \
-    X(player, PlayerProfile) X(toolsProfile, ToolsProfile) X(seedsProfile, SeedsProfile)                       \
-    X(bagsProfile, BagsProfile) X(warehouseProfile, WarehouseProfile) X(toolShop, ToolShopProfile)             \
-    X(giftShop, GiftShopProfile) X(farm, FarmProfile) X(mine, MineProfile) X(orderProfile, OrderProfile)       \
-    X(npcProfile, NpcProfile) X(forestProfile, ForestProductProfile) X(mailProfile, MailProfile)               \
-    X(eventMailProfile, EventMailProfile) X(questProfile, QuestProfile) X(skillProfile, SkillProfile)          \
-    X(collectionProfile, CollectionProfile) X(mushRoomProfile, MushRoomProfile)                                \
-    X(featureProfile, FeatureProfile) X(animalDataProfile, AnimalDataProfile) X(itemsProfile, ItemsProfile)    \
-    X(grainFarmProfile, GrainFarmProfile) X(hiddenObj, HiddenObjectProfile)                                    \
-    X(avatarParkProfile, AvatarParkProfile) X(fishPondProfile, FishPondProfile)                                \
-    X(specialProfile, SpecialProfile) X(firewoodProfile, FirewoodProfile) X(home, HomeProfile)                 \
-    X(eventProfile, ParkEventProfile) X(cookingProfile, CookingProfile) X(fridgeProfile, FridgeProfile)        \
-    X(minigameOreProfile, MinigameOreProfile) X(activeMineProfile, ActiveMineProfile)
-
-// Every design table but the four service tables and HomeConfig (fetched on first use).
-#define BRINDLE_CONFIG_FIELDS(X)                                                                               \
-    X(appConfig, AppConfig) X(actionConfig, ActionConfig) X(animalConfig, AnimalConfig)                        \
-    X(animalShopConfig, AnimalShopConfig) X(collectionConfig, CollectionConfig) X(dailyMail, DailyMailConfig)  \
-    X(disasterConfig, DisasterConfig) X(eventMailConfig, EventMailConfig) X(expConfig, ExpConfig)              \
-    X(featureConfig, FeatureConfig) X(features2Config, Features2Config) X(fishing, FishingConfig)              \
-    X(foodConfig, FoodConfig) X(forbiddenWordConfig, ForbiddenWordConfig) X(forestConfig, ForestProductConfig) \
-    X(hiddenObjTileConfig, HiddenObjectTileIDConfig) X(itemsConfig, ItemsConfig)                               \
-    X(medicineShopConfig, MedicineShopConfig) X(levelConfig, LevelConfig) X(miniGameConfig, MiniGameConfig)    \
-    X(npcConfig, NpcConfig) X(orderConfig, OrderConfig) X(parkClothingConfig, ParkClothingConfig)              \
-    X(plantConfig, PlantConfig) X(qualityConfig, QualityConfig) X(questConfig, QuestConfig)                    \
-    X(seedShop, SeedShopConfig) X(shopTimeConfig, ShopTimeConfig) X(skillConfig, SkillConfig)                  \
-    X(storyConfig, StoryConfig) X(tipConfig, TipConfig) X(toolShopConfig, ToolShopConfig)                      \
-    X(specialItemsConfig, SpecialItemsConfig) X(activeMineShopConfig, ActiveMineShopConfig)                    \
-    X(cookingIngredientConfig, CookingIngredientConfig) X(shareConfig, ShareConfig)                            \
-    X(yearObjective, YearObjectiveConfig) X(iapConfig, IAPConfigHD) X(parkNPCConfig, ParkNPCConfig)            \
-    X(parkBalloonConfig, ParkBalloonConfig)
-
-#define BRINDLE_DEFINE_FIELD(field, Type) Type* DataManager::field = nullptr;
-BRINDLE_PROFILE_FIELDS(BRINDLE_DEFINE_FIELD)
-BRINDLE_CONFIG_FIELDS(BRINDLE_DEFINE_FIELD)
+#define BRINDLE_DEFINE_FIELD(Type, field, ...) Type* DataManager::field = nullptr;
+BRINDLE_PROFILE_RECORDS(BRINDLE_DEFINE_FIELD)
+BRINDLE_CONFIG_RECORDS(BRINDLE_DEFINE_FIELD)
 #undef BRINDLE_DEFINE_FIELD
-HomeConfig* DataManager::homeConfig = nullptr;
 std::string DataManager::fbId;
 DataManager* DataManager::instance = nullptr;
+
+// A world reset closes the record store: the next registry opens it afresh.
+static const engine::ClassState resetRegistry("DataManager", [] { DataManager::Close(); });
 
 namespace {
 constexpr const char* kOlderFolder = "Data";
@@ -75,16 +46,23 @@ const char* yesNo(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
 const std::vector<std::string>& DataManager::OlderBackEndClasses() {
-    static const std::vector<std::string> names = {
-        "PlayerProfile",     "ToolsProfile",        "SeedsProfile",      "BagsProfile",     "WarehouseProfile",
-        "ToolShopProfile",   "GiftShopProfile",     "FarmProfile",       "MineProfile",     "OrderProfile",
-        "NpcProfile",        "ForestProductProfile", "MailProfile",      "EventMailProfile", "QuestProfile",
-        "SkillProfile",      "CollectionProfile",   "MushRoomProfile",   "FeatureProfile",  "AnimalDataProfile",
-        "ItemsProfile",      "GrainFarmProfile",    "HiddenObjectProfile", "AvatarParkProfile", "FishPondProfile"};
+#define BRINDLE_OLDER(Type, field, access, older) \
+    if (older) list.emplace_back(#Type);
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        BRINDLE_PROFILE_RECORDS(BRINDLE_OLDER)
+        return list;
+    }();
+#undef BRINDLE_OLDER
     return names;
 }
 
 PlayerProfile* DataManager::Player() { return player; }
+
+ProfileSlot* DataManager::Slot() {
+    if (!player || player->profile.empty()) return nullptr;
+    return &player->profile[0];
+}
 
 bool DataManager::SaveProfile() { return Local::SaveProfile(); }
 
@@ -99,8 +77,8 @@ HomeConfig* DataManager::HomeCF() {
 }
 
 int DataManager::maxItemInBag() {
-    if (!player || player->profile.empty()) return 0;
-    return player->profile[0].BagLevel * 5;
+    const ProfileSlot* s = Slot();
+    return s ? s->BagLevel * 5 : 0;
 }
 
 bool DataManager::IsDecoration(const std::string& id) {
@@ -108,8 +86,8 @@ bool DataManager::IsDecoration(const std::string& id) {
 }
 
 void DataManager::GetAllProfile() {
-#define BRINDLE_FETCH(field, Type) field = Local::GetProfile<Type>();
-    BRINDLE_PROFILE_FIELDS(BRINDLE_FETCH)
+#define BRINDLE_FETCH(Type, field, ...) field = Local::GetProfile<Type>();
+    BRINDLE_PROFILE_RECORDS(BRINDLE_FETCH)
 #undef BRINDLE_FETCH
     handOverCatalogue();
 }
@@ -121,11 +99,20 @@ void DataManager::handOverCatalogue() {
 }
 
 void DataManager::fillConfigs() {
-#define BRINDLE_FETCH(field, Type) field = Local::GetConfig<Type>();
-    BRINDLE_CONFIG_FIELDS(BRINDLE_FETCH)
+#define BRINDLE_FETCH(Type, field, ...) field = Local::GetConfig<Type>();
+    BRINDLE_CONFIG_RECORDS(BRINDLE_FETCH)
 #undef BRINDLE_FETCH
-    homeConfig = nullptr;  // fetched on first use, from the store opened now
     handOverCatalogue();
+}
+
+void DataManager::Close() {
+#define BRINDLE_CLEAR(Type, field, ...) field = nullptr;
+    BRINDLE_PROFILE_RECORDS(BRINDLE_CLEAR)
+    BRINDLE_CONFIG_RECORDS(BRINDLE_CLEAR)
+#undef BRINDLE_CLEAR
+    fbId.clear();
+    Local::Close();
+    ObjectLibrary::SetTables({});
 }
 
 DataManager* DataManager::Boot() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/RecordList.h"
 #include "data/records/FarmWorldProfiles.h"
 #include "data/records/GoodsProfiles.h"
 #include "data/records/ItemConfigs.h"
@@ -25,88 +26,19 @@ namespace Brindle {
 
 class DataManager : public engine::Behaviour {
 public:
-    // ---- class-wide fields, in declaration order ----
+    // ---- class-wide fields ----
     static std::vector<std::string> decorations;
-private:
-    static PlayerProfile* player;
+    // One pointer per record class of data/RecordList.h (`DataManager::farm`,
+    // `DataManager::plantConfig`, ...); the player, home and HomeConfig records
+    // are private behind Player(), homeProfile() and HomeCF().
+#define BRINDLE_DECLARE_RECORD(Type, field, access, older) \
+    access:                                                \
+    static Type* field;
+    BRINDLE_PROFILE_RECORDS(BRINDLE_DECLARE_RECORD)
+    BRINDLE_CONFIG_RECORDS(BRINDLE_DECLARE_RECORD)
+#undef BRINDLE_DECLARE_RECORD
+
 public:
-    static ToolsProfile* toolsProfile;
-    static SeedsProfile* seedsProfile;
-    static BagsProfile* bagsProfile;
-    static WarehouseProfile* warehouseProfile;
-    static ToolShopProfile* toolShop;
-    static GiftShopProfile* giftShop;
-    static FarmProfile* farm;
-    static MineProfile* mine;
-    static OrderProfile* orderProfile;
-    static NpcProfile* npcProfile;
-    static ForestProductProfile* forestProfile;
-    static MailProfile* mailProfile;
-    static EventMailProfile* eventMailProfile;
-    static QuestProfile* questProfile;
-    static SkillProfile* skillProfile;
-    static CollectionProfile* collectionProfile;
-    static MushRoomProfile* mushRoomProfile;
-    static FeatureProfile* featureProfile;
-    static AnimalDataProfile* animalDataProfile;
-    static ItemsProfile* itemsProfile;
-    static GrainFarmProfile* grainFarmProfile;
-    static HiddenObjectProfile* hiddenObj;
-    static AvatarParkProfile* avatarParkProfile;
-    static FishPondProfile* fishPondProfile;
-    static SpecialProfile* specialProfile;
-    static FirewoodProfile* firewoodProfile;
-private:
-    static HomeProfile* home;
-public:
-    static ParkEventProfile* eventProfile;
-    static CookingProfile* cookingProfile;
-    static FridgeProfile* fridgeProfile;
-    static MinigameOreProfile* minigameOreProfile;
-    static ActiveMineProfile* activeMineProfile;
-    static AppConfig* appConfig;
-    static ActionConfig* actionConfig;
-    static AnimalConfig* animalConfig;
-    static AnimalShopConfig* animalShopConfig;
-    static CollectionConfig* collectionConfig;
-    static DailyMailConfig* dailyMail;
-    static DisasterConfig* disasterConfig;
-    static EventMailConfig* eventMailConfig;
-    static ExpConfig* expConfig;
-    static FeatureConfig* featureConfig;
-    static Features2Config* features2Config;
-    static FishingConfig* fishing;
-    static FoodConfig* foodConfig;
-    static ForbiddenWordConfig* forbiddenWordConfig;
-    static ForestProductConfig* forestConfig;
-    static HiddenObjectTileIDConfig* hiddenObjTileConfig;
-    static ItemsConfig* itemsConfig;
-    static MedicineShopConfig* medicineShopConfig;
-    static LevelConfig* levelConfig;
-    static MiniGameConfig* miniGameConfig;
-    static NpcConfig* npcConfig;
-    static OrderConfig* orderConfig;
-    static ParkClothingConfig* parkClothingConfig;
-    static PlantConfig* plantConfig;
-    static QualityConfig* qualityConfig;
-    static QuestConfig* questConfig;
-    static SeedShopConfig* seedShop;
-    static ShopTimeConfig* shopTimeConfig;
-    static SkillConfig* skillConfig;
-    static StoryConfig* storyConfig;
-    static TipConfig* tipConfig;
-    static ToolShopConfig* toolShopConfig;
-    static SpecialItemsConfig* specialItemsConfig;
-    static ActiveMineShopConfig* activeMineShopConfig;
-private:
-    static HomeConfig* homeConfig;
-public:
-    static CookingIngredientConfig* cookingIngredientConfig;
-    static ShareConfig* shareConfig;
-    static YearObjectiveConfig* yearObjective;
-    static IAPConfigHD* iapConfig;
-    static ParkNPCConfig* parkNPCConfig;
-    static ParkBalloonConfig* parkBalloonConfig;
     static std::string fbId;
 private:
     static DataManager* instance;
@@ -119,6 +51,10 @@ public:
     // ---- class-wide properties and operations ----
     // The player record; nullptr before the registry has started.
     static PlayerProfile* Player();
+    // The player's slot (`Player()->profile[0]`), where the game keeps money,
+    // the calendar, the hand and the rest of the root state; nullptr before the
+    // registry has a player. The one way to reach it.
+    static ProfileSlot* Slot();
     // The game's save entry; false when something could not be written (it is
     // reported, and the next save writes it again).
     static bool SaveProfile();
@@ -141,6 +77,9 @@ public:
     // when the server cannot be asked); does not wait and does not save.
     static void SetSantaVillageTimeStamp(int64_t cooldownSec);
 
+    // Forgets every record and closes the store (run by a world reset).
+    static void Close();
+
     // The living registry, or nullptr.
     static DataManager* Instance() { return instance; }
     // Creates the registry's object ("DataManager", kept across scene loads),
@@ -149,7 +88,7 @@ public:
     // The setting that holds the cloud functions' base address.
     static constexpr const char* kCloudFunctionsSetting = "cloudFunctionsUrl";
 
-    // The 25 records of the older back end, in import order.
+    // The 25 records of the older back end (`older` in data/RecordList.h).
     static const std::vector<std::string>& OlderBackEndClasses();
 
     void Awake() override;

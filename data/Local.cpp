@@ -3,23 +3,23 @@
 #include <filesystem>
 
 #include "data/RecordSet.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/io/Files.h"
-#include "engine/io/PlayerPrefs.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/io/Resources.h"
 
 namespace Brindle {
 
-using engine::Files;
 using engine::Log;
-using engine::PlayerPrefs;
 
 namespace {
 
-constexpr const char* kDataFolder = "PantrelData";
-
-std::string editorFile(const std::string& className) { return std::string(kDataFolder) + "/" + className + ".json"; }
+// The storage every store of this run reads and writes.
+RecordStorage& storage() {
+    static NoStorage none;
+    RecordStorage* s = Local::Storage();
+    return s ? *s : none;
+}
 
 // The service tables carry addresses and keys of outside services: they are
 // taken from the packaged build only, never from text a device store may hold.
@@ -37,7 +37,7 @@ template <> const std::vector<RecordClass>& classesOf<Config>() { return ConfigC
 template <class T>
 Pantrel<T>::Pantrel() {
     resourcePath = "Pantrel";
-    dataPath = (std::filesystem::path(engine::Application::persistentDataPath) / kDataFolder).string();
+    dataPath = (std::filesystem::path(engine::Application::persistentDataPath) / FolderStorage::kFolder).string();
     GetObjectList();
 }
 
@@ -71,16 +71,13 @@ std::string Pantrel<T>::ReadFromResources(const std::string& className) const {
 template <class T>
 bool Pantrel<T>::HasStoredText(const std::string& className) const {
     if (std::is_same_v<T, Config> && packagedOnly(className)) return false;
-    if (Platform::isEditor) return Files::IsFile(editorFile(className));
-    if (Platform::UsesPreferences()) return PlayerPrefs::HasKey(className);
-    return false;
+    return storage().Has(className);
 }
 
 template <class T>
 std::string Pantrel<T>::StoredText(const std::string& className) const {
     if (!HasStoredText(className)) return "";
-    if (Platform::isEditor) return Files::ReadText(editorFile(className)).value_or("");
-    return PlayerPrefs::GetString(className);
+    return storage().Read(className).value_or("");
 }
 
 template <class T>
@@ -95,21 +92,11 @@ void Pantrel<T>::keepUnreadable(const std::string& className, const std::string&
     std::string base = UnreadableKey(className);
     for (int n = 1;; ++n) {
         std::string key = n == 1 ? base : base + "." + std::to_string(n);
-        if (Platform::isEditor) {
-            std::string file = std::string(kDataFolder) + "/" + key + ".txt";
-            auto old = Files::ReadText(file);
-            if (old && *old == text) return;
-            if (!old) {
-                Files::WriteText(file, text);
-                return;
-            }
-        } else {
-            auto old = PlayerPrefs::Get(key);
-            if (old && std::holds_alternative<std::string>(*old) && std::get<std::string>(*old) == text) return;
-            if (!old) {
-                PlayerPrefs::SetString(key, text);
-                return;
-            }
+        auto old = storage().Read(key);
+        if (old && *old == text) return;
+        if (!old) {
+            if (!storage().Write(key, text)) Log::Error(className + ": the unreadable text could not be kept aside");
+            return;
         }
     }
 }
@@ -120,7 +107,7 @@ void Pantrel<T>::Read(T& record) {
     const bool stored = HasStoredText(key);
     std::string text;
     if (stored) text = StoredText(key);
-    else if (Platform::isEditor || Platform::UsesPreferences() || Platform::isWeb) text = ReadFromResources(key);
+    else text = ReadFromResources(key);
 
     std::string error;
     engine::ReadReport problems;
@@ -173,8 +160,7 @@ template <class T>
 bool Pantrel<T>::store(T& record, const std::string& text) {
     const std::string key = record.ClassName();
     Log::Info(key + " is touched, save");
-    if (Platform::isEditor) return Files::WriteText(editorFile(key), text);
-    return PlayerPrefs::SetString(key, text);
+    return storage().Write(key, text);
 }
 
 template <class T>
@@ -189,30 +175,21 @@ bool Pantrel<T>::Write(T& record) {
 }
 
 template <class T>
-bool Pantrel<T>::Save() {
+bool Pantrel<T>::Save(const std::vector<std::pair<std::string, std::string>>& extra, bool extraAlone) {
     std::vector<T*> changed;
     for (auto& o : Objects)
         if (o->Changed()) changed.push_back(o.get());
-    if (changed.empty()) return true;
+    if (changed.empty() && (extra.empty() || !extraAlone)) return true;
 
-    if (Platform::isEditor) {
-        bool ok = Files::CreateFolder(kDataFolder);
-        for (T* r : changed) ok = Write(*r) && ok;
-        return ok;
-    }
-    if (!Platform::UsesPreferences()) return true;  // nowhere to store on this platform
-
-    // One transaction: a crash in the middle leaves the previous save whole.
-    PlayerPrefs::Transaction tx;
-    bool ok = tx.active();
+    std::vector<std::pair<std::string, std::string>> texts = extra;
     for (T* r : changed) {
-        if (!ok) break;
-        ok = store(*r, r->LastText());
+        Log::Info(std::string(r->ClassName()) + " is touched, save");
+        texts.emplace_back(r->ClassName(), r->LastText());
     }
-    ok = ok && tx.Commit();
-    if (!ok) {
-        tx.Rollback();
-        Log::Error("the save could not be written; nothing of it was kept, and it is tried again next save");
+    // All at once: a crash in the middle leaves the previous save whole.
+    if (!storage().WriteAll(texts)) {
+        Log::Error(std::string("the save could not be written (storage: ") + storage().Name() +
+                   "); nothing of it was kept, and it is tried again next save");
         return false;
     }
     for (T* r : changed) r->RefreshCode();
@@ -221,14 +198,9 @@ bool Pantrel<T>::Save() {
 
 template <class T>
 void Pantrel<T>::Reset() {
-    if (Platform::isEditor) {
-        if (Files::Exists(kDataFolder)) Files::DeleteFolder(kDataFolder);
-    } else if (Platform::UsesPreferences()) {
-        PlayerPrefs::Transaction tx;
-        for (const auto& c : classesOf<T>())
-            if (PlayerPrefs::HasKey(c.name)) PlayerPrefs::DeleteKey(c.name);
-        if (!tx.Commit()) Log::Error("the stored records could not be deleted");
-    }
+    std::vector<std::string> keys;
+    for (const auto& c : classesOf<T>()) keys.emplace_back(c.name);
+    if (!storage().DeleteAll(keys)) Log::Error("the stored records could not be deleted");
     GetObjectList();
     Load();
 }
@@ -240,8 +212,17 @@ template class Pantrel<Config>;
 
 std::unique_ptr<Pantrel<Profile>> Local::profilePantrel;
 std::unique_ptr<Pantrel<Config>> Local::configPantrel;
+std::unique_ptr<RecordStorage> Local::storage;
+
+static const engine::ClassState resetPlatform("Platform", Platform::isMobile, Platform::isDesktop, Platform::isWeb,
+                                              Platform::isEditor);
+int Local::openedVersion = 0;
+bool Local::upgraded = false;
 
 void Local::Init() {
+    storage = RecordStorage::ForPlatform();
+    openedVersion = storage->StoredVersion();
+    upgraded = storage->UpgradeToCurrent();
     profilePantrel = std::make_unique<Pantrel<Profile>>();
     configPantrel = std::make_unique<Pantrel<Config>>();
     LoadProfile();
@@ -256,12 +237,33 @@ void Local::LoadConfig() {
     if (configPantrel) configPantrel->Load();
 }
 
+void Local::Close() {
+    profilePantrel.reset();
+    configPantrel.reset();
+    storage.reset();
+}
+
 bool Local::SaveProfile() {
-    if (!profilePantrel) {
+    if (!profilePantrel || !storage) {
         Log::Error("Local.SaveProfile: the record store is not open");
         return false;
     }
-    return profilePantrel->Save();
+    if (!storage->CanStore()) {
+        Log::Error("Local.SaveProfile: this platform has nowhere to keep a save; nothing was saved");
+        return false;
+    }
+    if (!upgraded) {
+        Log::Error("Local.SaveProfile: the stored save could not be brought to this version (" +
+                   std::to_string(openedVersion) + "); it is not overwritten");
+        return false;
+    }
+    // The version goes in the same transaction as every save; a save with no
+    // changed record writes it only while the storage holds another version.
+    const std::vector<std::pair<std::string, std::string>> version = {
+        {RecordStorage::kVersionKey, std::to_string(RecordStorage::kSaveVersion)}};
+    if (!profilePantrel->Save(version, openedVersion != RecordStorage::kSaveVersion)) return false;
+    openedVersion = RecordStorage::kSaveVersion;
+    return true;
 }
 
 void Local::ResetProfile() {

@@ -3,28 +3,31 @@
 // storage. Pantrel<Profile> holds the saved state, Pantrel<Config> the design
 // tables; the facade Local creates and holds both.
 //
-// Each record is stored as its JSON text under its class name: in the device's
-// preference store (phones and desktops, this build) or, on the development
-// editor, as one file per record under PantrelData/. A record without stored
-// text comes from its packaged default, "Pantrel/" + class name.
+// Each record is stored as its JSON text under its class name, in the storage
+// chosen for the platform when the store opens (data/RecordStorage.h: the
+// device's preference store on phones and desktops, this build; one file per
+// record on the development editor; nowhere on a platform without storage).
+// A record without stored text comes from its packaged default, "Pantrel/" +
+// class name. Saves carry a version; the storage's upgrades run before the
+// records are read.
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "data/Pantrel.h"
+#include "data/RecordStorage.h"
 
 namespace Brindle {
 
-// The class of the running build, which decides where records are stored.
-// This build is a desktop player; tests may switch the flags.
+// The class of the running build, which decides where records are stored
+// (RecordStorage::ForPlatform reads it when the store opens). This build is a
+// desktop player; tests may switch the flags before Local::Init.
 struct Platform {
     static inline bool isMobile = false;
     static inline bool isDesktop = true;
     static inline bool isWeb = false;
     static inline bool isEditor = false;
-    // Phones and desktops keep records in the preference store.
-    static bool UsesPreferences() { return !isEditor && (isMobile || isDesktop); }
 };
 
 template <class T>
@@ -47,10 +50,11 @@ public:
     template <class R> R* Get() const { return dynamic_cast<R*>(Get(R::kClassName)); }
 
     void Load();
-    // Writes every record whose JSON changed, all in one transaction. False when
-    // anything could not be written: those records keep their old mark, so the
-    // next save tries them again.
-    bool Save();
+    // Writes every record whose JSON changed, with the extra texts (the save
+    // version), all in one transaction; the extra texts alone (nothing changed)
+    // only when extraAlone is set. False when anything could not be written:
+    // those records keep their old mark, so the next save tries them again.
+    bool Save(const std::vector<std::pair<std::string, std::string>>& extra = {}, bool extraAlone = false);
     // Deletes every stored text of the kind and loads fresh records from the defaults.
     void Reset();
     void Read(T& record);
@@ -58,7 +62,7 @@ public:
     bool Write(T& record);
     std::string ReadFromResources(const std::string& className) const;
 
-    // Where a record's text comes from, for this platform: "" when none is stored.
+    // The record's stored text: "" when none is stored.
     std::string StoredText(const std::string& className) const;
     bool HasStoredText(const std::string& className) const;
     // The preference key under which unreadable stored text of a class is kept.
@@ -77,8 +81,12 @@ public:
     static std::unique_ptr<Pantrel<Profile>> profilePantrel;
     static std::unique_ptr<Pantrel<Config>> configPantrel;
 
-    // Creates both stores and loads them.
+    // Chooses the platform's storage, runs its upgrades, creates both stores and loads them.
     static void Init();
+    // The storage in use; nullptr before Init.
+    static RecordStorage* Storage() { return storage.get(); }
+    // Closes the store (a world reset does): the records and the storage go.
+    static void Close();
     static bool IsInitialised() { return profilePantrel && configPantrel; }
     template <class T> static T* GetProfile() { return profilePantrel ? profilePantrel->Get<T>() : nullptr; }
     template <class T> static T* GetConfig() { return configPantrel ? configPantrel->Get<T>() : nullptr; }
@@ -94,6 +102,13 @@ public:
     static void UpdateProfilePantrel(std::unique_ptr<Pantrel<Profile>> store);
     // A record of either store by class name (harness, tools); nullptr when none.
     static PantrelObject* Find(const std::string& className);
+
+private:
+    static std::unique_ptr<RecordStorage> storage;
+    // The version the storage held when it opened; a newer one than this build
+    // knows is never overwritten.
+    static int openedVersion;
+    static bool upgraded;
 };
 
 }  // namespace Brindle

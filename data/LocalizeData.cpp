@@ -1,8 +1,6 @@
 #include "data/LocalizeData.h"
 
-#include <sstream>
-
-#include <pugixml.hpp>
+#include "engine/io/Xml.h"
 
 namespace Brindle {
 
@@ -11,19 +9,18 @@ bool LocalizeData::Init(const std::string& xml, std::string* error) {
         if (error) *error = why;
         return false;
     };
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) return fail(std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset));
-    pugi::xml_node root = doc.child("LocalizeData");
-    if (!root) return fail("the root element is not LocalizeData");
-    pugi::xml_node list = root.child("List");
+    std::string why;
+    auto root = engine::Xml::Parse(xml, &why);
+    if (!root) return fail(why);
+    if (root->name != "LocalizeData") return fail("the root element is not LocalizeData");
+    const engine::XmlElement* list = root->Child("List");
     if (!list) return fail("LocalizeData has no List");
     std::vector<TextData> rows;
-    for (pugi::xml_node t = list.child("Text"); t; t = t.next_sibling("Text")) {
-        pugi::xml_attribute id = t.attribute("ID");
-        if (!id || std::string(id.value()).empty())
-            return fail("a Text without an ID after " + std::to_string(rows.size()) + " rows");
-        rows.emplace_back(id.value(), t.child("EN").text().get(), t.child("TH").text().get());
+    for (const engine::XmlElement& t : list->children) {
+        if (t.name != "Text") continue;
+        auto id = t.Attribute("ID");
+        if (!id || id->empty()) return fail("a Text without an ID after " + std::to_string(rows.size()) + " rows");
+        rows.emplace_back(*id, t.ChildText("EN"), t.ChildText("TH"));
     }
     textList = std::move(rows);
     return true;
@@ -32,17 +29,16 @@ bool LocalizeData::Init(const std::string& xml, std::string* error) {
 void LocalizeData::Init() { textList.emplace_back("welcome", "English", "Thai"); }
 
 std::string LocalizeData::GetXML() const {
-    pugi::xml_document doc;
-    pugi::xml_node list = doc.append_child("LocalizeData").append_child("List");
+    engine::XmlElement root;
+    root.name = "LocalizeData";
+    engine::XmlElement& list = root.Add("List");
     for (const auto& row : textList) {
-        pugi::xml_node t = list.append_child("Text");
-        t.append_attribute("ID").set_value(row.ID.c_str());
-        t.append_child("EN").text().set(row.EN.c_str());
-        t.append_child("TH").text().set(row.TH.c_str());
+        engine::XmlElement& t = list.Add("Text");
+        t.attributes.emplace_back("ID", row.ID);
+        t.Add("EN", row.EN);
+        t.Add("TH", row.TH);
     }
-    std::ostringstream out;
-    doc.save(out, "  ");
-    return out.str();
+    return engine::Xml::Write(root);
 }
 
 }  // namespace Brindle

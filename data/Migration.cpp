@@ -6,10 +6,9 @@
 
 #include "data/Local.h"
 #include "data/RecordSet.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/io/Files.h"
-#include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Xml.h"
 
@@ -18,7 +17,6 @@ namespace Brindle {
 namespace fs = std::filesystem;
 using engine::Files;
 using engine::Log;
-using engine::PlayerPrefs;
 
 namespace {
 constexpr const char* kStoreFolder = "PantrelData";
@@ -58,19 +56,24 @@ bool MigrateXMLToJson::MigrateXML(const std::string& xml, PantrelObject& record)
     return IsXML(xml) && Init(record, xml);
 }
 
+namespace {
+// The storage of this platform: the record store's once it is open, else one chosen now.
+RecordStorage& storage() {
+    if (RecordStorage* s = Local::Storage()) return *s;
+    static std::unique_ptr<RecordStorage> early;
+    early = RecordStorage::ForPlatform();
+    return *early;
+}
+}  // namespace
+
 std::string MigrateXMLToJson::GetString(const PantrelObject& record) {
-    const std::string key = record.ClassName();
-    if (Platform::isEditor) return Files::ReadText(std::string(kStoreFolder) + "/" + key + ".xml").value_or("");
-    if (Platform::UsesPreferences() && PlayerPrefs::HasKey(key)) return PlayerPrefs::GetString(key);
-    return "";
+    return storage().Read(record.ClassName()).value_or("");
 }
 
 bool MigrateXMLToJson::Write(PantrelObject& record) {
     const std::string key = record.ClassName();
-    std::string text = record.GetJson();
     Log::Info(key + " is touched, save");
-    if (Platform::isEditor) return Files::WriteText(std::string(kStoreFolder) + "/" + key + ".json", text);
-    return PlayerPrefs::SetString(key, text);
+    return storage().Write(key, record.GetJson());
 }
 
 std::string MigrateXMLToJson::ReadFromResources(const std::string& path, const std::string& className) {
@@ -99,19 +102,13 @@ bool MigrateXMLToJson::IsXMLAndMigrate() {
     }
     if (converted.empty()) return false;
 
-    if (Platform::isEditor) {
-        Files::CreateFolder(kStoreFolder);
-        for (auto* r : converted) {
-            // The JSON goes in before the XML goes: a crash in between leaves both, never neither.
-            if (Write(*r)) Files::DeleteFile(std::string(kStoreFolder) + "/" + r->ClassName() + ".xml");
-        }
-        return true;
+    // All conversions land together (where the storage can): it holds either the old XML or the new JSON.
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (auto* r : converted) {
+        Log::Info(std::string(r->ClassName()) + " is touched, save");
+        texts.emplace_back(r->ClassName(), r->GetJson());
     }
-    // All conversions land together: the store holds either the old XML or the new JSON.
-    PlayerPrefs::Transaction tx;
-    bool ok = tx.active();
-    for (auto* r : converted) ok = ok && Write(*r);
-    if (!(ok && tx.Commit())) {
+    if (!storage().WriteAll(texts)) {
         Log::Error("the stored XML records could not be converted; they are read as XML this run");
         return false;
     }
@@ -150,9 +147,7 @@ void MigrateToBrindle::SetDataPath() {
 
 bool MigrateToBrindle::IsHadInBrindle(const std::string& className) {
     SetDataPath();
-    if (Platform::isEditor) return Files::IsFile(std::string(kStoreFolder) + "/" + className + ".json");
-    if (Platform::UsesPreferences()) return PlayerPrefs::HasKey(className);
-    return false;
+    return storage().Has(className);
 }
 
 bool MigrateToBrindle::IsHadInCorvane(const std::string& fileName) {

@@ -1,8 +1,11 @@
 #include "data/ObjectLibrary.h"
+#include "engine/core/ClassState.h"
 
 namespace Brindle {
 
 ObjectLibrary::Tables ObjectLibrary::tables;
+
+static const engine::ClassState resetLibrary("ObjectLibrary", [] { ObjectLibrary::SetTables({}); });
 
 void ObjectLibrary::SetTables(const Tables& t) { tables = t; }
 const ObjectLibrary::Tables& ObjectLibrary::GetTables() { return tables; }

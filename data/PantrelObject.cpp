@@ -1,7 +1,7 @@
 #include "data/Pantrel.h"
 
 #include "data/Migration.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/JsonText.h"
 
 namespace Brindle {

@@ -1,5 +1,6 @@
 #include "data/RecordSet.h"
 
+#include "data/RecordList.h"
 #include "data/records/PlayerProfile.h"
 #include "data/records/FarmWorldProfiles.h"
 #include "data/records/GoodsProfiles.h"
@@ -16,94 +17,17 @@ RecordClass entry() {
 }
 }  // namespace
 
+#define BRINDLE_ENTRY(Type, ...) entry<Type>(),
 const std::vector<RecordClass>& ProfileClasses() {
-    static const std::vector<RecordClass> classes = {
-        entry<ActiveMineProfile>(),
-        entry<AnimalDataProfile>(),
-        entry<AvatarParkProfile>(),
-        entry<BagsProfile>(),
-        entry<CollectionProfile>(),
-        entry<CookingProfile>(),
-        entry<EventMailProfile>(),
-        entry<FarmProfile>(),
-        entry<FeatureProfile>(),
-        entry<FirewoodProfile>(),
-        entry<FishPondProfile>(),
-        entry<ForestProductProfile>(),
-        entry<FridgeProfile>(),
-        entry<GiftShopProfile>(),
-        entry<GrainFarmProfile>(),
-        entry<HiddenObjectProfile>(),
-        entry<HomeProfile>(),
-        entry<ItemsProfile>(),
-        entry<MailProfile>(),
-        entry<MineProfile>(),
-        entry<MinigameOreProfile>(),
-        entry<MushRoomProfile>(),
-        entry<NpcProfile>(),
-        entry<OrderProfile>(),
-        entry<ParkEventProfile>(),
-        entry<PlayerProfile>(),
-        entry<QuestProfile>(),
-        entry<SeedsProfile>(),
-        entry<SkillProfile>(),
-        entry<SpecialProfile>(),
-        entry<ToolShopProfile>(),
-        entry<ToolsProfile>(),
-        entry<WarehouseProfile>(),
-    };
+    static const std::vector<RecordClass> classes = {BRINDLE_PROFILE_RECORDS(BRINDLE_ENTRY)};
     return classes;
 }
 
 const std::vector<RecordClass>& ConfigClasses() {
-    static const std::vector<RecordClass> classes = {
-        entry<AdConfig>(),
-        entry<CloudConfig>(),
-        entry<PushConfig>(),
-        entry<SocialConfig>(),
-        entry<ActionConfig>(),
-        entry<ActiveMineShopConfig>(),
-        entry<AnimalConfig>(),
-        entry<AnimalShopConfig>(),
-        entry<AppConfig>(),
-        entry<CollectionConfig>(),
-        entry<CookingIngredientConfig>(),
-        entry<DailyMailConfig>(),
-        entry<DisasterConfig>(),
-        entry<EventMailConfig>(),
-        entry<ExpConfig>(),
-        entry<FeatureConfig>(),
-        entry<Features2Config>(),
-        entry<FishingConfig>(),
-        entry<FoodConfig>(),
-        entry<ForbiddenWordConfig>(),
-        entry<ForestProductConfig>(),
-        entry<HiddenObjectTileIDConfig>(),
-        entry<HomeConfig>(),
-        entry<IAPConfigHD>(),
-        entry<ItemsConfig>(),
-        entry<LevelConfig>(),
-        entry<MedicineShopConfig>(),
-        entry<MiniGameConfig>(),
-        entry<NpcConfig>(),
-        entry<OrderConfig>(),
-        entry<ParkBalloonConfig>(),
-        entry<ParkClothingConfig>(),
-        entry<ParkNPCConfig>(),
-        entry<PlantConfig>(),
-        entry<QualityConfig>(),
-        entry<QuestConfig>(),
-        entry<SeedShopConfig>(),
-        entry<ShareConfig>(),
-        entry<ShopTimeConfig>(),
-        entry<SkillConfig>(),
-        entry<SpecialItemsConfig>(),
-        entry<StoryConfig>(),
-        entry<TipConfig>(),
-        entry<ToolShopConfig>(),
-        entry<YearObjectiveConfig>(),
-    };
+    static const std::vector<RecordClass> classes = {BRINDLE_SERVICE_RECORDS(BRINDLE_ENTRY)
+                                                         BRINDLE_CONFIG_RECORDS(BRINDLE_ENTRY)};
     return classes;
 }
+#undef BRINDLE_ENTRY
 
 }  // namespace Brindle

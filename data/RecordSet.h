@@ -1,6 +1,6 @@
 #pragma once
-// The closed set of record classes, in the fixed order in which the stores
-// build, load and save them. A record's class name is its storage key, the name
+// The closed set of record classes (declared once, in data/RecordList.h), in
+// the fixed order in which the stores build, load and save them. A record's class name is its storage key, the name
 // of its packaged default and its member name in the cloud copy.
 #include <functional>
 #include <memory>

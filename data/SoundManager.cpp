@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/io/PlayerPrefs.h"

@@ -2,8 +2,9 @@
 
 #include <map>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Pictures.h"
@@ -14,6 +15,8 @@ using engine::Log;
 using engine::PlayerPrefs;
 
 std::string TextManager::currentLang = "EN";
+
+static const engine::ClassState resetText("TextManager", [] { TextManager::Reset(); });
 std::unordered_map<std::string, TextData> TextManager::allText;
 const std::vector<std::string> TextManager::textFiles = {
     "ItemDetail", "Interface", "NpcDialog",  "MailMessage", "StoryDialog", "TutorialDialog", "CheerDialog",

@@ -1,11 +1,13 @@
 #include "events/SpecialItemManager.h"
 
+#include "events/SpecialItemsUIController.h"
+
 #include <algorithm>
 #include <charconv>
 #include <vector>
 
 #include "data/DataManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace Brindle {
 
@@ -36,17 +38,17 @@ bool parseParameter(std::string text, char letter, int& out) {
 
 }  // namespace
 
-void SpecialItemManager::UseItem(const std::string& id) {
+bool SpecialItemManager::UseItem(const std::string& id) {
     timeMachineTime = 0;
     const Item* row = DataManager::specialItemsConfig ? DataManager::specialItemsConfig->GetItemById(id) : nullptr;
     if (!row) {
         engine::Log::Warning("SpecialItemManager: no special item '" + id + "'");
-        return;
+        return false;
     }
     const auto colon = row->special.find(':');
     if (colon == std::string::npos) {
         engine::Log::Warning("SpecialItemManager: '" + id + "' has no effect text");
-        return;
+        return false;
     }
     const std::string kind = row->special.substr(0, colon);
     int multiplier = 0, days = 0, hours = 0;
@@ -57,12 +59,15 @@ void SpecialItemManager::UseItem(const std::string& id) {
         else if (p.rfind('h', 0) == 0) ok = parseParameter(p, 'h', hours);
         if (!ok) {
             engine::Log::Warning("SpecialItemManager: '" + id + "' has a bad parameter '" + p + "'");
-            return;
+            return false;
         }
     }
-    // The HUD's booster icons are refreshed by the HUD when it starts.
-    if (kind != timemachine) CreateSpecialData(kind, multiplier, days);
+    if (kind != timemachine) {
+        CreateSpecialData(kind, multiplier, days);
+        SpecialItemsUIController::UpdateUI();
+    }
     timeMachineTime = hours;
+    return kind != timemachine || hours > 0;
 }
 
 void SpecialItemManager::CreateSpecialData(const std::string& type, int multiply, int day) {
@@ -80,7 +85,9 @@ int SpecialItemManager::GetSpecial(const std::string& type) {
     const auto* profile = DataManager::specialProfile;
     if (!profile) return 1;
     const auto* row = profile->GetSpecialDataByType(type);
-    return row && row->day > 0 ? row->multiply : 1;
+    // A row without a multiplier, or with one of 0 or less, would wipe out or
+    // turn round every gain of its kind: it counts as no booster.
+    return row && row->day > 0 && row->multiply > 0 ? row->multiply : 1;
 }
 
 void SpecialItemManager::RemoveDayToSpecial(int days) {

@@ -4,8 +4,9 @@
 #include <cctype>
 
 #include "data/DataManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -19,6 +20,9 @@ namespace Brindle {
 FarmManager* FarmManager::instance = nullptr;
 int FarmManager::countPlantDieWrongSeason = 0;
 std::vector<FarmTile> FarmManager::listPlant;
+
+static const engine::ClassState resetField("FarmManager", FarmManager::countPlantDieWrongSeason,
+                                           FarmManager::listPlant);
 
 namespace {
 
@@ -37,11 +41,6 @@ const Plant* firstRow(const std::string& cropId) {
 const PlantLevel* lastLevel(const Plant& p) { return p.level.size() >= 3 ? &p.level[2] : nullptr; }
 
 bool isWeed(const std::string& obj) { return obj == "Grass" || obj == "Log" || obj == "Stone"; }
-
-ProfileSlot* slot() {
-    auto* player = DataManager::Player();
-    return player && !player->profile.empty() ? &player->profile[0] : nullptr;
-}
 
 // Block b (0-3): rows and columns it covers.
 void addBlock(std::vector<int>& out, int rowFrom, int rowTo, int colFrom) {
@@ -70,7 +69,7 @@ void FarmManager::Start() {
 
 void FarmManager::buildView() {
     if (farm) {
-        const bool rainy = slot() && slot()->Weather == "Rainy";
+        const bool rainy = DataManager::Slot() && DataManager::Slot()->Weather == "Rainy";
         const int n = std::min<int>(kPlots, static_cast<int>(farm->tiles.size()));
         for (int i = 0; i < n; ++i) {
             FarmTile& t = farm->tiles[i];
@@ -219,7 +218,7 @@ void FarmManager::nightlyPass(int nights) {
         }
     }
     GenerateEnviromentNewDay();
-    if (auto* s = slot(); s && s->NoneDisaster > 9) RandomDisaster();
+    if (auto* s = DataManager::Slot(); s && s->NoneDisaster > 9) RandomDisaster();
 }
 
 bool FarmManager::IsWrongSeason(const std::string& cropId) {
@@ -337,7 +336,7 @@ bool FarmManager::IsHaveDecor(const std::string& id) {
 std::vector<std::string> FarmManager::DisasterList() {
     std::vector<std::string> list;
     if (!DataManager::disasterConfig) return list;
-    const auto* s = slot();
+    const auto* s = DataManager::Slot();
     const bool crows = !s || s->HaveScarecrow == "false";
     const bool moles = !s || s->HaveDogsHouse == "false";
     const std::string season = TimeManager::Season();
@@ -366,7 +365,7 @@ int FarmManager::DisasterShare(const std::string& kind) {
 }
 
 void FarmManager::HaveDisaster(const std::string& kind) {
-    auto* s = slot();
+    auto* s = DataManager::Slot();
     if (!s || !DataManager::farm) return;
     SetListPlant();
     if (listPlant.empty()) {

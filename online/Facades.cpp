@@ -1,6 +1,7 @@
 #include <chrono>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/io/PlayerPrefs.h"
 #include "online/Ad.h"
 #include "online/Analytic.h"
@@ -223,7 +224,10 @@ void Push::ScheduleLocalNotification(const std::string& type, const std::string&
 }
 
 void Push::CancelLocalNotification(const std::string& type) {
-    Scheduler().Cancel(engine::PlayerPrefs::GetInt("notif_" + type, 0));
+    // A type never scheduled has no id kept: there is nothing of it to cancel.
+    const std::string key = "notif_" + type;
+    if (!engine::PlayerPrefs::HasKey(key)) return;
+    Scheduler().Cancel(engine::PlayerPrefs::GetInt(key, 0));
 }
 
 void Push::CancelAllLocalNotifications() { Scheduler().CancelAll(); }
@@ -257,6 +261,12 @@ Task<bool> Ad::Show(int index) {
 // ---------------- IAP ----------------
 
 std::shared_ptr<IIAP> IAP::agent;
+
+// A world reset leaves every facade without its agent (the boot installs them
+// again) and the device's notifications with the in-memory scheduler.
+static const engine::ClassState resetAgents("online facades", Cloud::agent, Social::agent, Social::Info,
+                                            Analytic::agents, Push::playerID, Push::agent, Ad::agents, IAP::agent);
+static const engine::ClassState resetScheduler("Push.Scheduler", [] { Push::SetScheduler(nullptr); });
 
 void IAP::Init(std::shared_ptr<IIAP> storeAgent) { agent = std::move(storeAgent); }
 

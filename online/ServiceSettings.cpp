@@ -1,6 +1,6 @@
 #include "online/ServiceSettings.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/JsonText.h"
 #include "engine/io/Settings.h"
 

@@ -1,8 +1,17 @@
 #include "player/ActionController.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace Brindle {
+
+using AC = ActionController;
+static const engine::ClassState resetHub("ActionController", AC::distance, AC::point, AC::ground, AC::action, AC::npc,
+                                         AC::animal, AC::stable, AC::animalProduct, AC::canMove, AC::moving,
+                                         AC::controllable, AC::walkToPoint, AC::standPointRotation,
+                                         AC::standPointPosition, AC::showBuildingActive, AC::objectForWalkTo,
+                                         AC::walkToNpc, AC::showNpcActive, AC::isOnSocial, AC::currentTileSelected,
+                                         AC::canSelect, AC::onMoveback);
 
 REGISTER_COMPONENT(ActionController)
 

@@ -7,16 +7,29 @@
 #include "data/ObjectLibrary.h"
 #include "data/SoundManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
-#include "player/ActionIcons.h"
+#include "player/FrontTable.h"
 #include "player/PlayerAnimation.h"
+#include "shell/GameInterfaceManager.h"
 
 namespace Brindle {
+
+namespace {
+// The scene's HUD, whose action buttons show what the farmer faces; a scene without one has none.
+GameInterfaceManager* hud() { return GameInterfaceManager::Instance(); }
+}  // namespace
+
+static const engine::ClassState resetFarmer("PlayerController", PlayerController::inHand, PlayerController::tileActive,
+                                            PlayerController::hiddenActive, PlayerController::toolIndex,
+                                            PlayerController::seedIndex, PlayerController::bagIndex,
+                                            PlayerController::itemIndex, PlayerController::haveCollisionInFront,
+                                            PlayerController::walkAway, PlayerController::onChangeScene);
 
 using engine::GameObject;
 using engine::Physics;
@@ -29,28 +42,12 @@ REGISTER_COMPONENT(PlayerController)
 namespace {
 
 bool isZero(const glm::vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
-bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 bool oneOf(const std::string& s, std::initializer_list<const char*> list) {
     return std::any_of(list.begin(), list.end(), [&](const char* x) { return s == x; });
 }
 bool solid(GameObject* o) {
     auto* c = o->GetComponent<engine::Collider>();
     return c && !c->isTrigger;
-}
-
-// The fish pond takes fish (not the salted ones, not the rods).
-bool isFish(const std::string& id) {
-    std::string lower = id;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return contains(id, "Fish") && id != "SaltedFish" && !contains(lower, "fishing");
-}
-bool pondFull() {
-    auto* p = DataManager::fishPondProfile;
-    return p && static_cast<int>(p->data.size()) >= p->maxSlot;
-}
-bool isCookbookDish(const std::string& id) {
-    auto* f = DataManager::foodConfig;
-    return f && std::any_of(f->cookbook.begin(), f->cookbook.end(), [&](const Menu& m) { return m.id == id; });
 }
 
 }  // namespace
@@ -73,8 +70,8 @@ void PlayerController::Start() {
     interactTile = GameObject::Find("InteracTile");
     interactForest = GameObject::Find("InteracForestTile");
     interactFoodTray = GameObject::Find("InteracFoodTray");
-    if (auto* player = DataManager::Player(); player && !player->profile.empty()) {
-        const auto& slot = player->profile[0];
+    if (const ProfileSlot* saved = DataManager::Slot()) {
+        const auto& slot = *saved;
         toolIndex = slot.ToolsIndex;
         seedIndex = slot.SeedsIndex;
         bagIndex = slot.BagsIndex;
@@ -97,13 +94,13 @@ engine::Routine PlayerController::StartScene() {
     if (auto* a = agent()) a->SetEnabled(true);
     if (ObjectLibrary::IsToolsOrSeeds(inHand)) {
         PlayerAnimation::PlayIdle(false, false);
-        ActionIcons::ChangeIconAction(ObjectLibrary::IsSeeds(inHand) ? "Seed" : inHand, "Help");
+        { if (auto* h = hud()) h->ChangeIconAction(ObjectLibrary::IsSeeds(inHand) ? "Seed" : inHand, "Help"); }
     } else {
         PlayerAnimation::PlayIdle(true, false);
-        ActionIcons::ChangeIconAction(ObjectLibrary::IsFood(inHand) ? "Eat" : "Hand",
-                                      BagHasRoom() ? "GetItem" : "FullBasket");
+        { if (auto* h = hud()) h->ChangeIconAction(ObjectLibrary::IsFood(inHand) ? "Eat" : "Hand",
+                                      BagHasRoom() ? "GetItem" : "FullBasket"); }
     }
-    ActionIcons::SetDefualtIconAction();
+    { if (auto* h = hud()) h->SetDefualtIconAction(); }
 }
 
 // ---- each frame ----
@@ -320,7 +317,7 @@ void PlayerController::clearTarget() {
 }
 
 void PlayerController::CheckObjectInFront() {
-    if (inHand == "Fishing" && AC::action == "Normal") ActionIcons::ChangeIconAction("FishingCancel");
+    if (inHand == "Fishing" && AC::action == "Normal") { if (auto* h = hud()) h->ChangeIconAction("FishingCancel"); }
     RaycastHit hit;
     glm::vec3 from = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
     if (!Physics::Raycast(from, transform().forward(), hit, 6.0f, frontMask) || !frontRow(hit.gameObject())) {
@@ -329,135 +326,50 @@ void PlayerController::CheckObjectInFront() {
     }
 }
 
-// The front table: the first row whose test matches the object decides. Returns
-// false for an object no row knows.
+// Reads the front table (player/FrontTable.h): the first row whose test
+// matches the object decides. Returns false for an object no row knows.
 bool PlayerController::frontRow(GameObject* o) {
-    std::string& action = AC::action;
-    const std::string& name = o->name;
-    const std::string& tag = o->tag;
-    const bool fromNormal = action == "Normal";
-    auto act = [&](const std::string& value, const std::string& icon) {
-        action = value;
-        ActionIcons::ChangeIconAction(icon);
+    for (const FrontRow& row : FrontRows()) {
+        if (!FrontMatches(row, *o)) continue;
+        if (row.hand && !row.hand(inHand)) {
+            if (row.handDecides) return true;
+            continue;
+        }
+        if (row.keep == FrontKeep::NpcAlways) AC::npc = o;
+        std::string& action = AC::action;
+        const std::string value = row.action ? (*row.action ? row.action : o->name) : action;
+        const bool differs = action != value;
+        if (row.gate == FrontGate::FromNormal && action != "Normal") return true;
+        if (row.gate == FrontGate::Once && !differs) return true;
+        if (row.keep == FrontKeep::NpcOnAct) AC::npc = o;
+        if (row.gate != FrontGate::Changes || differs) {
+            action = value;
+            const std::string icon = row.iconFor ? row.iconFor(o) : row.icon ? row.icon : "";
+            if (!icon.empty())
+                if (auto* h = hud()) h->ChangeIconAction(icon);
+        }
+        if (row.also) row.also(*this, o, differs);
         clearTarget();
-    };
-    auto once = [&](const std::string& value, const std::string& icon) {
-        if (action != value) act(value, icon);
-    };
-
-    if (oneOf(name, {"Warehouse", "House", "ShopTools", "ShopGifts", "ShopCooperative", "ShopFactory", "ShopSeeds",
-                     "ShopMedicine", "ShopAnimal", "ShopMiniGame", "ShopHouseOfLuck", "BankShop", "FoodShop",
-                     "Market"})) {
-        if (fromNormal) act(name, name == "House" ? "Sleep" : "Enter");
-    } else if (name == "SpecialItemsShop" || name == "ActiveMineShop") {
-        if (fromNormal) act(name, "Talk");
-    } else if (name == "MailBox") {
-        if (fromNormal) act(name, "Letter");
-    } else if (name == "Well" && (inHand == "Watering" || inHand == "Watering2")) {
-        if (fromNormal) act(name, "RefuseWater");
-    } else if (tag == "NPC") {
-        AC::npc = o;
-        once("NPC", name == "NPC_Tida" || ObjectLibrary::IsToolsOrSeeds(inHand) ? "Talk" : "SendGift");
-    } else if (tag == "CHEST") {
-        AC::npc = o;
-        once("CHEST", "Talk");
-    } else if (tag == AC::EXERCISEMACHINE) {
-        AC::npc = o;
-        once(tag, "BTExercise");
-    } else if (tag == AC::SEASONINGCUPBOARD || tag == AC::FRIDGE || tag == AC::KITCHENWARE) {
-        AC::npc = o;
-        once(tag, "Hand");
-    } else if (tag == AC::HOMETRASH) {
-        AC::npc = o;
-        if (action != tag) {
-            engine::Log::Info("current inHand: " + inHand);
-            act(tag, inHand == "WasteFood" || isCookbookDish(inHand) ? "TrashFood" : "Hand");
-        }
-    } else if (tag == AC::COOKBOOK) {
-        AC::npc = o;
-        if (action != tag) {
-            engine::Log::Info("current inHand: " + inHand);
-            act(tag, "Hand");
-        }
-    } else if (tag == "Sign") {
-        if (action != "Sign") {
-            AC::npc = o;
-            act("Sign", "Talk");
-        }
-    } else if (tag == "FishingArea") {
-        if (inHand == "Fishing") {
-            if (action != "Fishing") {
-                action = "Fishing";
-                ActionIcons::ChangeIconAction("Fishing");
-            }
-            clearTarget();
-        }
-    } else if (tag == "Animal") {
-        if (inHand == "Hand" || contains(inHand, "Medicine")) {
-            AC::animal = o;
-            if (action != "Animal") {
-                action = "Animal";
-                ActionIcons::ChangeIconAction("Talk");
-            }
-            clearTarget();
-        }
-    } else if (tag == "FoodTray") {
-        if (action != "FoodTray") {
-            action = "FoodTray";
-            AC::stable = o->transform.parent() ? o->transform.parent()->gameObject : nullptr;
-        }
-        if (inHand == "Grain" || inHand == "PremiumGrain") ActionIcons::ChangeIconAction("Food");
-        if (PlayerAnimation::IsWalking()) DeactiveInteractionFoodTray();
-        else ActiveInteractionFoodTray(o->transform.position(), o->transform.rotation());
-        clearTarget();
-    } else if (tag == "AnimalProduct") {
-        if (action != "AnimalProduct") {
-            action = "AnimalProduct";
-            AC::animalProduct = o;
-        }
-        clearTarget();
-    } else if (tag == "Wall") {
-        clearTarget();
-    } else if (contains(name, "Notice") || oneOf(name, {"UnderDevelopmentSign", "RestArea", "FishBoard"})) {
-        once(name, "Talk");
-    } else if (name == AC::FISHPOND) {
-        if (action != name) {
-            action = name;
-            if (isFish(inHand)) ActionIcons::ChangeIconAction(pondFull() ? "FullWater" : "Water");
-            else if (inHand == "Fishing") ActionIcons::ChangeIconAction("FishingCancel");
-            else ActionIcons::RechangeIconAction();
-            clearTarget();
-        }
-    } else if (name == "WoodShedShow") {
-        if (action != name) {
-            engine::Log::Info("Set WoodShed");
-            act(name, "Talk");
-        }
-    } else if (contains(name, "NPCWarp")) {
-        once(name, "Talk");
-    } else {
-        return false;
+        return true;
     }
-    return true;
+    return false;
 }
 
 void PlayerController::ResetActionButton() {
     const std::string& action = AC::action;
-    if (oneOf(action, {"Warehouse", "House", "ShopTools", "ShopGifts", "ShopCooperative", "ShopFactory", "ShopSeeds",
-                       "NPC", "MailBox", "Well", "Animal", "Stable", "FoodTray", "ShopAnimal", "ShopMedicine",
-                       "AnimalProduct", "UnderDevelopmentSign", "RestArea", "ShopMiniGame", "BankShop", "FoodShop",
-                       "CHEST", "Market"}) ||
-        contains(action, "Notice")) {
+    if (FrontRestores(action)) {
         engine::Log::Info("ActionController.action: " + action);
-        ActionIcons::RechangeIconAction();
+        if (auto* h = hud()) h->RechangeIconAction();
+        else AC::action = "Normal";
     }
     if (AC::action == "Fishing") {
         AC::action = "Normal";
+        auto* h = hud();
         if (inHand != "Fishing") {
-            ActionIcons::RechangeIconAction();
+            if (h) h->RechangeIconAction();
         } else {
             engine::Log::Info("FishingCancel");
-            ActionIcons::ChangeIconAction("Fishing");
+            if (h) h->ChangeIconAction("Fishing");
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "player/PlayerStartScenePosition.h"
 
 #include "data/DataManager.h"
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
 
 namespace Brindle {
@@ -24,9 +24,9 @@ std::string PlayerStartScenePosition::SpawnObjectFor(const std::string& from) {
 }
 
 void PlayerStartScenePosition::SetPosition() {
-    auto* player = DataManager::Player();
-    if (!player || player->profile.empty()) return;
-    auto& s = player->profile[0];
+    ProfileSlot* saved = DataManager::Slot();
+    if (!saved) return;
+    auto& s = *saved;
     engine::Transform& t = transform();
     auto place = [&](glm::vec3 position, glm::vec3 euler) {
         t.setPosition(position);

@@ -7,12 +7,17 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "player/ActionController.h"
-#include "player/ActionIcons.h"
 #include "player/CameraController.h"
 #include "player/PlayerAnimation.h"
 #include "player/PlayerController.h"
+#include "shell/GameInterfaceManager.h"
 
 namespace Brindle {
+
+namespace {
+// The scene's HUD, whose action buttons show what the farmer faces; a scene without one has none.
+GameInterfaceManager* hud() { return GameInterfaceManager::Instance(); }
+}  // namespace
 
 using engine::Input;
 using engine::Physics;
@@ -107,7 +112,7 @@ void TouchTargeting::LateUpdate() {
             engine::RaycastHit hit;
             if (Physics::Raycast(ray, hit, Physics::Infinity, tapMask) && AC::canMove) {
                 AC::action = "Normal";
-                ActionIcons::RechangeIconAction();
+                { if (auto* h = hud()) h->RechangeIconAction(); }
                 AC::walkToPoint = false;
                 AC::walkToNpc = false;
                 ActiveTouchScreen::Active(hit.point);

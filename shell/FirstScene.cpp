@@ -4,9 +4,9 @@
 
 #include "data/DataManager.h"
 #include "data/TextManager.h"
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/io/PlayerPrefs.h"

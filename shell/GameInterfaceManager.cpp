@@ -1,5 +1,9 @@
 #include "shell/GameInterfaceManager.h"
 
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <type_traits>
 
 #include "data/DataManager.h"
@@ -9,13 +13,13 @@
 #include "data/kit/Tweens.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "online/Social.h"
 #include "player/ActionController.h"
 #include "player/PlayerController.h"
-#include "shell/Pending.h"
 #include "shell/TimeManager.h"
 
 namespace Brindle {
@@ -27,16 +31,242 @@ using engine::RectTransform;
 GameInterfaceManager* GameInterfaceManager::instance = nullptr;
 
 namespace {
-ProfileSlot* slot() { return TimeManager::Slot(); }
+int64_t searchedInFrame = -1;  // the frame in which a search found no HUD
 }  // namespace
+static const engine::ClassState resetHud("GameInterfaceManager", GameInterfaceManager::isOnQuit, searchedInFrame);
 
-GameInterfaceManager* GameInterfaceManager::Instance() {
-    if (instance && instance->alive() && instance->gameObject && instance->gameObject->alive()) return instance;
-    instance = engine::FindObjectOfType<GameInterfaceManager>();
-    return instance;
+namespace {
+using G = GameInterfaceManager;
+// P: the day end parks it (HideAllInterface); D: a completed slide-in deactivates it (DisableAllPanel).
+using S = PanelSlide;
+
+// Every panel: its name, its place under the HUD, its slide kind, its flags
+// and the names of its open, re-show, close and move-out operations ("" where
+// it has none). A new panel is one more row here (or one AddPanel call from
+// its feature). The backdrop and the screens that are moved by other screens
+// are rows too, so that the bulk operations reach them.
+constexpr unsigned P = kDayEndParks, D = kSlideInDisables;
+std::vector<PanelRow> builtInPanels() {
+    return {
+        // Shops, bank and market: opened after their greeter dialog slid the HUD out.
+        {"ShopTools", "Panels/PanelShopTools", S::Shop, kBuyGuide | P,
+         {"ShowShopTools", "ShowShopToolsInterface", "HideShopTools", "HideShopToolsInterface"}},
+        {"ShopSeeds", "Panels/PanelShopSeeds", S::Shop, kBuyGuide | P | D,
+         {"ShowShopSeeds", "ShowShopSeedsInterface", "HideShopSeeds", "HideShopSeedsInterface"}},
+        {"ShopGifts", "Panels/PanelShopGifts", S::Shop, kBuyGuide | P | D,
+         {"ShowShopGifts", "ShowShopGiftsInterface", "HideShopGifts", "HideShopGiftsInterface"}},
+        {"ShopAnimal", "Panels/PanelShopAnimal", S::Shop, kBuyGuide | P | D,
+         {"ShowShopAnimal", "ShowShopAnimalInterface", "HideShopAnimal", "HideShopAnimalInterface"}},
+        {"ShopMedicine", "Panels/PanelShopMedicine", S::Shop, kBuyGuide | P | D,
+         {"ShowShopMedicine", "ShowShopMedicineInterface", "HideShopMedicine", "HideShopMedicineInterface"}},
+        {"ShopMiniGame", "Panels/PanelShopMiniGame", S::Shop, kMoveOutDeactivates | D,
+         {"ShowShopMiniGame", "ShowShopMiniGameInterface", "HideShopMiniGame", "HideShopMiniGameInterface"}},
+        {"ShopHouseOfLuck", "Panels/PanelHouseOfLuck", S::Shop, kMoveOutDeactivates | D,
+         {"ShowShopHouseOfLuck", "ShowShopHouseOfLuckInterface", "HideShopHouseOfLuck",
+          "HideShopHouseOfLuckeInterface"}},
+        {"Bank", "Panels/PanelBank", S::Shop, kMoveOutDeactivates,
+         {"ShowBank", "ShowBankInterface", "HideBankGame", "HideBankInterface"}},
+        {"Market", "Panels/PanelMarket", S::Shop, kBuyGuide,
+         {"ShowMarket", "ShowMarketInterface", "HideMarket", "HideMarketInterface"}},
+        {"ShopFood", "Panels/PanelShopFood", S::Shop, kBuyGuide,
+         {"ShowShopFood", "ShowShopFoodInterface", "HideShopFood", "HideShopFoodInterface"}},
+        // Shops whose managers move panels of their own; the router does the backdrop and the music.
+        {"SpecialItemsShop", "", S::Shop, kBuyGuide,
+         {"ShowSpecialItemsShop", "ShowSpecialItemsShopInterface", "HideSpecialItemsShop", ""}},
+        {"ActiveMineItemShop", "", S::Shop, 0,
+         {"ShowActiveMineItemShop", "ShowActiveMineItemShopInterface", "HideActiveMineItemShop", ""}},
+        // Order boards: the quick slide-out; closing resumes play, the board's manager slides the HUD in.
+        {"Cooperative", "Panels/PanelCooperative", S::Pause, kQuickSlideOut | kMoveOutDeactivates | P | D,
+         {"ShowCooperative", "ShowCooperativeInterface", "HideCooperative", "HideCooperativeInterface"}},
+        {"Factory", "Panels/PanelFactory", S::Pause, kQuickSlideOut | kMoveOutDeactivates | P | D,
+         {"ShowFactory", "ShowFactoryInterface", "HideFactory", "HideFactoryInterface"}},
+        // The hotbar screen: three tabs, and the bag bar.
+        {"Tool", "Panels/PanelTool", S::Tab, P | D, {"ShowTool", "ShowToolInterface", "HideTool", "HideToolInterface"},
+         &G::StartInterface},
+        {"Seed", "Panels/PanelSeed", S::Tab, P | D, {"", "ShowSeedInterface", "HideSeed", "HideSeedInterface"}},
+        {"Item", "Panels/PanelItem", S::Tab, P | D, {"", "ShowItemInterface", "HideItem", "HideItemInterface"}},
+        {"Bag", "Panels/PanelBag", S::Modal, P | D, {"ShowBag", "", "HideBag", ""}, &G::StartBagInterface},
+        // Dialogs.
+        {"HouseDialog", "Panels/PanelHouseDialog", S::Pause, kMoveOutDeactivates | P | D,
+         {"ShowSkipDay", "", "HideSkipDay", "HideSkipDayInterface"}},
+        {"Selling", "Panels/PanelSelling", S::None, P | D, {"ShowSelling", "", "HideSelling", ""}},
+        {"Buying", "Panels/PanelBuying", S::None, P | D, {"ShowBuying", "", "HideBuying", ""}},
+        {"Help", "Panels/PanelHelp", S::Out, P | D, {"ShowHelp", "ShowHelpInterface", "HideHelp", ""}},
+        {"MailBox", "Panels/PanelMailBox", S::Out, kMovesOnly | P, {"ShowMailBox", "", "HideMailBox", ""}},
+        {"Quest", "Panels/PanelQuest", S::Modal, kRefusesSceneChange | P | D,
+         {"ShowQuest", "ShowQuestInterface", "HideQuest", "HideQuestInterface"}},
+        {"Collection", "Panels/PanelCollection", S::Modal, P | D,
+         {"", "ShowCollectionInterface", "HideCollection", "HideCollectionInterface"}},
+        {"PostAchievement", "", S::Modal, kRefusesSceneChange,
+         {"ShowPostAchievement", "ShowPostAchievementInterface", "HidePostAchievement", "HidePostAchievementInterface"},
+         nullptr, &G::CheckQueueAchievementNotiShow},
+        {"Skill", "Panels/PanelSkill", S::Modal, kMovesOnly | kRefusesSceneChange | P,
+         {"ShowSkill", "ShowSkillInterface", "HideSkill", "HideSkillInterface"}},
+        {"Upgrade", "Panels/PanelUpgrade", S::Modal, kMovesOnly | P,
+         {"ShowUpgrade", "ShowUpgradeInterface", "HideUpgrade", "HideUpgradeInterface"}},
+        {"RestDialog", "Panels/PanelRestDialog", S::None, kMovesOnly | P, {"ShowRestDialog", "", "HideRestDialog", ""}},
+        {"UnlockMap", "Panels/PanelUnlockMap", S::Modal, kMoveOutDeactivates | P | D,
+         {"ShowNoticeUnlockMap", "", "HideNoticeUnlockMap", "HideNoticeUnlockMapInterface"}},
+        {"UnderDevelop", "Panels/PanelUnderDevelop", S::Modal, P | D, {"ShowUnderDevelop", "", "HideUnderDevelop", ""}},
+        // Popups of other screens without a panel here (the seasoning cupboard).
+        {"Popup", "", S::Modal, 0, {"ShowPopupInterface", "", "HidePopupInterface", ""}, &G::StartInterface},
+        // Moved by their own operations below or by other screens.
+        {"BG", "Panels/PanelBG", S::Own, D, {"", "", "", ""}},
+        {"Warehouse", "Panels/PanelWarehouse", S::Own, kSellGuide | P | D, {"", "", "", ""}},
+        {"Warehouse1", "Panels/PanelWarehouse1", S::Own, P | D, {"", "", "", ""}},
+        {"InApp", "Panels/PanelInApp", S::Own, P, {"", "", "", ""}},
+        {"TutorialAnimal", "Panels/PanelTutorialAnimal", S::Own, P | D, {"", "", "", ""}},
+        {"NpcDialog", "Panels/PanelNpcDialog", S::Own, P | D, {"", "", "", ""}},
+        {"LevelUp", "Panels/PanelLevelUp", S::Own, P, {"", "", "", ""}},
+        {"Upgraded", "Panels/PanelUpgraded", S::Own, P, {"", "", "", ""}},
+        {"AskQuit", "Panels/PanelAskQuit", S::Own, P | D, {"", "", "", ""}},
+        {"Tip", "Panels/PanelTip", S::Own, D, {"", "", "", ""}},
+        {"DailyReward", "Panels/PanelDailyReward", S::Own, 0, {"", "", "", ""}},
+    };
 }
 
-// ---- references ----
+std::vector<PanelRow>& table() {
+    static std::vector<PanelRow> rows = builtInPanels();
+    return rows;
+}
+
+// Rows added during start-up (by features) stay; rows a test adds later go at the next world reset.
+static const engine::ClassState resetTable("GameInterfaceManager.Panels", [] {
+    static size_t startUpRows = static_cast<size_t>(-1);
+    if (startUpRows == static_cast<size_t>(-1)) startUpRows = table().size();
+    else table().resize(startUpRows);
+});
+
+// The feature steps of every panel, made on first use; never moved.
+struct StepSet {
+    std::array<std::string, 4> names;
+    std::array<std::unique_ptr<engine::Hook<void(GameInterfaceManager&)>>, 4> hooks;
+};
+std::map<std::string, StepSet>& steps() {
+    static std::map<std::string, StepSet> all;
+    return all;
+}
+
+constexpr const char* kOpNames[4] = {"Open", "Reshow", "Close", "MoveOut"};
+
+// The operations that are not a panel row's.
+using Op = void (*)(GameInterfaceManager&);
+#define BRINDLE_OP(name) {#name, [](GameInterfaceManager& g) { g.name(); }}
+const std::vector<std::pair<std::string, Op>>& ownOperations() {
+    static const std::vector<std::pair<std::string, Op>> ops = {
+        BRINDLE_OP(HideInterface),
+        BRINDLE_OP(ShowInterface),
+        BRINDLE_OP(ShowDefaultInterface),
+        BRINDLE_OP(HideInterfaceWithoutTimeScale),
+        BRINDLE_OP(HideAllInterface),
+        BRINDLE_OP(DisableAllPanel),
+        BRINDLE_OP(EnableToolsShop),
+        BRINDLE_OP(ShowWarehouse),
+        BRINDLE_OP(ShowWarehouseInterface),
+        BRINDLE_OP(HideWarehouse),
+        BRINDLE_OP(HideWarehouseInterface),
+        BRINDLE_OP(ShowInAppByButton),
+        BRINDLE_OP(ShowInAppInterface),
+        BRINDLE_OP(HideInAppButton),
+        BRINDLE_OP(ShowTutorialAnimal),
+        BRINDLE_OP(HideTutorialAnimal),
+        BRINDLE_OP(CheckBoxTutorialAnimal),
+        BRINDLE_OP(ShowGuideBuy),
+        BRINDLE_OP(HideGuideBuy),
+        BRINDLE_OP(ShowGuideSell),
+        BRINDLE_OP(HideGuideSell),
+        BRINDLE_OP(RechangeIconAction),
+        BRINDLE_OP(SetDefualtIconAction),
+        BRINDLE_OP(CheckToShowBasket),
+        BRINDLE_OP(OrderInterface),
+        BRINDLE_OP(CheckQueueAchievementNotiShow),
+    };
+    return ops;
+}
+#undef BRINDLE_OP
+
+}  // namespace
+
+// ---- the panel table ----
+
+const std::vector<PanelRow>& GameInterfaceManager::Panels() { return table(); }
+
+void GameInterfaceManager::AddPanel(const PanelRow& row) {
+    if (Panel(row.name)) {
+        engine::Log::Error(std::string("GameInterfaceManager: a panel named ") + row.name + " is already in the table");
+        return;
+    }
+    table().push_back(row);
+}
+
+const PanelRow* GameInterfaceManager::Panel(const std::string& name) {
+    for (const auto& row : table())
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+engine::Hook<void(GameInterfaceManager&)>& GameInterfaceManager::Step(const std::string& panel, PanelOp op) {
+    StepSet& set = steps()[panel];
+    const int i = static_cast<int>(op);
+    if (!set.hooks[i]) {
+        set.names[i] = panel + "." + kOpNames[i];
+        set.hooks[i] = std::make_unique<engine::Hook<void(GameInterfaceManager&)>>(set.names[i].c_str());
+    }
+    return *set.hooks[i];
+}
+
+std::vector<std::string> GameInterfaceManager::OperationNames() {
+    std::vector<std::string> names;
+    for (const auto& row : table())
+        for (const char* op : row.ops)
+            if (op && *op) names.emplace_back(op);
+    for (const auto& op : ownOperations()) names.push_back(op.first);
+    return names;
+}
+
+bool GameInterfaceManager::Call(const std::string& operation) {
+    for (const auto& row : table())
+        for (int i = 0; i < 4; ++i)
+            if (row.ops[i] && *row.ops[i] && operation == row.ops[i]) {
+                runRow(row, static_cast<PanelOp>(i));
+                return true;
+            }
+    for (const auto& [name, fn] : ownOperations())
+        if (operation == name) {
+            fn(*this);
+            return true;
+        }
+    return false;
+}
+
+bool GameInterfaceManager::RunPanel(const std::string& panel, PanelOp op) {
+    const PanelRow* row = Panel(panel);
+    const int i = static_cast<int>(op);
+    if (!row || !row->ops[i] || !*row->ops[i]) {
+        engine::Log::Error("GameInterfaceManager: " + panel + (row ? " has no " + std::string(kOpNames[i]) + " operation"
+                                                                   : " is not in the panel table"));
+        return false;
+    }
+    runRow(*row, op);
+    return true;
+}
+
+GameObject* GameInterfaceManager::panelOf(const PanelRow& row) const {
+    if (!row.path || !*row.path || !gameObject) return nullptr;
+    const size_t index = static_cast<size_t>(&row - table().data());
+    auto& refs = const_cast<std::vector<ObjectRef>&>(panels_);
+    if (index >= table().size()) return ObjectRef(row.path).Resolve(gameObject);
+    if (refs.size() < table().size()) refs.resize(table().size());
+    if (refs[index].path.empty()) refs[index] = ObjectRef(row.path);
+    return refs[index].Resolve(gameObject);
+}
+
+GameObject* GameInterfaceManager::PanelObject(const std::string& panel) const {
+    const PanelRow* row = Panel(panel);
+    return row ? panelOf(*row) : nullptr;
+}
+
+// ---- primitives ----
 
 GameObject* GameInterfaceManager::Obj(const ObjectRef& ref) const { return ref.Resolve(gameObject); }
 
@@ -45,26 +275,26 @@ RectTransform* GameInterfaceManager::Rect(const ObjectRef& ref) const {
     return o ? RectTransform::Of(o) : nullptr;
 }
 
-void GameInterfaceManager::setActive(const ObjectRef& panel, bool on) {
-    if (GameObject* o = Obj(panel)) o->SetActive(on);
+void GameInterfaceManager::setActive(GameObject* panel, bool on) {
+    if (panel) panel->SetActive(on);
 }
 
-void GameInterfaceManager::setY(const ObjectRef& panel, float y) {
-    if (RectTransform* r = Rect(panel)) UIExtensions::SetAnchoredPositionY(*r, y);
+void GameInterfaceManager::setY(GameObject* panel, float y) {
+    if (RectTransform* r = panel ? RectTransform::Of(panel) : nullptr) UIExtensions::SetAnchoredPositionY(*r, y);
 }
 
-void GameInterfaceManager::setX(const ObjectRef& panel, float x) {
-    if (RectTransform* r = Rect(panel)) UIExtensions::SetAnchoredPositionX(*r, x);
+void GameInterfaceManager::setX(const ObjectRef& ref, float x) {
+    if (RectTransform* r = Rect(ref)) UIExtensions::SetAnchoredPositionX(*r, x);
 }
 
-void GameInterfaceManager::show(const ObjectRef& panel) {
+void GameInterfaceManager::show(GameObject* panel) {
     setActive(panel, true);
     setY(panel, kShown);
 }
 
-void GameInterfaceManager::park(const ObjectRef& panel) { setY(panel, kParked); }
+void GameInterfaceManager::park(GameObject* panel) { setY(panel, kParked); }
 
-void GameInterfaceManager::parkOff(const ObjectRef& panel) {
+void GameInterfaceManager::parkOff(GameObject* panel) {
     setY(panel, kParked);
     setActive(panel, false);
 }
@@ -82,130 +312,141 @@ void GameInterfaceManager::setSprite(const ObjectRef& ref, const std::string& na
 void GameInterfaceManager::setControl(bool on) { ActionController::controllable = on; }
 void GameInterfaceManager::timeScale(float s) { engine::Time::timeScale = s; }
 
-// ---- operations by name ----
+// ---- the rows' operations ----
 
-const std::vector<std::pair<const char*, void (GameInterfaceManager::*)()>>& GameInterfaceManager::Operations() {
-    using G = GameInterfaceManager;
-    static const std::vector<std::pair<const char*, void (G::*)()>> ops = {
-        {"HideInterface", &G::HideInterface},
-        {"ShowInterface", &G::ShowInterface},
-        {"ShowDefaultInterface", &G::ShowDefaultInterface},
-        {"HideInterfaceWithoutTimeScale", &G::HideInterfaceWithoutTimeScale},
-        {"HideAllInterface", &G::HideAllInterface},
-        {"DisableAllPanel", &G::DisableAllPanel},
-        {"ShowShopTools", &G::ShowShopTools}, {"ShowShopToolsInterface", &G::ShowShopToolsInterface},
-        {"HideShopTools", &G::HideShopTools}, {"HideShopToolsInterface", &G::HideShopToolsInterface},
-        {"EnableToolsShop", &G::EnableToolsShop},
-        {"ShowShopSeeds", &G::ShowShopSeeds}, {"ShowShopSeedsInterface", &G::ShowShopSeedsInterface},
-        {"HideShopSeeds", &G::HideShopSeeds}, {"HideShopSeedsInterface", &G::HideShopSeedsInterface},
-        {"ShowShopGifts", &G::ShowShopGifts}, {"ShowShopGiftsInterface", &G::ShowShopGiftsInterface},
-        {"HideShopGifts", &G::HideShopGifts}, {"HideShopGiftsInterface", &G::HideShopGiftsInterface},
-        {"ShowShopAnimal", &G::ShowShopAnimal}, {"ShowShopAnimalInterface", &G::ShowShopAnimalInterface},
-        {"HideShopAnimal", &G::HideShopAnimal}, {"HideShopAnimalInterface", &G::HideShopAnimalInterface},
-        {"ShowShopMedicine", &G::ShowShopMedicine}, {"ShowShopMedicineInterface", &G::ShowShopMedicineInterface},
-        {"HideShopMedicine", &G::HideShopMedicine}, {"HideShopMedicineInterface", &G::HideShopMedicineInterface},
-        {"ShowShopMiniGame", &G::ShowShopMiniGame}, {"ShowShopMiniGameInterface", &G::ShowShopMiniGameInterface},
-        {"HideShopMiniGame", &G::HideShopMiniGame}, {"HideShopMiniGameInterface", &G::HideShopMiniGameInterface},
-        {"ShowShopHouseOfLuck", &G::ShowShopHouseOfLuck},
-        {"ShowShopHouseOfLuckInterface", &G::ShowShopHouseOfLuckInterface},
-        {"HideShopHouseOfLuck", &G::HideShopHouseOfLuck},
-        {"HideShopHouseOfLuckeInterface", &G::HideShopHouseOfLuckeInterface},
-        {"ShowBank", &G::ShowBank}, {"ShowBankInterface", &G::ShowBankInterface},
-        {"HideBankGame", &G::HideBankGame}, {"HideBankInterface", &G::HideBankInterface},
-        {"ShowMarket", &G::ShowMarket}, {"ShowMarketInterface", &G::ShowMarketInterface},
-        {"HideMarket", &G::HideMarket}, {"HideMarketInterface", &G::HideMarketInterface},
-        {"ShowShopFood", &G::ShowShopFood}, {"ShowShopFoodInterface", &G::ShowShopFoodInterface},
-        {"HideShopFood", &G::HideShopFood}, {"HideShopFoodInterface", &G::HideShopFoodInterface},
-        {"ShowSpecialItemsShop", &G::ShowSpecialItemsShop},
-        {"ShowSpecialItemsShopInterface", &G::ShowSpecialItemsShopInterface},
-        {"HideSpecialItemsShop", &G::HideSpecialItemsShop},
-        {"ShowActiveMineItemShop", &G::ShowActiveMineItemShop},
-        {"ShowActiveMineItemShopInterface", &G::ShowActiveMineItemShopInterface},
-        {"HideActiveMineItemShop", &G::HideActiveMineItemShop},
-        {"ShowWarehouse", &G::ShowWarehouse}, {"ShowWarehouseInterface", &G::ShowWarehouseInterface},
-        {"HideWarehouse", &G::HideWarehouse}, {"HideWarehouseInterface", &G::HideWarehouseInterface},
-        {"ShowCooperative", &G::ShowCooperative}, {"ShowCooperativeInterface", &G::ShowCooperativeInterface},
-        {"HideCooperative", &G::HideCooperative}, {"HideCooperativeInterface", &G::HideCooperativeInterface},
-        {"ShowFactory", &G::ShowFactory}, {"ShowFactoryInterface", &G::ShowFactoryInterface},
-        {"HideFactory", &G::HideFactory}, {"HideFactoryInterface", &G::HideFactoryInterface},
-        {"ShowTool", &G::ShowTool}, {"ShowToolInterface", &G::ShowToolInterface},
-        {"HideTool", &G::HideTool}, {"HideToolInterface", &G::HideToolInterface},
-        {"ShowSeedInterface", &G::ShowSeedInterface}, {"HideSeed", &G::HideSeed},
-        {"HideSeedInterface", &G::HideSeedInterface},
-        {"ShowItemInterface", &G::ShowItemInterface}, {"HideItem", &G::HideItem},
-        {"HideItemInterface", &G::HideItemInterface},
-        {"ShowBag", &G::ShowBag}, {"HideBag", &G::HideBag},
-        {"ShowSkipDay", &G::ShowSkipDay}, {"HideSkipDay", &G::HideSkipDay},
-        {"HideSkipDayInterface", &G::HideSkipDayInterface},
-        {"ShowSelling", &G::ShowSelling}, {"HideSelling", &G::HideSelling},
-        {"ShowBuying", &G::ShowBuying}, {"HideBuying", &G::HideBuying},
-        {"ShowHelp", &G::ShowHelp}, {"ShowHelpInterface", &G::ShowHelpInterface}, {"HideHelp", &G::HideHelp},
-        {"ShowMailBox", &G::ShowMailBox}, {"HideMailBox", &G::HideMailBox},
-        {"ShowQuest", &G::ShowQuest}, {"ShowQuestInterface", &G::ShowQuestInterface},
-        {"HideQuest", &G::HideQuest}, {"HideQuestInterface", &G::HideQuestInterface},
-        {"ShowCollectionInterface", &G::ShowCollectionInterface}, {"HideCollection", &G::HideCollection},
-        {"HideCollectionInterface", &G::HideCollectionInterface},
-        {"ShowPostAchievement", &G::ShowPostAchievement},
-        {"ShowPostAchievementInterface", &G::ShowPostAchievementInterface},
-        {"HidePostAchievement", &G::HidePostAchievement},
-        {"HidePostAchievementInterface", &G::HidePostAchievementInterface},
-        {"ShowSkill", &G::ShowSkill}, {"ShowSkillInterface", &G::ShowSkillInterface},
-        {"HideSkill", &G::HideSkill}, {"HideSkillInterface", &G::HideSkillInterface},
-        {"ShowUpgrade", &G::ShowUpgrade}, {"ShowUpgradeInterface", &G::ShowUpgradeInterface},
-        {"HideUpgrade", &G::HideUpgrade}, {"HideUpgradeInterface", &G::HideUpgradeInterface},
-        {"ShowRestDialog", &G::ShowRestDialog}, {"HideRestDialog", &G::HideRestDialog},
-        {"ShowNoticeUnlockMap", &G::ShowNoticeUnlockMap}, {"HideNoticeUnlockMap", &G::HideNoticeUnlockMap},
-        {"HideNoticeUnlockMapInterface", &G::HideNoticeUnlockMapInterface},
-        {"ShowUnderDevelop", &G::ShowUnderDevelop}, {"HideUnderDevelop", &G::HideUnderDevelop},
-        {"ShowInAppByButton", &G::ShowInAppByButton}, {"ShowInAppInterface", &G::ShowInAppInterface},
-        {"HideInAppButton", &G::HideInAppButton},
-        {"ShowTutorialAnimal", &G::ShowTutorialAnimal}, {"HideTutorialAnimal", &G::HideTutorialAnimal},
-        {"CheckBoxTutorialAnimal", &G::CheckBoxTutorialAnimal},
-        {"ShowPopupInterface", &G::ShowPopupInterface}, {"HidePopupInterface", &G::HidePopupInterface},
-        {"ShowGuideBuy", &G::ShowGuideBuy}, {"HideGuideBuy", &G::HideGuideBuy},
-        {"ShowGuideSell", &G::ShowGuideSell}, {"HideGuideSell", &G::HideGuideSell},
-        {"OrderInterface", &G::OrderInterface},
-        {"CheckQueueAchievementNotiShow", &G::CheckQueueAchievementNotiShow},
-    };
-    return ops;
+void GameInterfaceManager::runRow(const PanelRow& row, PanelOp op) {
+    GameObject* panel = panelOf(row);
+    switch (op) {
+        case PanelOp::Open:
+            if ((row.flags & kRefusesSceneChange) && PlayerController::onChangeScene) return;
+            openRow(row, panel);
+            if (row.ownOpen) (this->*row.ownOpen)();
+            break;
+        case PanelOp::Reshow: reshowRow(row, panel); break;
+        case PanelOp::Close:
+            closeRow(row, panel);
+            if (row.ownClose) (this->*row.ownClose)();
+            break;
+        case PanelOp::MoveOut: moveOutRow(row, panel); break;
+    }
+    Step(row.name, op)(*this);
 }
 
-bool GameInterfaceManager::Call(const std::string& operation) {
-    for (const auto& [name, fn] : Operations()) {
-        if (operation == name) {
-            (this->*fn)();
-            return true;
-        }
+void GameInterfaceManager::slideOut(const PanelRow& row) {
+    if (row.flags & kQuickSlideOut) StartCoroutine(MoveInterface(false, kQuickSlide));
+    else HideInterface();
+}
+
+void GameInterfaceManager::openRow(const PanelRow& row, GameObject* panel) {
+    const bool movesOnly = row.flags & kMovesOnly;
+    auto showIt = [&] { movesOnly ? setY(panel, kShown) : show(panel); };
+    switch (row.slide) {
+        case S::Own: return;
+        case S::None: showIt(); return;
+        case S::Shop:
+            if (row.flags & kBuyGuide) ShowGuideBuy();
+            if (row.flags & kSellGuide) ShowGuideSell();
+            showIt();
+            show(PanelObject("BG"));
+            shopMusic();
+            openingJingle();
+            return;
+        case S::Out:
+            showIt();
+            slideOut(row);
+            return;
+        case S::Tab:
+            for (const auto& tab : table())
+                if (tab.slide == S::Tab) setActive(panelOf(tab), true);
+            setY(panel, kShown);
+            break;
+        case S::Pause:
+        case S::Modal: showIt(); break;
     }
-    return false;
+    slideOut(row);
+    Hooks::ActionController_ForceHideDetail();
+}
+
+void GameInterfaceManager::reshowRow(const PanelRow& row, GameObject* panel) {
+    if (row.slide == S::Tab || (row.flags & kMovesOnly)) setY(panel, kShown);
+    else show(panel);
+    if (row.slide == S::Shop) {
+        show(PanelObject("BG"));
+        shopMusic();
+    }
+}
+
+void GameInterfaceManager::closeRow(const PanelRow& row, GameObject* panel) {
+    auto parkIt = [&] { (row.flags & kMovesOnly) ? park(panel) : parkOff(panel); };
+    switch (row.slide) {
+        case S::Own: return;
+        case S::None:
+        case S::Out: parkIt(); return;
+        case S::Shop:
+            parkOff(panel);
+            parkOff(PanelObject("BG"));
+            TimeManager::SetSoundBGM();
+            return;
+        case S::Pause:
+            parkIt();
+            timeScale(1.0f);
+            return;
+        case S::Modal:
+            timeScale(1.0f);
+            MoveInterfaceIn();
+            parkIt();
+            return;
+        case S::Tab:
+            park(panel);
+            for (const auto& tab : table())
+                if (tab.slide == S::Tab) setActive(panelOf(tab), false);
+            timeScale(1.0f);
+            MoveInterfaceIn();
+            return;
+    }
+}
+
+void GameInterfaceManager::moveOutRow(const PanelRow& row, GameObject* panel) {
+    if (row.flags & kMoveOutDeactivates) parkOff(panel);
+    else park(panel);
 }
 
 // ---- lifecycle ----
 
+GameInterfaceManager* GameInterfaceManager::Instance() {
+    if (instance && instance->alive() && instance->gameObject && instance->gameObject->alive()) return instance;
+    // A scene without a HUD is searched once a frame at most: the farmer asks every frame.
+    if (searchedInFrame == engine::Time::frameCount) return nullptr;
+    instance = engine::FindObjectOfType<GameInterfaceManager>();
+    if (!instance) searchedInFrame = engine::Time::frameCount;
+    return instance;
+}
+
 void GameInterfaceManager::Awake() {
     instance = this;
-    // Every reference is looked up once; later reads go straight to the object.
+    // A layout names a field's object by path; a path the scene lacks is a layout fault worth a line.
     engine::visit_fields(*this, [this](const char* name, auto& field) {
         using F = std::decay_t<decltype(field)>;
-        auto bind = [this, name](ObjectRef& ref) {
-            if (ref.path.empty()) return;
-            if (GameObject* o = ref.Resolve(gameObject)) ref.Set(o);
-            else engine::Log::Warning(std::string("GameInterfaceManager: ") + name + " names " + ref.path +
-                                      ", which the scene lacks");
+        auto check = [this, name](const ObjectRef& ref) {
+            if (!ref.path.empty() && !ref.Resolve(gameObject))
+                engine::Log::Warning(std::string("GameInterfaceManager: ") + name + " names " + ref.path +
+                                     ", which the scene lacks");
         };
-        if constexpr (std::is_same_v<F, ObjectRef>) bind(field);
+        if constexpr (std::is_same_v<F, ObjectRef>) check(field);
         else if constexpr (std::is_same_v<F, std::vector<ObjectRef>>)
-            for (auto& r : field) bind(r);
+            for (auto& r : field) check(r);
     });
+    for (const auto& row : table())
+        if (*row.path && !panelOf(row))
+            engine::Log::Warning(std::string("GameInterfaceManager: the panel ") + row.name + " lives at " + row.path +
+                                 ", which the HUD lacks");
     // A layout cannot name an image's kind (its "type" key names the component), so the bar is made a filled one here.
     if (GameObject* o = Obj(expProgressbar))
         if (auto* bar = o->GetComponent<engine::Image>()) bar->type = "Filled";
     if (GameObject* o = Obj(cooperativeIcon)) coopIconScale_ = o->transform.localScale;
     if (GameObject* o = Obj(factoryIcon)) factoryIconScale_ = o->transform.localScale;
-    for (const auto& [name, fn] : Operations()) {
-        auto f = fn;
-        RegisterMethod(name, [this, f] { (this->*f)(); });
-    }
+    for (const std::string& name : OperationNames())
+        RegisterMethod(name, [this, name] { Call(name); });
 }
 
 void GameInterfaceManager::OnDestroy() {
@@ -223,14 +464,14 @@ void GameInterfaceManager::Start() {
     if (!seasonUI.empty()) SetSeasonBadge();
     // The animal tutorial panel.
     setLabel(tutorialAnimalText, TextManager::GetText("CheckBox"));
-    ProfileSlot* s = slot();
+    ProfileSlot* s = DataManager::Slot();
     setSprite(tutorialAnimalCheckBox, s && s->TutorialAnimal == "true" ? "CheckBoxActive" : "CheckBox");
     static const char* kTutorialKeys[] = {"TutorialAnimal1", "TutorialAnimal2", "TutorialAnimal3",
                                           "TutorialAnimal4", "TutorialAnimal5", "TutorialAnimal6",
                                           "TutorialAnimal7", "TutorialAnimal8", "TutorialAnimal9"};
     for (size_t i = 0; i < tutorialLabel.size() && i < 9; ++i)
         setLabel(tutorialLabel[i], TextManager::GetText(kTutorialKeys[i]));
-    pending::QuestManager::CheckCanClaimQuest();
+    Hooks::QuestManager_CheckCanClaimQuest();
     CheckQueueAchievementNotiShow();
 }
 
@@ -269,7 +510,7 @@ engine::Routine GameInterfaceManager::MoveInterface(bool slideIn) {
     } else {
         mSlideIn = 1;
         timeScale(1.0f);
-        if (!pending::GymManager::IsStartExercise()) setControl(true);
+        if (!Hooks::GymManager_IsStartExercise()) setControl(true);
         slideBars(0.0f, 0.0f, kSlide);
         co_await engine::WaitForSeconds(kSlide);
         if (mSlideIn == 1) DisableAllPanel();
@@ -312,25 +553,13 @@ void GameInterfaceManager::MoveInterfaceTutorial(bool slideIn) {
 }
 
 void GameInterfaceManager::HideAllInterface() {
-    for (const ObjectRef* p :
-         {&panelHelp, &panelSeed, &panelTool, &panelBag, &panelItem, &panelWarehouse, &panelWarehouse1,
-          &panelSelling, &panelBuying, &panelShopTools, &panelShopSeeds, &panelShopGifts, &panelShopAnimal,
-          &panelShopMedicine, &panelHouseDialog, &panelCooperative, &panelFactory, &panelNpcDialog, &panelMailBox,
-          &panelQuest, &panelCollection, &panelLevelUp, &panelSkill, &panelUpgrade, &panelAskQuit, &panelInApp,
-          &panelUnlockMap, &panelUnderDevelop, &panelTutorialAnimal, &panelRestDialog, &panelUpgraded})
-        park(*p);
+    for (const auto& row : table())
+        if (row.flags & kDayEndParks) park(panelOf(row));
 }
 
 void GameInterfaceManager::DisableAllPanel() {
-    for (const ObjectRef* p :
-         {&panelWarehouse, &panelWarehouse1, &panelBG, &panelSeed, &panelTool, &panelBag, &panelItem,
-          &panelSelling, &panelBuying, &panelShopSeeds, &panelShopGifts, &panelShopAnimal, &panelShopMiniGame,
-          &panelHouseOfLuck, &panelShopMedicine, &panelHouseDialog, &panelHelp, &panelCooperative, &panelFactory,
-          &panelNpcDialog, &panelAskQuit, &panelTip, &panelQuest, &panelCollection})
-        setActive(*p, false);
-    if (GameInterfaceManager* main = Instance()) main->setActive(main->panelUnderDevelop, false);
-    setActive(panelTutorialAnimal, false);
-    setActive(panelUnlockMap, false);
+    for (const auto& row : table())
+        if (row.flags & kSlideInDisables) setActive(panelOf(row), false);
 }
 
 // ---- shared shop steps ----
@@ -346,382 +575,33 @@ void GameInterfaceManager::openingJingle() {
     SoundManager::Play(source, openShopSound);
 }
 
-void GameInterfaceManager::openShop(const ObjectRef& panel, bool guide) {
-    if (guide) ShowGuideBuy();
-    show(panel);
-    show(panelBG);
-    shopMusic();
-    openingJingle();
-}
+// ---- panels with operations of their own ----
 
-void GameInterfaceManager::reshowShop(const ObjectRef& panel) {
-    show(panel);
-    show(panelBG);
-    shopMusic();
-}
+void GameInterfaceManager::EnableToolsShop() { setActive(PanelObject("ShopTools"), true); }
 
-void GameInterfaceManager::closeShop(const ObjectRef& panel) {
-    parkOff(panel);
-    parkOff(panelBG);
-    TimeManager::SetSoundBGM();
-}
-
-// ---- shops ----
-
-void GameInterfaceManager::ShowShopTools() {
-    openShop(panelShopTools, true);
-    pending::ToolShopInterfaceManager::Open();
-}
-void GameInterfaceManager::ShowShopToolsInterface() {
-    show(panelShopTools);
-    // The backdrop goes back by its local position: it may sit under another parent than the panels.
-    setActive(panelBG, true);
-    if (GameObject* bg = Obj(panelBG)) MyExtensions::SetLocalPositionY(bg->transform, 0.0f);
-    shopMusic();
-}
-void GameInterfaceManager::HideShopTools() { closeShop(panelShopTools); }
-void GameInterfaceManager::HideShopToolsInterface() { park(panelShopTools); }
-void GameInterfaceManager::EnableToolsShop() { setActive(panelShopTools, true); }
-
-void GameInterfaceManager::ShowShopSeeds() { openShop(panelShopSeeds, true); }
-void GameInterfaceManager::ShowShopSeedsInterface() { reshowShop(panelShopSeeds); }
-void GameInterfaceManager::HideShopSeeds() { closeShop(panelShopSeeds); }
-void GameInterfaceManager::HideShopSeedsInterface() { park(panelShopSeeds); }
-
-void GameInterfaceManager::ShowShopGifts() { openShop(panelShopGifts, true); }
-void GameInterfaceManager::ShowShopGiftsInterface() { reshowShop(panelShopGifts); }
-void GameInterfaceManager::HideShopGifts() { closeShop(panelShopGifts); }
-void GameInterfaceManager::HideShopGiftsInterface() { park(panelShopGifts); }
-
-void GameInterfaceManager::ShowShopAnimal() { openShop(panelShopAnimal, true); }
-void GameInterfaceManager::ShowShopAnimalInterface() { reshowShop(panelShopAnimal); }
-void GameInterfaceManager::HideShopAnimal() { closeShop(panelShopAnimal); }
-void GameInterfaceManager::HideShopAnimalInterface() { park(panelShopAnimal); }
-
-void GameInterfaceManager::ShowShopMedicine() { openShop(panelShopMedicine, true); }
-void GameInterfaceManager::ShowShopMedicineInterface() { reshowShop(panelShopMedicine); }
-void GameInterfaceManager::HideShopMedicine() { closeShop(panelShopMedicine); }
-void GameInterfaceManager::HideShopMedicineInterface() { park(panelShopMedicine); }
-
-void GameInterfaceManager::ShowShopMiniGame() { openShop(panelShopMiniGame, false); }
-void GameInterfaceManager::ShowShopMiniGameInterface() { reshowShop(panelShopMiniGame); }
-void GameInterfaceManager::HideShopMiniGame() { closeShop(panelShopMiniGame); }
-void GameInterfaceManager::HideShopMiniGameInterface() { parkOff(panelShopMiniGame); }
-
-void GameInterfaceManager::ShowShopHouseOfLuck() {
-    openShop(panelHouseOfLuck, false);
-    pending::HouseOfLuckShopInterfaceManager::CheckButton();
-}
-void GameInterfaceManager::ShowShopHouseOfLuckInterface() {
-    reshowShop(panelHouseOfLuck);
-    pending::HouseOfLuckShopInterfaceManager::CheckButton();
-}
-void GameInterfaceManager::HideShopHouseOfLuck() { closeShop(panelHouseOfLuck); }
-void GameInterfaceManager::HideShopHouseOfLuckeInterface() { parkOff(panelHouseOfLuck); }
-
-void GameInterfaceManager::ShowBank() {
-    pending::BankManager::SetupLoanPanel();
-    openShop(panelBank, false);
-}
-void GameInterfaceManager::ShowBankInterface() { reshowShop(panelBank); }
-void GameInterfaceManager::HideBankGame() { closeShop(panelBank); }
-void GameInterfaceManager::HideBankInterface() { parkOff(panelBank); }
-
-void GameInterfaceManager::ShowMarket() { openShop(panelMarket, true); }
-void GameInterfaceManager::ShowMarketInterface() { reshowShop(panelMarket); }
-void GameInterfaceManager::HideMarket() { closeShop(panelMarket); }
-void GameInterfaceManager::HideMarketInterface() { park(panelMarket); }
-
-void GameInterfaceManager::ShowShopFood() {
-    openShop(panelShopFood, true);
-    pending::FoodShopInterfaceManager::Open();
-}
-void GameInterfaceManager::ShowShopFoodInterface() { reshowShop(panelShopFood); }
-void GameInterfaceManager::HideShopFood() { closeShop(panelShopFood); }
-void GameInterfaceManager::HideShopFoodInterface() { park(panelShopFood); }
-
-void GameInterfaceManager::ShowSpecialItemsShop() {
-    ShowGuideBuy();
-    pending::SpecialItemsShopInterfaceManager::ShowShopInterface();
-    show(panelBG);
-    shopMusic();
-    openingJingle();
-}
-void GameInterfaceManager::ShowSpecialItemsShopInterface() {
-    pending::SpecialItemsShopInterfaceManager::ShowShopInterface();
-    show(panelBG);
-    shopMusic();
-}
-void GameInterfaceManager::HideSpecialItemsShop() {
-    pending::SpecialItemsShopInterfaceManager::HideShopInterface();
-    parkOff(panelBG);
-    TimeManager::SetSoundBGM();
-}
-
-void GameInterfaceManager::ShowActiveMineItemShop() {
-    pending::ActiveMineShopInterfaceManager::ShowShopInterface();
-    show(panelBG);
-    shopMusic();
-    openingJingle();
-}
-void GameInterfaceManager::ShowActiveMineItemShopInterface() {
-    pending::ActiveMineShopInterfaceManager::ShowShopInterface();
-    show(panelBG);
-    shopMusic();
-}
-void GameInterfaceManager::HideActiveMineItemShop() {
-    pending::ActiveMineShopInterfaceManager::HideShopInterface();
-    parkOff(panelBG);
-    TimeManager::SetSoundBGM();
-}
-
+// The warehouse: two panels and the backdrop, the sell guide and the quick
+// slide; the shop music without stopping the jingle channel, and no jingle.
 void GameInterfaceManager::ShowWarehouse() {
     ShowGuideSell();
-    setActive(panelWarehouse, true);
-    setActive(panelWarehouse1, true);
-    setActive(panelBG, true);
-    pending::WarehouseInterfaceManager::page = 0;
-    setY(panelWarehouse, kShown);
-    setY(panelWarehouse1, kShown);
-    setY(panelBG, kShown);
+    for (const char* p : {"Warehouse", "Warehouse1", "BG"}) show(PanelObject(p));
     StartCoroutine(MoveInterface(false, kQuickSlide));
-    pending::ActionController::ForceHideDetail();
-    pending::WarehouseInterfaceManager::ChangeToPage1();
-    pending::WarehouseInterfaceManager::SetWarehouseInterface();
+    Hooks::ActionController_ForceHideDetail();
+    Step("Warehouse", PanelOp::Open)(*this);
     SoundManager::SetSoundBGM(shopBGM);
 }
 void GameInterfaceManager::ShowWarehouseInterface() {
-    setActive(panelWarehouse, true);
-    setActive(panelWarehouse1, true);
-    setActive(panelBG, true);
-    pending::WarehouseInterfaceManager::page = 0;
-    setY(panelWarehouse, kShown);
-    setY(panelWarehouse1, kShown);
-    setY(panelBG, kShown);
+    for (const char* p : {"Warehouse", "Warehouse1", "BG"}) show(PanelObject(p));
+    Step("Warehouse", PanelOp::Reshow)(*this);
 }
 void GameInterfaceManager::HideWarehouse() {
-    parkOff(panelWarehouse);
-    parkOff(panelWarehouse1);
-    parkOff(panelBG);
+    for (const char* p : {"Warehouse", "Warehouse1", "BG"}) parkOff(PanelObject(p));
     TimeManager::SetSoundBGM();
+    Step("Warehouse", PanelOp::Close)(*this);
 }
 void GameInterfaceManager::HideWarehouseInterface() {
-    park(panelWarehouse);
-    park(panelWarehouse1);
-}
-
-// ---- order boards ----
-
-void GameInterfaceManager::ShowCooperative() {
-    show(panelCooperative);
-    StartCoroutine(MoveInterface(false, kQuickSlide));
-    pending::ActionController::ForceHideDetail();
-    pending::CooperativeInterfaceManager::SetStartOrder();
-}
-void GameInterfaceManager::ShowCooperativeInterface() {
-    show(panelCooperative);
-    pending::CooperativeInterfaceManager::SetStartOrder();
-}
-void GameInterfaceManager::HideCooperative() {
-    parkOff(panelCooperative);
-    timeScale(1.0f);
-}
-void GameInterfaceManager::HideCooperativeInterface() { parkOff(panelCooperative); }
-
-void GameInterfaceManager::ShowFactory() {
-    show(panelFactory);
-    StartCoroutine(MoveInterface(false, kQuickSlide));
-    pending::ActionController::ForceHideDetail();
-    pending::FactoryInterfaceManager::SetStartOrder();
-}
-void GameInterfaceManager::ShowFactoryInterface() {
-    show(panelFactory);
-    pending::FactoryInterfaceManager::SetStartOrder();
-}
-void GameInterfaceManager::HideFactory() {
-    parkOff(panelFactory);
-    timeScale(1.0f);
-}
-void GameInterfaceManager::HideFactoryInterface() { parkOff(panelFactory); }
-
-// ---- hotbars ----
-
-void GameInterfaceManager::ShowTool() {
-    setActive(panelTool, true);
-    setActive(panelSeed, true);
-    setActive(panelItem, true);
-    setY(panelTool, kShown);
-    HideInterface();
-    pending::ActionController::ForceHideDetail();
-    StartInterface();
-}
-void GameInterfaceManager::ShowToolInterface() { setY(panelTool, kShown); }
-void GameInterfaceManager::HideTool() {
-    park(panelTool);
-    setActive(panelTool, false);
-    setActive(panelSeed, false);
-    setActive(panelItem, false);
-    timeScale(1.0f);
-    MoveInterfaceIn();
-}
-void GameInterfaceManager::HideToolInterface() { park(panelTool); }
-
-void GameInterfaceManager::ShowSeedInterface() { setY(panelSeed, kShown); }
-void GameInterfaceManager::HideSeed() {
-    park(panelSeed);
-    setActive(panelTool, false);
-    setActive(panelSeed, false);
-    setActive(panelItem, false);
-    timeScale(1.0f);
-    MoveInterfaceIn();
-}
-void GameInterfaceManager::HideSeedInterface() { park(panelSeed); }
-
-void GameInterfaceManager::ShowItemInterface() { setY(panelItem, kShown); }
-void GameInterfaceManager::HideItem() {
-    park(panelItem);
-    setActive(panelTool, false);
-    setActive(panelSeed, false);
-    setActive(panelItem, false);
-    timeScale(1.0f);
-    MoveInterfaceIn();
-}
-void GameInterfaceManager::HideItemInterface() { park(panelItem); }
-
-void GameInterfaceManager::ShowBag() {
-    SetBagSlot();
-    show(panelBag);
-    HideInterface();
-    pending::ActionController::ForceHideDetail();
-    StartInterface();
-}
-void GameInterfaceManager::HideBag() {
-    parkOff(panelBag);
-    timeScale(1.0f);
-    MoveInterfaceIn();
-}
-
-// ---- dialogs ----
-
-void GameInterfaceManager::ShowSkipDay() {
-    show(panelHouseDialog);
-    HideInterface();
-    pending::ActionController::ForceHideDetail();
-}
-void GameInterfaceManager::HideSkipDay() {
-    parkOff(panelHouseDialog);
-    timeScale(1.0f);
-}
-void GameInterfaceManager::HideSkipDayInterface() { parkOff(panelHouseDialog); }
-
-void GameInterfaceManager::ShowSelling() { show(panelSelling); }
-void GameInterfaceManager::HideSelling() { parkOff(panelSelling); }
-void GameInterfaceManager::ShowBuying() { show(panelBuying); }
-void GameInterfaceManager::HideBuying() { parkOff(panelBuying); }
-
-void GameInterfaceManager::ShowHelp() {
-    show(panelHelp);
-    HideInterface();
-    pending::HelpInterfaceManager::SetInterface(PlayerController::inHand + "Help");
-}
-void GameInterfaceManager::ShowHelpInterface() { show(panelHelp); }
-void GameInterfaceManager::HideHelp() { parkOff(panelHelp); }
-
-void GameInterfaceManager::ShowMailBox() {
-    setY(panelMailBox, kShown);
-    HideInterface();
-}
-void GameInterfaceManager::HideMailBox() { park(panelMailBox); }
-
-void GameInterfaceManager::ShowQuest() {
-    if (PlayerController::onChangeScene) return;
-    show(panelQuest);
-    HideInterface();
-    pending::ActionController::ForceHideDetail();
-    pending::QuestManager::SetQuestProgess();
-}
-void GameInterfaceManager::ShowQuestInterface() { setY(panelQuest, kShown); }
-void GameInterfaceManager::HideQuest() {
-    timeScale(1.0f);
-    MoveInterfaceIn();
-    parkOff(panelQuest);
-}
-void GameInterfaceManager::HideQuestInterface() { park(panelQuest); }
-
-void GameInterfaceManager::ShowCollectionInterface() { show(panelCollection); }
-void GameInterfaceManager::HideCollection() {
-    timeScale(1.0f);
-    MoveInterfaceIn();
-    parkOff(panelCollection);
-}
-void GameInterfaceManager::HideCollectionInterface() { park(panelCollection); }
-
-void GameInterfaceManager::ShowPostAchievement() {
-    if (PlayerController::onChangeScene) return;
-    pending::PostAchievementManager::Show();
-    HideInterface();
-    pending::ActionController::ForceHideDetail();
-}
-void GameInterfaceManager::ShowPostAchievementInterface() { pending::PostAchievementManager::Show(); }
-void GameInterfaceManager::HidePostAchievement() {
-    CheckQueueAchievementNotiShow();
-    timeScale(1.0f);
-    MoveInterfaceIn();
-    pending::PostAchievementManager::Hide();
-}
-void GameInterfaceManager::HidePostAchievementInterface() { pending::PostAchievementManager::Hide(); }
-
-void GameInterfaceManager::ShowSkill() {
-    if (PlayerController::onChangeScene) return;
-    setY(panelSkill, kShown);
-    HideInterface();
-    pending::ActionController::ForceHideDetail();
-}
-void GameInterfaceManager::ShowSkillInterface() { setY(panelSkill, kShown); }
-void GameInterfaceManager::HideSkill() {
-    timeScale(1.0f);
-    MoveInterfaceIn();
-    park(panelSkill);
-}
-void GameInterfaceManager::HideSkillInterface() { park(panelSkill); }
-
-void GameInterfaceManager::ShowUpgrade() {
-    setY(panelUpgrade, kShown);
-    HideInterface();
-    pending::ActionController::ForceHideDetail();
-}
-void GameInterfaceManager::ShowUpgradeInterface() { setY(panelUpgrade, kShown); }
-void GameInterfaceManager::HideUpgrade() {
-    timeScale(1.0f);
-    MoveInterfaceIn();
-    park(panelUpgrade);
-}
-void GameInterfaceManager::HideUpgradeInterface() { park(panelUpgrade); }
-
-void GameInterfaceManager::ShowRestDialog() { setY(panelRestDialog, kShown); }
-void GameInterfaceManager::HideRestDialog() { park(panelRestDialog); }
-
-void GameInterfaceManager::ShowNoticeUnlockMap() {
-    show(panelUnlockMap);
-    HideInterface();
-    pending::ActionController::ForceHideDetail();
-}
-void GameInterfaceManager::HideNoticeUnlockMap() {
-    timeScale(1.0f);
-    MoveInterfaceIn();
-    parkOff(panelUnlockMap);
-}
-void GameInterfaceManager::HideNoticeUnlockMapInterface() { parkOff(panelUnlockMap); }
-
-void GameInterfaceManager::ShowUnderDevelop() {
-    show(panelUnderDevelop);
-    HideInterface();
-    pending::ActionController::ForceHideDetail();
-}
-void GameInterfaceManager::HideUnderDevelop() {
-    timeScale(1.0f);
-    MoveInterfaceIn();
-    parkOff(panelUnderDevelop);
+    park(PanelObject("Warehouse"));
+    park(PanelObject("Warehouse1"));
+    Step("Warehouse", PanelOp::MoveOut)(*this);
 }
 
 namespace {
@@ -734,20 +614,20 @@ void trigger(GameObject* panel, const char* name) {
 void GameInterfaceManager::ShowInAppByButton() { StartCoroutine(ShowInApp(), "ShowInApp"); }
 
 engine::Routine GameInterfaceManager::ShowInApp() {
-    trigger(Obj(panelInApp), UITriggerIdInfo::moveCenterInTrigger1p5);
+    trigger(PanelObject("InApp"), UITriggerIdInfo::moveCenterInTrigger1p5);
     co_await engine::WaitForSeconds(kSlide);
     HideInterface();
-    pending::ActionController::ForceHideDetail();
+    Hooks::ActionController_ForceHideDetail();
 }
 
 void GameInterfaceManager::ShowInAppInterface() {
-    trigger(Obj(panelInApp), UITriggerIdInfo::moveCenterInTrigger1p5);
+    trigger(PanelObject("InApp"), UITriggerIdInfo::moveCenterInTrigger1p5);
 }
 
 void GameInterfaceManager::HideInAppButton() { StartCoroutine(HideInApp(), "HideInApp"); }
 
 engine::Routine GameInterfaceManager::HideInApp() {
-    trigger(Obj(panelInApp), UITriggerIdInfo::moveCenterOutTrigger1p5);
+    trigger(PanelObject("InApp"), UITriggerIdInfo::moveCenterOutTrigger1p5);
     timeScale(1.0f);
     MoveInterfaceIn();
     co_await engine::WaitForSeconds(0.5f);
@@ -759,17 +639,17 @@ void GameInterfaceManager::ShowTutorialAnimal() {
 
 engine::Routine GameInterfaceManager::StartShowTutorialAnimal() {
     co_await engine::WaitForSeconds(1.0f);
-    show(panelTutorialAnimal);
+    show(PanelObject("TutorialAnimal"));
     co_await MoveInterface(false, kTutorialSlide);
 }
 
 void GameInterfaceManager::HideTutorialAnimal() {
     StartCoroutine(MoveInterface(true, kTutorialSlide));
-    parkOff(panelTutorialAnimal);
+    parkOff(PanelObject("TutorialAnimal"));
 }
 
 void GameInterfaceManager::CheckBoxTutorialAnimal() {
-    ProfileSlot* s = slot();
+    ProfileSlot* s = DataManager::Slot();
     if (!s) return;
     if (s->TutorialAnimal != "true") {
         s->TutorialAnimal = "true";
@@ -780,14 +660,67 @@ void GameInterfaceManager::CheckBoxTutorialAnimal() {
     }
 }
 
-void GameInterfaceManager::ShowPopupInterface() {
-    HideInterface();
-    pending::ActionController::ForceHideDetail();
-    StartInterface();
+// ---- action buttons ----
+
+void GameInterfaceManager::setButtonSprite(const ObjectRef& button, const std::string& name) {
+    GameObject* o = Obj(button);
+    if (!o) return;
+    if (auto* img = o->GetComponent<engine::Image>()) img->sprite = engine::Sprites::Get(name);
+    if (auto* b = o->GetComponent<engine::Button>()) b->pressedSprite = engine::Sprites::Get(name + "Active");
 }
-void GameInterfaceManager::HidePopupInterface() {
-    timeScale(1.0f);
-    MoveInterfaceIn();
+
+namespace {
+std::string spriteName(const GameInterfaceManager& hud, const ObjectRef& button) {
+    GameObject* o = hud.Obj(button);
+    auto* img = o ? o->GetComponent<engine::Image>() : nullptr;
+    return img && img->sprite ? img->sprite->name : "";
+}
+}  // namespace
+
+std::string GameInterfaceManager::IconA() const { return spriteName(*this, buttonA); }
+std::string GameInterfaceManager::IconB() const { return spriteName(*this, buttonB); }
+
+void GameInterfaceManager::ChangeIconAction(const std::string& aButton, const std::string& bButton) {
+    mButtonA = IconA();
+    mButtonB = IconB();
+    setButtonSprite(buttonA, aButton);
+    setButtonSprite(buttonB, bButton);
+}
+
+void GameInterfaceManager::ChangeIconActionDontRemember(const std::string& aButton, const std::string& bButton) {
+    setButtonSprite(buttonA, aButton);
+    setButtonSprite(buttonB, bButton);
+}
+
+void GameInterfaceManager::ChangeIconAction(const std::string& aButton) {
+    if (IconA() != aButton) setButtonSprite(buttonA, aButton);
+}
+
+void GameInterfaceManager::ChangeIconActionDontRemember(const std::string& aButton) {
+    setButtonSprite(buttonA, aButton);
+}
+
+void GameInterfaceManager::ChangeIconDetail(const std::string& bButton) {
+    mButtonB = IconB();
+    setButtonSprite(buttonB, bButton);
+}
+
+void GameInterfaceManager::RechangeIconAction() {
+    if (PlayerController::inHand == "Fishing" && ActionController::action == "Normal") {
+        ChangeIconAction("FishingCancel");
+        return;
+    }
+    ActionController::action = "Normal";
+    setButtonSprite(buttonA, mButtonA);
+}
+
+void GameInterfaceManager::SetDefualtIconAction() {
+    mButtonA = IconA();
+    mButtonB = IconB();
+}
+
+void GameInterfaceManager::CheckToShowBasket() {
+    ChangeIconAction("Hand", PlayerController::BagHasRoom() ? "GetItem" : "FullBasket");
 }
 
 // ---- guides ----
@@ -799,7 +732,7 @@ void GameInterfaceManager::showGuide(std::vector<ObjectRef>& guide, int hideFlag
 }
 
 void GameInterfaceManager::hideGuide(std::vector<ObjectRef>& guide) {
-    if (guide.size() > 1) park(guide[1]);
+    if (guide.size() > 1) park(Obj(guide[1]));
 }
 
 void GameInterfaceManager::flipGuide(int& flag, engine::Button* button) {
@@ -810,24 +743,24 @@ void GameInterfaceManager::flipGuide(int& flag, engine::Button* button) {
 }
 
 void GameInterfaceManager::ShowGuideBuy() {
-    if (ProfileSlot* s = slot()) showGuide(guideBuy, s->HideGuideBuy, "GuideBuy");
+    if (ProfileSlot* s = DataManager::Slot()) showGuide(guideBuy, s->HideGuideBuy, "GuideBuy");
 }
 void GameInterfaceManager::HideGuideBuy() {
-    if (ProfileSlot* s = slot()) s->HideGuideBuy = 1;
+    if (ProfileSlot* s = DataManager::Slot()) s->HideGuideBuy = 1;
     if (GameInterfaceManager* main = Instance()) main->hideGuide(main->guideBuy);
 }
 void GameInterfaceManager::SetHideGuideBuy(engine::Button* button) {
-    if (ProfileSlot* s = slot()) flipGuide(s->HideGuideBuy, button);
+    if (ProfileSlot* s = DataManager::Slot()) flipGuide(s->HideGuideBuy, button);
 }
 void GameInterfaceManager::ShowGuideSell() {
-    if (ProfileSlot* s = slot()) showGuide(guideSell, s->HideGuideSell, "GuideSell");
+    if (ProfileSlot* s = DataManager::Slot()) showGuide(guideSell, s->HideGuideSell, "GuideSell");
 }
 void GameInterfaceManager::HideGuideSell() {
-    if (ProfileSlot* s = slot()) s->HideGuideSell = 1;
+    if (ProfileSlot* s = DataManager::Slot()) s->HideGuideSell = 1;
     if (GameInterfaceManager* main = Instance()) main->hideGuide(main->guideSell);
 }
 void GameInterfaceManager::SetHideGuideSell(engine::Button* button) {
-    if (ProfileSlot* s = slot()) flipGuide(s->HideGuideSell, button);
+    if (ProfileSlot* s = DataManager::Slot()) flipGuide(s->HideGuideSell, button);
 }
 
 // ---- readouts and badges ----
@@ -850,7 +783,7 @@ std::string GameInterfaceManager::FaceFor(int stamina, int maxStamina) {
 }
 
 void GameInterfaceManager::UpdateReadouts() {
-    ProfileSlot* s = slot();
+    ProfileSlot* s = DataManager::Slot();
     if (!s) return;
     setLabel(timeLabel, TimeManager::Hour() + ":" + TimeManager::Minute());
     setLabel(dayLabel, std::to_string(TimeManager::Day()) + "/" + std::to_string(TimeManager::SeasonInt()) + "/" +
@@ -866,13 +799,13 @@ void GameInterfaceManager::UpdateReadouts() {
         setSprite(derekFace, face);
         faceShown_ = face;
     }
-    if (s->Money > kMaxMoney) s->Money = kMaxMoney;
-    if (s->Diamond > kMaxDiamond) s->Diamond = kMaxDiamond;
+    // Money and diamonds are capped by the wallet where they change; fame has no keeper of its own yet.
     if (s->Fame > kMaxFame) s->Fame = kMaxFame;
     if (RectTransform* alert = Rect(skillPointAlert)) {
         int points = DataManager::skillProfile ? DataManager::skillProfile->skillPoint : 0;
         if (points <= 0 && alert->anchoredPosition.y < kParked) UIExtensions::SetAnchoredPositionY(*alert, kParked);
-        else if (points >= 1 && alert->anchoredPosition.y > -98.0f) UIExtensions::SetAnchoredPositionY(*alert, -98.0f);
+        else if (points >= 1 && alert->anchoredPosition.y > skillPointAlertY)
+            UIExtensions::SetAnchoredPositionY(*alert, skillPointAlertY);
     }
 }
 
@@ -890,8 +823,8 @@ void GameInterfaceManager::SetSeasonBadge() {
 void GameInterfaceManager::OrderInterface() {
     setY(cooperativeIcon, kParked);
     setY(factoryIcon, kParked);
-    setX(cooperativeLabel, 240.0f);
-    setX(factoryLabel, 463.0f);
+    setX(cooperativeLabel, cooperativeLabelX);
+    setX(factoryLabel, factoryLabelX);
     setLabel(cooperativeLabel, "No Order");
     setLabel(factoryLabel, "No Order");
     if (!DataManager::orderProfile) return;
@@ -900,7 +833,7 @@ void GameInterfaceManager::OrderInterface() {
         if (!coop && store.id != "Factory") continue;
         const ObjectRef& icon = coop ? cooperativeIcon : factoryIcon;
         const ObjectRef& label = coop ? cooperativeLabel : factoryLabel;
-        setY(icon, -99.0f);
+        setY(icon, orderIconY);
         if (GameObject* o = Obj(icon)) {
             if (auto* img = o->GetComponent<engine::Image>()) {
                 img->sprite = engine::Sprites::Get("Item_" + store.order + "_128");
@@ -910,17 +843,17 @@ void GameInterfaceManager::OrderInterface() {
                 o->transform.localScale = {scene.x * 0.25f, scene.y * 0.25f, o->transform.localScale.z};
             }
         }
-        setX(label, coop ? 190.0f : 405.0f);
+        setX(label, coop ? cooperativeOrderLabelX : factoryOrderLabelX);
         setLabel(label, std::to_string(store.amount));
     }
 }
 
-void GameInterfaceManager::EnableQuestAlert(bool enable) { setX(questAlert, enable ? 238.0f : kBadgeParked); }
+void GameInterfaceManager::EnableQuestAlert(bool enable) { setX(questAlert, enable ? questAlertX : kBadgeParked); }
 
 void GameInterfaceManager::CheckQueueAchievementNotiShow() {
     PlayerProfile* p = DataManager::Player();
     bool show = p && p->HasQueuePostAchievement() && Social::Info.loggedIn;
-    setX(achieveNotiAlert, show ? 150.0f : kBadgeParked);
+    setX(achieveNotiAlert, show ? achieveNotiAlertX : kBadgeParked);
 }
 
 }  // namespace Brindle

@@ -9,29 +9,38 @@
 // which leaves to the right. Every panel is parked off screen (anchored y
 // 10000) and deactivated until one of its operations shows it (y 0).
 //
-// How a feature's manager uses a panel:
-//   - Its layout lives under the template's /Canvas/HUD/Panels/<PanelName>
-//     (empty parked panels are already there for every field below); the
-//     manager finds its content there and fills it before or after showing.
-//   - It opens and closes the panel only through the operations of this
-//     class: open (`ShowShopSeeds`), re-show after a shared dialog took its
-//     place (`ShowShopSeedsInterface`), close for good (`HideShopSeeds`) and
-//     move out while a shared dialog takes its place (`HideShopSeedsInterface`).
-//     Buttons in layouts reach them by name:
-//     "onClick": [{"target": "/Canvas/HUD", "method": "HideShopSeeds"}].
-//   - A modal screen of its own (not one of these panels) calls
+// The panels are one table (Panels(), in GameInterfaceManager.cpp): a row
+// gives the panel's name, where it lives under the HUD, its slide kind, a few
+// flags and the names of its operations. Adding a panel is one row; its open
+// (`ShowShopTools`), re-show (`ShowShopToolsInterface`), close
+// (`HideShopTools`) and move-out (`HideShopToolsInterface`) operations come
+// from the row, callable by name (`Call("ShowShopTools")`, or a layout button:
+// "onClick": [{"target": "/Canvas/HUD", "method": "HideShopTools"}]) and in
+// code (`OpenPanel("ShopTools")`, `ClosePanel("ShopTools")`, ...). The bulk
+// operations (`HideAllInterface` at the day end, `DisableAllPanel` after a
+// slide-in) take their panels from the same table.
+//
+// How a feature's manager uses its panel:
+//   - Its layout lives under /Canvas/HUD/<path of its row>; the manager finds
+//     its content there and fills it.
+//   - It attaches its own open, re-show, close and move-out steps to its panel
+//     from its own source file, so shell/ never includes the feature:
+//         static const engine::FillHook fillOpen(
+//             GameInterfaceManager::Step("ShopTools", PanelOp::Open),
+//             [](GameInterfaceManager&) { ToolShopInterfaceManager::Open(); });
+//     A step runs after the router's own part of the operation.
+//   - It opens and closes the panel only through the operations.
+//   - A modal screen of its own (not a panel of the table) calls
 //     `HideInterface()` before showing itself and `ShowDefaultInterface()`
 //     after parking itself: the HUD slides out, control goes at once and the
 //     game pauses (time scale 0) 0.2 s later; closing gives both back and
 //     deactivates the parked panels 0.2 s after that.
-//   - The hooks in shell/Pending.h are where the router calls into a manager
-//     (a shop's first tab, the warehouse refill ...); the manager's change
-//     replaces the hook's body with the real call.
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Graphic.h"
@@ -40,6 +49,52 @@
 #include "engine/ui/Widgets.h"
 
 namespace Brindle {
+
+class GameInterfaceManager;
+
+// How a panel's operations move the HUD.
+enum class PanelSlide {
+    None,   // no slide: open shows it, close parks and deactivates it
+    Shop,   // opened once a greeter dialog has slid the HUD out: guide, backdrop, shop
+            // music and the opening jingle; close parks both and brings the day's music back
+    Out,    // open slides the HUD out; close parks it and leaves the slide-in to its manager
+    Pause,  // open slides the HUD out and hides the action detail; close parks it and
+            // resumes the game (time scale 1), leaving the slide-in to its manager
+    Modal,  // open slides the HUD out and hides the action detail; close resumes the
+            // game, slides the HUD in and parks it
+    Tab,    // a bar of the hotbar screen: open shows every tab's bar and this one at
+            // y 0, close parks it, hides every tab's bar and slides the HUD in
+    Own,    // shown and hidden by its own manager or another screen (no operations
+            // here, or hand-written ones); the bulk operations still reach it
+};
+
+// Flags of a panel row.
+enum PanelFlag : unsigned {
+    kMovesOnly = 1u << 0,           // shown and parked by position only, never (de)activated
+    kQuickSlideOut = 1u << 1,       // the slide-out takes 0.05 s and pauses unconditionally
+    kRefusesSceneChange = 1u << 2,  // open does nothing while a scene change is under way
+    kBuyGuide = 1u << 3,            // open shows the buy guide
+    kSellGuide = 1u << 4,           // open shows the sell guide
+    kMoveOutDeactivates = 1u << 5,  // move-out also deactivates it
+    kDayEndParks = 1u << 6,         // HideAllInterface parks it
+    kSlideInDisables = 1u << 7,     // DisableAllPanel deactivates it
+};
+
+// The four operations of a panel.
+enum class PanelOp { Open, Reshow, Close, MoveOut };
+
+struct PanelRow {
+    const char* name;  // "ShopTools"; the key of Step() and OpenPanel()
+    const char* path;  // under the HUD ("Panels/PanelShopTools"); "" when its manager moves a panel of its own
+    PanelSlide slide;
+    unsigned flags;
+    // The operations' names, in PanelOp order; "" for an operation the panel lacks.
+    const char* ops[4];
+    // The router's own extra step (the HUD's part that is not a feature's), run
+    // before the feature's step of the same operation; nullptr for none.
+    void (GameInterfaceManager::*ownOpen)() = nullptr;
+    void (GameInterfaceManager::*ownClose)() = nullptr;
+};
 
 class GameInterfaceManager : public engine::Behaviour {
 public:
@@ -55,22 +110,33 @@ public:
     static constexpr float kSlide = 0.2f;
     static constexpr float kQuickSlide = 0.05f;
     static constexpr float kTutorialSlide = 0.1f;
-    // Display caps, which are also the game's upper limits.
-    static constexpr int kMaxMoney = 99999999;
-    static constexpr int kMaxDiamond = 99999;
+    // Fame's upper limit (money and diamonds are capped by the wallet, MoneyManager).
     static constexpr int kMaxFame = 999999;
     static constexpr int kMaxBarLevel = 50;
 
+    // ---- calls into features that have not landed (engine/core/Hook.h) ----
+    // Each is named after the class and operation that will answer it.
+    struct Hooks {
+        static inline engine::Hook<bool()> GymManager_IsStartExercise{"GymManager.IsStartExercise"};
+        static inline engine::Hook<void()> ActionController_ForceHideDetail{"ActionController.ForceHideDetail"};
+        static inline engine::Hook<void()> QuestManager_CheckCanClaimQuest{"QuestManager.CheckCanClaimQuest"};
+        // The HUD's own screens still to come: the hotbars and bag slots, the
+        // level-up and upgrade-done screens, the campaign dialog.
+        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_StartInterface{
+            "GameInterfaceManager.StartInterface"};
+        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_SetBagSlot{
+            "GameInterfaceManager.SetBagSlot"};
+        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_ForceHideLevelUp{
+            "GameInterfaceManager.ForceHideLevelUp"};
+        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_ForceHideUpgraded{
+            "GameInterfaceManager.ForceHideUpgraded"};
+        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_ShowCampaignDialog{
+            "GameInterfaceManager.ShowCampaignDialog"};
+    };
+
     engine::ObjectRef panelTime, panelAction;
-    engine::ObjectRef panelHelp, panelSeed, panelTool, panelBag, panelItem, panelWarehouse, panelWarehouse1,
-        panelSelling, panelBuying, panelShopTools, panelShopSeeds, panelShopGifts, panelShopAnimal, panelShopMedicine,
-        panelShopMiniGame, panelHouseOfLuck, panelBank, panelHouseDialog, panelCooperative, panelFactory,
-        panelNpcDialog, panelMailBox, panelQuest, panelCollection, panelLevelUp, panelSkill, panelUpgrade,
-        panelAskQuit, panelTip, panelInApp, panelUnlockMap, panelDailyReward, panelUnderDevelop, panelTutorialAnimal,
-        panelRestDialog, panelUpgraded, panelShopFood, panelMarket;
     // Element 1 is the bubble that is shown or parked, element 2 its label.
     std::vector<engine::ObjectRef> guideSell, guideBuy;
-    engine::ObjectRef panelBG;
     engine::ObjectRef derekFace;
     engine::ObjectRef buttonA, buttonB;
     engine::ObjectRef timeLabel, dayLabel, seasonUI, seasonLabel;
@@ -82,18 +148,21 @@ public:
     engine::ObjectRef tutorialAnimalCheckBox, tutorialAnimalText;
     std::vector<engine::ObjectRef> tutorialLabel;
     engine::AudioClip shopBGM, openShopSound;
+    // Where the badges stand when shown (the layout's pixels): the order labels
+    // without and with an order icon beside them, the order icons' y, the
+    // quest and achievement alerts' x and the skill-point alert's y.
+    float cooperativeLabelX = 0.0f, factoryLabelX = 0.0f;
+    float cooperativeOrderLabelX = 0.0f, factoryOrderLabelX = 0.0f;
+    float orderIconY = 0.0f, questAlertX = 0.0f, achieveNotiAlertX = 0.0f, skillPointAlertY = 0.0f;
 
-    FIELDS(panelTime, panelAction, panelHelp, panelSeed, panelTool, panelBag, panelItem, panelWarehouse,
-           panelWarehouse1, panelSelling, panelBuying, panelShopTools, panelShopSeeds, panelShopGifts,
-           panelShopAnimal, panelShopMedicine, panelShopMiniGame, panelHouseOfLuck, panelBank, panelHouseDialog,
-           panelCooperative, panelFactory, panelNpcDialog, panelMailBox, panelQuest, panelCollection, panelLevelUp,
-           panelSkill, panelUpgrade, panelAskQuit, panelTip, panelInApp, panelUnlockMap, panelDailyReward,
-           panelUnderDevelop, panelTutorialAnimal, panelRestDialog, panelUpgraded, panelShopFood, panelMarket,
-           guideSell, guideBuy, panelBG, derekFace, buttonA, buttonB, timeLabel, dayLabel, seasonUI, seasonLabel,
-           moneyLabel, diamondLabel, fameLabel, cooperativeLabel, cooperativeIcon, factoryLabel, factoryIcon,
-           levelLabel, expProgressbar, underDevelopLabel, askQuitLabel, skillPointAlert, questAlert,
-           achieveNotiAlert, tutorialAnimalCheckBox, tutorialAnimalText, tutorialLabel, shopBGM, openShopSound)
+    FIELDS(panelTime, panelAction, guideSell, guideBuy, derekFace, buttonA, buttonB, timeLabel, dayLabel,
+           seasonUI, seasonLabel, moneyLabel, diamondLabel, fameLabel, cooperativeLabel, cooperativeIcon,
+           factoryLabel, factoryIcon, levelLabel, expProgressbar, underDevelopLabel, askQuitLabel, skillPointAlert,
+           questAlert, achieveNotiAlert, tutorialAnimalCheckBox, tutorialAnimalText, tutorialLabel, shopBGM,
+           openShopSound, cooperativeLabelX, factoryLabelX, cooperativeOrderLabelX, factoryOrderLabelX, orderIconY,
+           questAlertX, achieveNotiAlertX, skillPointAlertY)
 
+    // The sprite names to return to on buttons A and B.
     std::string mButtonA = "Hand";
     std::string mButtonB = "Help";
     bool showLevelUp = false;
@@ -102,6 +171,28 @@ public:
 
     // The scene's manager: the one that woke last, else the first found.
     static GameInterfaceManager* Instance();
+
+    // ---- the panel table ----
+    static const std::vector<PanelRow>& Panels();
+    // Adds a row from a feature's own file, during start-up (before any HUD
+    // wakes, so layout buttons reach its operations); a name already in the
+    // table is refused.
+    static void AddPanel(const PanelRow& row);
+    // The row of that name; nullptr when the table has none.
+    static const PanelRow* Panel(const std::string& name);
+    // A feature's own step for that operation of its panel (filled by the
+    // feature; empty until it lands). The panel must be in the table.
+    static engine::Hook<void(GameInterfaceManager&)>& Step(const std::string& panel, PanelOp op);
+    // Runs an operation of a panel (in code: `hud->OpenPanel("ShopTools")`, by
+    // name: `hud->Call("ShowShopTools")`); false, with an error in the log,
+    // when the table has no such panel or the panel lacks the operation.
+    bool RunPanel(const std::string& panel, PanelOp op);
+    bool OpenPanel(const std::string& panel) { return RunPanel(panel, PanelOp::Open); }
+    bool ReshowPanel(const std::string& panel) { return RunPanel(panel, PanelOp::Reshow); }
+    bool ClosePanel(const std::string& panel) { return RunPanel(panel, PanelOp::Close); }
+    bool MoveOutPanel(const std::string& panel) { return RunPanel(panel, PanelOp::MoveOut); }
+    // The object of a panel row under this HUD; nullptr for a panel of its own.
+    engine::GameObject* PanelObject(const std::string& panel) const;
 
     // ---- lifecycle ----
     void Awake() override;
@@ -124,126 +215,18 @@ public:
     // The direction of the latest standard slide: 1 in, 0 out.
     int slideIn() const { return mSlideIn; }
 
-    // ---- shops ----
-    void ShowShopTools();
-    void ShowShopToolsInterface();
-    void HideShopTools();
-    void HideShopToolsInterface();
+    // ---- panels with operations of their own ----
     void EnableToolsShop();
-    void ShowShopSeeds();
-    void ShowShopSeedsInterface();
-    void HideShopSeeds();
-    void HideShopSeedsInterface();
-    void ShowShopGifts();
-    void ShowShopGiftsInterface();
-    void HideShopGifts();
-    void HideShopGiftsInterface();
-    void ShowShopAnimal();
-    void ShowShopAnimalInterface();
-    void HideShopAnimal();
-    void HideShopAnimalInterface();
-    void ShowShopMedicine();
-    void ShowShopMedicineInterface();
-    void HideShopMedicine();
-    void HideShopMedicineInterface();
-    void ShowShopMiniGame();
-    void ShowShopMiniGameInterface();
-    void HideShopMiniGame();
-    void HideShopMiniGameInterface();
-    void ShowShopHouseOfLuck();
-    void ShowShopHouseOfLuckInterface();
-    void HideShopHouseOfLuck();
-    void HideShopHouseOfLuckeInterface();
-    void ShowBank();
-    void ShowBankInterface();
-    void HideBankGame();
-    void HideBankInterface();
-    void ShowMarket();
-    void ShowMarketInterface();
-    void HideMarket();
-    void HideMarketInterface();
-    void ShowShopFood();
-    void ShowShopFoodInterface();
-    void HideShopFood();
-    void HideShopFoodInterface();
-    void ShowSpecialItemsShop();
-    void ShowSpecialItemsShopInterface();
-    void HideSpecialItemsShop();
-    void ShowActiveMineItemShop();
-    void ShowActiveMineItemShopInterface();
-    void HideActiveMineItemShop();
     void ShowWarehouse();
     void ShowWarehouseInterface();
     void HideWarehouse();
     void HideWarehouseInterface();
-
-    // ---- order boards, hotbars, dialogs ----
-    void ShowCooperative();
-    void ShowCooperativeInterface();
-    void HideCooperative();
-    void HideCooperativeInterface();
-    void ShowFactory();
-    void ShowFactoryInterface();
-    void HideFactory();
-    void HideFactoryInterface();
-    void ShowTool();
-    void ShowToolInterface();
-    void HideTool();
-    void HideToolInterface();
-    void ShowSeedInterface();
-    void HideSeed();
-    void HideSeedInterface();
-    void ShowItemInterface();
-    void HideItem();
-    void HideItemInterface();
-    void ShowBag();
-    void HideBag();
-    void ShowSkipDay();
-    void HideSkipDay();
-    void HideSkipDayInterface();
-    void ShowSelling();
-    void HideSelling();
-    void ShowBuying();
-    void HideBuying();
-    void ShowHelp();
-    void ShowHelpInterface();
-    void HideHelp();
-    void ShowMailBox();
-    void HideMailBox();
-    void ShowQuest();
-    void ShowQuestInterface();
-    void HideQuest();
-    void HideQuestInterface();
-    void ShowCollectionInterface();
-    void HideCollection();
-    void HideCollectionInterface();
-    void ShowPostAchievement();
-    void ShowPostAchievementInterface();
-    void HidePostAchievement();
-    void HidePostAchievementInterface();
-    void ShowSkill();
-    void ShowSkillInterface();
-    void HideSkill();
-    void HideSkillInterface();
-    void ShowUpgrade();
-    void ShowUpgradeInterface();
-    void HideUpgrade();
-    void HideUpgradeInterface();
-    void ShowRestDialog();
-    void HideRestDialog();
-    void ShowNoticeUnlockMap();
-    void HideNoticeUnlockMap();
-    void HideNoticeUnlockMapInterface();
-    void ShowUnderDevelop();
-    void HideUnderDevelop();
     void ShowInAppByButton();
     void ShowInAppInterface();
     void HideInAppButton();
     void ShowTutorialAnimal();
     void HideTutorialAnimal();
     void CheckBoxTutorialAnimal();
-    void ShowPopupInterface();
-    void HidePopupInterface();
 
     // ---- guides ----
     void ShowGuideBuy();
@@ -255,8 +238,28 @@ public:
     void HideGuideSell();
     void SetHideGuideSell(engine::Button* button);
 
+    // ---- action buttons A and B ----
+    // Remembers the sprites now on A and B, then shows the new ones.
+    void ChangeIconAction(const std::string& aButton, const std::string& bButton);
+    void ChangeIconActionDontRemember(const std::string& aButton, const std::string& bButton);
+    // A only, nothing remembered; nothing when A already shows it.
+    void ChangeIconAction(const std::string& aButton);
+    void ChangeIconActionDontRemember(const std::string& aButton);
+    // Remembers B's sprite, then shows the new one.
+    void ChangeIconDetail(const std::string& bButton);
+    // Puts back A's remembered sprite and the action "Normal" (with the rod in
+    // hand and the action "Normal", A offers to cancel the cast instead).
+    void RechangeIconAction();
+    // Remembers the sprites now on A and B.
+    void SetDefualtIconAction();
+    // A "Hand", B "GetItem" while the bag has room, else "FullBasket".
+    void CheckToShowBasket();
+    // The sprite names now on A and B ("" for none).
+    std::string IconA() const;
+    std::string IconB() const;
+
     // ---- readouts and badges ----
-    // The per-frame readouts and caps.
+    // The per-frame readouts (and fame's cap).
     void UpdateReadouts();
     void OrderInterface();
     void EnableQuestAlert(bool enable);
@@ -267,15 +270,21 @@ public:
     // The face sprite for the stamina left.
     static std::string FaceFor(int stamina, int maxStamina);
 
-    // ---- screens of their own changes (level-up, fades, hotbars, between-days popups) ----
-    void ForceHideLevelUp() {}
-    void ForceHideUpgraded() {}
-    void StartInterface() {}
-    void SetBagSlot() {}
-    void ShowCampaignDialog() {}
+    // ---- the HUD's screens still to come (their hooks above) ----
+    void ForceHideLevelUp() { Hooks::GameInterfaceManager_ForceHideLevelUp(*this); }
+    void ForceHideUpgraded() { Hooks::GameInterfaceManager_ForceHideUpgraded(*this); }
+    void StartInterface() { Hooks::GameInterfaceManager_StartInterface(*this); }
+    void SetBagSlot() { Hooks::GameInterfaceManager_SetBagSlot(*this); }
+    void ShowCampaignDialog() { Hooks::GameInterfaceManager_ShowCampaignDialog(*this); }
+    // The bag bar's own part of its opening: its slots, then the bars' icons.
+    void StartBagInterface() {
+        SetBagSlot();
+        StartInterface();
+    }
 
-    // The operations a layout button or a script can reach by name.
-    static const std::vector<std::pair<const char*, void (GameInterfaceManager::*)()>>& Operations();
+    // The operations a layout button or a script can reach by name: those of
+    // the panel table, then the rest.
+    static std::vector<std::string> OperationNames();
     // Runs the operation of that name; false when there is none.
     bool Call(const std::string& operation);
 
@@ -285,22 +294,29 @@ public:
 
 private:
     // Panel primitives.
-    void show(const engine::ObjectRef& panel);       // activated, y 0
-    void park(const engine::ObjectRef& panel);       // y 10000
-    void parkOff(const engine::ObjectRef& panel);    // y 10000, deactivated
-    void setActive(const engine::ObjectRef& panel, bool on);
-    void setY(const engine::ObjectRef& panel, float y);
-    void setX(const engine::ObjectRef& panel, float x);
+    void show(engine::GameObject* panel);     // activated, y 0
+    void park(engine::GameObject* panel);     // y 10000
+    void parkOff(engine::GameObject* panel);  // y 10000, deactivated
+    void setY(engine::GameObject* panel, float y);
+    void setActive(engine::GameObject* panel, bool on);
+    void setActive(const engine::ObjectRef& ref, bool on) { setActive(Obj(ref), on); }
+    void setY(const engine::ObjectRef& ref, float y) { setY(Obj(ref), y); }
+    void setX(const engine::ObjectRef& ref, float x);
     void slideBars(float timeX, float actionX, float seconds);
     static void setControl(bool on);
     static void timeScale(float s);
+    engine::GameObject* panelOf(const PanelRow& row) const;
+    void runRow(const PanelRow& row, PanelOp op);
+    void openRow(const PanelRow& row, engine::GameObject* panel);
+    void reshowRow(const PanelRow& row, engine::GameObject* panel);
+    void closeRow(const PanelRow& row, engine::GameObject* panel);
+    void moveOutRow(const PanelRow& row, engine::GameObject* panel);
+    void slideOut(const PanelRow& row);
+    void setButtonSprite(const engine::ObjectRef& button, const std::string& name);
 
     // The shared steps of the shops.
-    void shopMusic();      // S3
-    void openingJingle();  // S4
-    void openShop(const engine::ObjectRef& panel, bool guide);  // S1?, S2, S3, S4
-    void reshowShop(const engine::ObjectRef& panel);            // S2, S3
-    void closeShop(const engine::ObjectRef& panel);             // C1, C2
+    void shopMusic();
+    void openingJingle();
     void hideGuide(std::vector<engine::ObjectRef>& guide);
     void showGuide(std::vector<engine::ObjectRef>& guide, int hideFlag, const char* key);
     void flipGuide(int& flag, engine::Button* button);
@@ -315,6 +331,8 @@ private:
     int mSlideIn = 0;
     std::string faceShown_;
     glm::vec3 coopIconScale_{1.0f}, factoryIconScale_{1.0f};
+    // The panel objects of the table's rows, in table order, looked up once.
+    std::vector<engine::ObjectRef> panels_;
     static GameInterfaceManager* instance;
 };
 

@@ -5,17 +5,19 @@
 
 #include "data/DataManager.h"
 #include "data/SoundManager.h"
-#include "engine/core/Numbers.h"
+#include "engine/base/Numbers.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "shell/GameInterfaceManager.h"
-#include "shell/Pending.h"
 
 namespace Brindle {
 
 bool TimeManager::stopTime = false;
 TimeManager* TimeManager::instance = nullptr;
+
+static const engine::ClassState resetClock("TimeManager", TimeManager::stopTime);
 
 namespace {
 constexpr float kNoon = 180.0f;
@@ -25,18 +27,12 @@ const ProfileSlot kNoSlot{};
 
 // What the readers look at: the saved slot, or an empty one before the registry has a player.
 const ProfileSlot& slot() {
-    const ProfileSlot* s = TimeManager::Slot();
+    const ProfileSlot* s = DataManager::Slot();
     return s ? *s : kNoSlot;
 }
 
 bool isForestScene(const std::string& name) { return name == "ForestScene" || name == "ForestScene2"; }
 }  // namespace
-
-ProfileSlot* TimeManager::Slot() {
-    PlayerProfile* p = DataManager::Player();
-    if (!p || p->profile.empty()) return nullptr;
-    return &p->profile[0];
-}
 
 // ---- readers ----
 
@@ -94,7 +90,7 @@ int TimeManager::ConvertTimeToHour(float time) { return engine::SaturatingCast<i
 // ---- adjustments ----
 
 void TimeManager::TimeMachine(int hours) {
-    ProfileSlot* s = Slot();
+    ProfileSlot* s = DataManager::Slot();
     if (!s) return;
     s->DayTime -= 30.0f * static_cast<float>(hours);
     if (s->DayTime < 0.0f) s->DayTime = 0.0f;
@@ -114,7 +110,7 @@ int TimeManager::RainyChance(int season) {
 std::string TimeManager::WeatherFor(int season, int draw) { return draw < RainyChance(season) ? "Rainy" : "None"; }
 
 void TimeManager::RandomWeather() {
-    ProfileSlot* s = Slot();
+    ProfileSlot* s = DataManager::Slot();
     if (!s) return;
     s->Weather = WeatherFor(s->Season, engine::Random::Range(0, 100));
 }
@@ -179,13 +175,13 @@ void TimeManager::Start() {
 
 void TimeManager::Update() {
     if (isTutorial) return;
-    ProfileSlot* s = Slot();
+    ProfileSlot* s = DataManager::Slot();
     if (!s) return;
     if (s->DayTime < DAYTIME) {
         if (!stopTime) s->DayTime += engine::Time::deltaTime;
-        if (IsAfterMidDay()) pending::GiftOfTheDayInterfaceManager::HideRewardBT();
-        if (IsAfterTime(pending::ElfInterfaceManager::hideAfterTime) && pending::ElfInterfaceManager::Exists())
-            pending::ElfInterfaceManager::HideElfButton();
+        if (IsAfterMidDay()) Hooks::GiftOfTheDayInterfaceManager_HideRewardBT();
+        if (Hooks::ElfInterfaceManager_Exists() && IsAfterTime(Hooks::ElfInterfaceManager_hideAfterTime()))
+            Hooks::ElfInterfaceManager_HideElfButton();
         if (!nightStarted_ && s->Weather != "Rainy" && HourInt() >= kNightHour) startNightEffect();
     } else {
         DayOver();

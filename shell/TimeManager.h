@@ -12,6 +12,7 @@
 #include "data/records/PlayerProfile.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 
 namespace Brindle {
@@ -35,6 +36,17 @@ public:
 
     FIELDS(ratioTime, baseYear, isTutorial, summerBGM, rainyBGM, winterBGM, morningSound, rainySound, nightEffect,
            forestNightEffect, forestDayEffect)
+
+    // ---- calls into features that have not landed (engine/core/Hook.h) ----
+    struct Hooks {
+        // After noon the gift of the day's button goes.
+        static inline engine::Hook<void()> GiftOfTheDayInterfaceManager_HideRewardBT{
+            "GiftOfTheDayInterfaceManager.HideRewardBT"};
+        // The elf's button goes from its hour on, in scenes that have an elf panel.
+        static inline engine::Hook<bool()> ElfInterfaceManager_Exists{"ElfInterfaceManager.Exists"};
+        static inline engine::Hook<int()> ElfInterfaceManager_hideAfterTime{"ElfInterfaceManager.hideAfterTime"};
+        static inline engine::Hook<void()> ElfInterfaceManager_HideElfButton{"ElfInterfaceManager.HideElfButton"};
+    };
 
     // While set the time of day does not advance (scene changes, the day end).
     static bool stopTime;
@@ -76,8 +88,6 @@ public:
     // Draws the day's weather for the slot's (new) season and stores it.
     static void RandomWeather();
 
-    // The slot the clock works on; nullptr before the registry has a player.
-    static ProfileSlot* Slot();
 
     void Awake() override;
     void Start() override;

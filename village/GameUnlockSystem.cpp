@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "data/DataManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace Brindle {
 
@@ -42,7 +42,8 @@ void GameUnlockSystem::SetAvailable(const std::string& id, const std::string& ms
             found = true;
         }
     if (!found) profile->features.emplace_back(id, 0, 0, msg);
-    if (id.find("Stable") != std::string::npos) SetAnimalStableIsAvailable(id);
+    // Only an unlock opens a stable slot: any other message is just the flag.
+    if (msg == "true" && id.find("Stable") != std::string::npos) SetAnimalStableIsAvailable(id);
 }
 
 int GameUnlockSystem::GetRequireGem(const std::string& id) {
@@ -56,7 +57,9 @@ int GameUnlockSystem::GetRequireMoney(const std::string& id) {
 }
 
 // The slot named by what is left of a stable id once "Stable" and the kind
-// are taken out: that slot becomes an empty open one (level "0").
+// are taken out: a locked slot (level "-1") becomes an empty open one (level
+// "0"). A slot already open, above all one holding an animal, is never reset;
+// a number that is not one, or outside the list, is ignored.
 static void openSlot(const std::string& id, const std::string& rest, const std::string& kind, std::vector<Animal>& slots) {
     if (rest.find(kind) == std::string::npos) return;
     int index = 0;
@@ -64,8 +67,9 @@ static void openSlot(const std::string& id, const std::string& rest, const std::
         engine::Log::Warning("GameUnlockSystem: '" + id + "' names no stable slot");
         return;
     }
-    if (Animal* animal = RowAt(slots, index)) animal->level.assign(1, '0');
-    else engine::Log::Warning("GameUnlockSystem: the animal records have no slot for '" + id + "'");
+    Animal* animal = RowAt(slots, index);
+    if (!animal) engine::Log::Warning("GameUnlockSystem: the animal records have no slot for '" + id + "'");
+    else if (animal->level == "-1") animal->level = "0";
 }
 
 void GameUnlockSystem::SetAnimalStableIsAvailable(const std::string& id) {

@@ -6,8 +6,9 @@
 #include "data/TextManager.h"
 #include "economy/MoneyManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
@@ -34,45 +35,34 @@ std::string replaced(std::string text, const std::string& mark, const std::strin
     return text;
 }
 
-ProfileSlot* slot() {
-    auto* player = DataManager::Player();
-    return player && !player->profile.empty() ? &player->profile[0] : nullptr;
-}
-
-// Tells the notice's own components (the warp point behind it) that its area
-// opened; a notice without such a handler only disappears.
-void tellNotice(engine::GameObject* notice, const std::string& method) {
-    if (!notice) return;
-    for (auto* b : notice->GetComponents<engine::Behaviour>())
-        if (b->SendMessage(method)) return;
-}
-
 engine::GameObject* panelOf(UnlockMapInterfaceManager* m) {
     if (!m) return nullptr;
     auto* t = m->transform().Find("panelUnlockMap");
     return t ? t->gameObject : nullptr;
 }
 
+GameInterfaceManager* hud() { return GameInterfaceManager::Instance(); }
+
+void showOwnPanel(bool shown) {
+    if (auto* m = UnlockMapInterfaceManager::Instance) m->ShowPanel(shown);
+}
+
 }  // namespace
 
-void RouteUnlockMap(const std::string& operation) {
-    auto* panel = panelOf(UnlockMapInterfaceManager::Instance);
-    auto* rect = panel ? panel->GetComponent<engine::RectTransform>() : nullptr;
-    auto* hud = GameInterfaceManager::Instance();
-    if (operation == "ShowNoticeUnlockMap") {
-        // The scene's own unlock panel stands in for the HUD's parked one: shown
-        // here, while the HUD slides out and pauses play as for any panel.
-        if (!panel) return;
-        panel->SetActive(true);
-        if (rect) rect->anchoredPosition.y = 0.0f;
-        if (hud) hud->HideInterface();
-    } else if (operation == "HideNoticeUnlockMapInterface") {
-        if (!panel) return;
-        if (rect) rect->anchoredPosition.y = kParked;
-        panel->SetActive(false);
-    } else if (!hud || !hud->Call(operation)) {
-        engine::Log::Warning("UnlockMapInterfaceManager: no interface to run " + operation);
-    }
+// The HUD's "UnlockMap" panel is this manager's layout.
+static const engine::FillHook openStep(GameInterfaceManager::Step("UnlockMap", PanelOp::Open),
+                                       [](GameInterfaceManager&) { showOwnPanel(true); });
+static const engine::FillHook closeStep(GameInterfaceManager::Step("UnlockMap", PanelOp::Close),
+                                        [](GameInterfaceManager&) { showOwnPanel(false); });
+static const engine::FillHook moveOutStep(GameInterfaceManager::Step("UnlockMap", PanelOp::MoveOut),
+                                          [](GameInterfaceManager&) { showOwnPanel(false); });
+
+void UnlockMapInterfaceManager::ShowPanel(bool shown) {
+    auto* panel = panelOf(this);
+    if (!panel) return;
+    if (shown) panel->SetActive(true);
+    if (auto* rect = panel->GetComponent<engine::RectTransform>()) rect->anchoredPosition.y = shown ? 0.0f : kParked;
+    if (!shown) panel->SetActive(false);
 }
 
 void UnlockMapInterfaceManager::Awake() {
@@ -132,7 +122,7 @@ void UnlockMapInterfaceManager::StartInterface(const std::string& noticeId, engi
 }
 
 void UnlockMapInterfaceManager::UnlockByMoney() {
-    auto* s = slot();
+    auto* s = DataManager::Slot();
     if (!s) return;
     if (featuresData) {
         const auto& area = *featuresData;
@@ -154,7 +144,7 @@ void UnlockMapInterfaceManager::UnlockByMoney() {
         }
         MoneyManager::RemoveMoney(area.money);
         s->features.push_back(area.id);
-        tellNotice(noticeObj, "Unlocked");
+        Hooks::NoticeWarpPoint_Unlocked(noticeObj);
         bool spawned = false;
         if (kind == "null") {
             spawnEffect();
@@ -174,47 +164,64 @@ void UnlockMapInterfaceManager::UnlockByMoney() {
     }
     MoneyManager::RemoveMoney(price);
     GameUnlockSystem::SetAvailable(id, "true");
-    tellNotice(noticeObj, "CallInvoke");
+    Hooks::NoticeWarpPoint_CallInvoke(noticeObj);
     finish(false);
 }
 
 void UnlockMapInterfaceManager::UnlockByDiamond() {
-    auto* s = slot();
+    auto* s = DataManager::Slot();
     if (!s) return;
     const int price = featuresData ? featuresData->diamond : GameUnlockSystem::GetRequireGem(id);
-    if (s->Diamond < price) {
-        RouteUnlockMap("HideNoticeUnlockMapInterface");
-        RouteUnlockMap("ShowInAppInterface");
+    if (!MoneyManager::RemoveDiamond(price)) {
+        if (auto* h = hud()) {
+            h->MoveOutPanel("UnlockMap");
+            h->ShowInAppInterface();
+        } else {
+            ShowPanel(false);
+        }
         return;
     }
-    s->Diamond -= price;
     if (featuresData) {
         s->features.push_back(featuresData->id);
-        tellNotice(noticeObj, "Unlocked");
+        Hooks::NoticeWarpPoint_Unlocked(noticeObj);
     } else {
         GameUnlockSystem::SetAvailable(id, "true");
-        tellNotice(noticeObj, "CallInvoke");
+        Hooks::NoticeWarpPoint_CallInvoke(noticeObj);
     }
     spawnEffect();
     finish(true);
-    RouteUnlockMap("RechangeIconAction");
+    if (auto* h = hud()) h->RechangeIconAction();
 }
 
 void UnlockMapInterfaceManager::Close() {
-    RouteUnlockMap("ShowInterface");
-    RouteUnlockMap("HideNoticeUnlockMapInterface");
+    if (auto* h = hud()) {
+        h->ShowInterface();
+        h->MoveOutPanel("UnlockMap");
+    } else {
+        ShowPanel(false);
+    }
 }
 
 void UnlockMapInterfaceManager::spawnEffect() {
-    if (effect.empty() || !noticeObj) return;
-    engine::Instantiate(effect, noticeObj->transform.position(), noticeObj->transform.rotation());
+    const bool fishPond = id == "FishPond";
+    if (!effect.empty() && noticeObj) {
+        engine::GameObject* at = noticeObj;
+        if (fishPond)
+            if (engine::GameObject* warp = Hooks::NoticeWarpPoint_warpPoint(noticeObj)) at = warp;
+        engine::Instantiate(effect, at->transform.position(), at->transform.rotation());
+    }
+    if (fishPond) Hooks::TutorialFishPondController_Open();
 }
 
 void UnlockMapInterfaceManager::finish(bool effectSpawned) {
     if (!effectSpawned) spawnEffect();
     if (noticeObj) noticeObj->SetActive(false);
-    RouteUnlockMap("ShowInterface");
-    RouteUnlockMap("HideNoticeUnlockMapInterface");
+    if (auto* h = hud()) {
+        h->ShowInterface();
+        h->MoveOutPanel("UnlockMap");
+    } else {
+        ShowPanel(false);
+    }
     if (auto* audio = source.Get<engine::AudioSource>(gameObject); audio && !unlockSound.empty())
         audio->PlayOneShot(unlockSound);
 }

@@ -1,23 +1,20 @@
 #pragma once
 // The panel of a locked notice board: what the area is, its prices and
-// conditions; unlocks it for money or for diamonds. Opening and closing the
-// panel, resuming play and the gem shop go through RouteUnlockMap.
+// conditions; unlocks it for money or for diamonds. The panel is the HUD's
+// "UnlockMap" panel: it opens with `ShowNoticeUnlockMap` and closes with
+// `HideNoticeUnlockMapInterface`, and this manager shows and parks its own
+// layout as that panel's open, close and move-out steps.
 #include <optional>
 #include <string>
 
 #include "data/records/WorldConfigs.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/io/Reflect.h"
 #include "engine/ui/ObjectRef.h"
 
 namespace Brindle {
-
-// The interface router's operations this panel asks for, by name:
-// "ShowNoticeUnlockMap", "HideNoticeUnlockMapInterface", "ShowInterface",
-// "ShowInAppInterface", "RechangeIconAction". Until the HUD router is in the
-// build it shows and parks the panel itself and leaves the rest.
-void RouteUnlockMap(const std::string& operation);
 
 class UnlockMapInterfaceManager : public engine::Behaviour {
 public:
@@ -42,6 +39,20 @@ public:
 
     static UnlockMapInterfaceManager* Instance;
 
+    // ---- calls into features that have not landed (engine/core/Hook.h) ----
+    struct Hooks {
+        // The notice board's lock: opening its area after a purchase, announcing
+        // a change made here, and the warp point behind it (nullptr for none).
+        static inline engine::Hook<void(engine::GameObject* notice)> NoticeWarpPoint_Unlocked{
+            "NoticeWarpPoint.Unlocked"};
+        static inline engine::Hook<void(engine::GameObject* notice)> NoticeWarpPoint_CallInvoke{
+            "NoticeWarpPoint.CallInvoke"};
+        static inline engine::Hook<engine::GameObject*(engine::GameObject* notice)> NoticeWarpPoint_warpPoint{
+            "NoticeWarpPoint.warpPoint"};
+        // The fish pond's help panel, opened once the pond is bought.
+        static inline engine::Hook<void()> TutorialFishPondController_Open{"TutorialFishPondController.Open"};
+    };
+
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
@@ -61,8 +72,12 @@ public:
     void ShowWarningLevel(const std::string& key, int level);
     void ShowWarning(const std::string& key, int require);
 
+    // The manager's own layout: shown as the HUD opens its panel, parked as it closes it.
+    void ShowPanel(bool shown);
+
 private:
     void finish(bool effectSpawned);
+    // The effect at the notice; the fish pond's at its warp point, with its help panel.
     void spawnEffect();
     void openNotice();
     void setText(const engine::ObjectRef& ref, const std::string& text);

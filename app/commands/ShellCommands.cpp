@@ -5,12 +5,12 @@
 
 #include "app/Boot.h"
 #include "app/Commands.h"
+#include "data/DataManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "player/ActionController.h"
 #include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
-#include "shell/Pending.h"
 #include "shell/TimeManager.h"
 
 namespace app {
@@ -35,7 +35,7 @@ void AddShellCommands(engine::harness::CommandTable& t) {
     t.Add("clock", "clock: the game clock as the HUD reads it: time, date, seconds into the day, stopTime, weather",
           [](Context& c) {
               if (!c.words.empty()) return Result::Fail("usage: clock");
-              const Brindle::ProfileSlot* s = TimeManager::Slot();
+              const Brindle::ProfileSlot* s = Brindle::DataManager::Slot();
               if (!s) return Result::Fail("the registry has no player record");
               Json j;
               j["time"] = TimeManager::Hour() + ":" + TimeManager::Minute();

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/Commands.h"
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/io/Resources.h"

@@ -1,6 +1,7 @@
 #include "data/kit/DragDrop.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 
@@ -18,6 +19,8 @@ REGISTER_COMPONENT(DropHandler)
 REGISTER_COMPONENT(DropItem)
 
 GameObject* DragHandler::itemBeginDragged = nullptr;
+
+static const engine::ClassState resetDrag("DragHandler", DragHandler::itemBeginDragged);
 
 // ---------------- item ----------------
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace Brindle {

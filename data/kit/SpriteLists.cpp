@@ -1,6 +1,6 @@
 #include "data/kit/SpriteLists.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 
 namespace Brindle {

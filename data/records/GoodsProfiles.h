@@ -114,16 +114,28 @@ struct KitchenwareData {
     std::string pan;
     std::string pot;
     std::string roaster;
-    // The field of a station id ("Whisk" ... "Roaster"); any other id reads and
-    // writes `roaster`.
-    std::string& Station(const std::string& kitchenware) {
-        if (kitchenware == "Whisk") return whisk;
-        if (kitchenware == "Knife") return knife;
-        if (kitchenware == "Mixer") return mixer;
-        if (kitchenware == "Oven") return oven;
-        if (kitchenware == "Pan") return pan;
-        if (kitchenware == "Pot") return pot;
-        return roaster;
+    // The field of a station id ("Whisk" ... "Roaster", with case); nullptr for
+    // any other id, which reads no text and writes nothing, so no dish is lost.
+    std::string* Station(const std::string& kitchenware) {
+        if (kitchenware == "Whisk") return &whisk;
+        if (kitchenware == "Knife") return &knife;
+        if (kitchenware == "Mixer") return &mixer;
+        if (kitchenware == "Oven") return &oven;
+        if (kitchenware == "Pan") return &pan;
+        if (kitchenware == "Pot") return &pot;
+        if (kitchenware == "Roaster") return &roaster;
+        return nullptr;
+    }
+    // The dish on a station; "" for a free one or an id that is not a station.
+    std::string Dish(const std::string& kitchenware) {
+        const std::string* s = Station(kitchenware);
+        return s ? *s : "";
+    }
+    // Puts a dish on a station; false (nothing written) for an id that is not a station.
+    bool SetDish(const std::string& kitchenware, const std::string& dish) {
+        std::string* s = Station(kitchenware);
+        if (s) *s = dish;
+        return s != nullptr;
     }
     FIELDS(whisk, knife, mixer, oven, pan, pot, roaster)
 };

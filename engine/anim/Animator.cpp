@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"

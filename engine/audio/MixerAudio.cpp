@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -1,31 +1,4 @@
 #pragma once
-// Where the running build keeps things and what kind of build it is.
-#include <string>
-
-namespace engine {
-
-class Application {
-public:
-    // Folder for everything the game writes (preferences, saves). Set from
-    // --data-dir, else the user's data folder.
-    static std::string persistentDataPath;
-    // Folder of the packaged resources (resources/ of the project).
-    static std::string resourcesPath;
-    static std::string streamingAssetsPath;
-    static std::string systemLanguage;  // "English", "Thai", ...
-    static bool isHeadless;
-    static bool runInBackground;
-    static bool quitRequested;
-    static int targetFrameRate;
-
-    static void Quit() { quitRequested = true; }
-
-    // Finds resources/ next to or above the executable, or in the working folder.
-    static std::string LocateResources(const std::string& executablePath);
-    // The system language from the locale ("Thai" for th_*, else "English").
-    static std::string DetectSystemLanguage();
-    // The user's data folder for this game ($XDG_DATA_HOME/farm or ~/.local/share/farm).
-    static std::string DefaultDataPath();
-};
-
-}  // namespace engine
+// Moved to engine/base/Application.h (engine/io uses it, and engine/io must not include
+// engine/core). Kept for code written before the move; include the new path.
+#include "engine/base/Application.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/JsonText.h"
 #include "engine/io/Resources.h"

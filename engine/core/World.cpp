@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -100,6 +101,8 @@ void World::Reset() {
     fixedAccumulator_ = 0.0;
     batch_ = 0;
     Time::Reset();
+    // Class-wide state of the game goes back to its start values.
+    ClassState::ResetAll();
 }
 
 void World::destroyNow(GameObject* obj) {

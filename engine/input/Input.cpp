@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/ClassState.h"
+
 namespace engine {
 
 namespace {
@@ -110,6 +112,8 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() { st() = State{}; }
+
+static const ClassState resetInput("Input", [] { Input::Reset(); });
 
 int Input::touchCount() {
     auto& s = st();

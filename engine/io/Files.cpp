@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/io/Resources.h"
 
 namespace engine {

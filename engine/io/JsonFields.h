@@ -16,7 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Numbers.h"
+#include "engine/base/Numbers.h"
 #include "engine/io/Reflect.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

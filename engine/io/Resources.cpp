@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <mutex>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/io/JsonFields.h"
 #include "engine/io/JsonText.h"
 #include "engine/io/Resources.h"

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
+
+#include <pugixml.hpp>
 
 #include "engine/io/JsonText.h"
 
@@ -67,9 +70,7 @@ Json leaf(const pugi::xml_node& n, const Json& schema, const std::string& place,
     return Json();
 }
 
-}  // namespace
-
-bool Xml::Load(const std::string& text, pugi::xml_document& doc, std::string* error) {
+bool load(const std::string& text, pugi::xml_document& doc, std::string* error) {
     if (text.empty()) {
         if (error) *error = "empty text";
         return false;
@@ -94,20 +95,15 @@ bool Xml::Load(const std::string& text, pugi::xml_document& doc, std::string* er
     return true;
 }
 
-bool Xml::IsDocument(const std::string& text) {
-    pugi::xml_document doc;
-    return Load(text, doc);
-}
-
-Json Xml::ElementToJson(const pugi::xml_node& element, const Json& schema, const std::string& place,
-                        ReadReport* report) {
+// The JSON form of an element, following the schema's members and kinds.
+Json elementToJson(const pugi::xml_node& element, const Json& schema, const std::string& place, ReadReport* report) {
     if (isNil(element)) return Json();
     if (schema.is_object()) {
         Json obj = Json::object();
         for (auto it = schema.begin(); it != schema.end(); ++it) {
             pugi::xml_node child = element.child(it.key().c_str());
             if (!child) continue;
-            Json v = ElementToJson(child, it.value(), place.empty() ? it.key() : place + "." + it.key(), report);
+            Json v = elementToJson(child, it.value(), place.empty() ? it.key() : place + "." + it.key(), report);
             if (!v.is_null()) obj[it.key()] = std::move(v);
         }
         return obj;
@@ -118,7 +114,7 @@ Json Xml::ElementToJson(const pugi::xml_node& element, const Json& schema, const
         size_t i = 0;
         for (auto child : element.children()) {
             if (child.type() != pugi::node_element) continue;
-            Json v = ElementToJson(child, entry, place + "[" + std::to_string(i++) + "]", report);
+            Json v = elementToJson(child, entry, place + "[" + std::to_string(i++) + "]", report);
             arr.push_back(std::move(v));
         }
         return arr;
@@ -126,13 +122,75 @@ Json Xml::ElementToJson(const pugi::xml_node& element, const Json& schema, const
     return leaf(element, schema, place, report);
 }
 
+XmlElement toElement(const pugi::xml_node& n) {
+    XmlElement e;
+    e.name = n.name();
+    for (auto a : n.attributes()) e.attributes.emplace_back(a.name(), a.value());
+    e.text = n.text().get();
+    for (auto c : n.children())
+        if (c.type() == pugi::node_element) e.children.push_back(toElement(c));
+    return e;
+}
+
+void fromElement(const XmlElement& e, pugi::xml_node out) {
+    for (const auto& [name, value] : e.attributes) out.append_attribute(name.c_str()).set_value(value.c_str());
+    if (!e.text.empty()) out.text().set(e.text.c_str());
+    for (const auto& c : e.children) fromElement(c, out.append_child(c.name.c_str()));
+}
+
+}  // namespace
+
+const XmlElement* XmlElement::Child(const std::string& childName) const {
+    for (const auto& c : children)
+        if (c.name == childName) return &c;
+    return nullptr;
+}
+
+std::optional<std::string> XmlElement::Attribute(const std::string& attributeName) const {
+    for (const auto& [name, value] : attributes)
+        if (name == attributeName) return value;
+    return std::nullopt;
+}
+
+std::string XmlElement::ChildText(const std::string& childName) const {
+    const XmlElement* c = Child(childName);
+    return c ? c->text : "";
+}
+
+XmlElement& XmlElement::Add(std::string childName, std::string childText) {
+    XmlElement c;
+    c.name = std::move(childName);
+    c.text = std::move(childText);
+    children.push_back(std::move(c));
+    return children.back();
+}
+
+std::optional<XmlElement> Xml::Parse(const std::string& text, std::string* error) {
+    pugi::xml_document doc;
+    if (!load(text, doc, error)) return std::nullopt;
+    return toElement(doc.document_element());
+}
+
+std::string Xml::Write(const XmlElement& root) {
+    pugi::xml_document doc;
+    fromElement(root, doc.append_child(root.name.c_str()));
+    std::ostringstream out;
+    doc.save(out, "  ");
+    return out.str();
+}
+
+bool Xml::IsDocument(const std::string& text) {
+    pugi::xml_document doc;
+    return load(text, doc, nullptr);
+}
+
 std::optional<Json> Xml::ReadAsJson(const std::string& text, const Json& schema, std::string* rootName,
                                     ReadReport* report) {
     pugi::xml_document doc;
-    if (!Load(text, doc)) return std::nullopt;
+    if (!load(text, doc, nullptr)) return std::nullopt;
     pugi::xml_node root = doc.document_element();
     if (rootName) *rootName = root.name();
-    return ElementToJson(root, schema, "", report);
+    return elementToJson(root, schema, "", report);
 }
 
 }  // namespace engine

@@ -11,8 +11,9 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include "engine/base/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -366,6 +367,8 @@ void NavMesh::Clear() {
     nav().free();
     ++nav().version;
 }
+
+static const ClassState resetNavMesh("NavMesh", [] { NavMesh::Clear(); });
 
 bool NavMesh::IsBuilt() { return nav().query != nullptr; }
 float NavMesh::lastBuildMilliseconds() { return nav().buildMs; }

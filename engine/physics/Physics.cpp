@@ -8,8 +8,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {

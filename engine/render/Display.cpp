@@ -7,13 +7,13 @@
 #include <map>
 #include <memory>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/Screen.h"
 #include "engine/render/SdlPainter.h"
 
 namespace engine {

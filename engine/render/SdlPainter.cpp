@@ -7,7 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/PictureArt.h"
 #include "engine/render/Pictures.h"
 

@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

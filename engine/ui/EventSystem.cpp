@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ClassState.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
@@ -113,6 +114,8 @@ GameObject* EventSystem::currentSelectedGameObject() { return lock(ps().selected
 void EventSystem::SetSelectedGameObject(GameObject* obj) { select(obj); }
 
 void EventSystem::Reset() { ps() = PointerState{}; }
+
+static const ClassState resetPointer("EventSystem", [] { EventSystem::Reset(); });
 
 void EventSystem::Process() {
     UI::Layout();

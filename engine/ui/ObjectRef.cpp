@@ -21,8 +21,14 @@ std::string ObjectRef::PathOf(const GameObject* obj) {
 GameObject* ObjectRef::Resolve(const GameObject* owner) const {
     if (auto o = object_.lock(); o && o->alive()) return o.get();
     if (path.empty()) return nullptr;
-    if (path[0] == '/') return GameObject::FindByPath(path.substr(1));
-    if (!owner) return nullptr;
+    GameObject* found = nullptr;
+    if (path[0] == '/') found = GameObject::FindByPath(path.substr(1));
+    else if (owner) found = walk(owner);
+    if (found) object_ = found->weak();
+    return found;
+}
+
+GameObject* ObjectRef::walk(const GameObject* owner) const {
     const Transform* at = &owner->transform;
     std::stringstream ss(path);
     std::string part;

@@ -23,6 +23,8 @@ public:
     void Set(GameObject* obj);
     bool empty() const { return path.empty() && object_.expired(); }
     // The object referred to, seen from the owner; nullptr when there is none.
+    // What a path finds is kept until that object goes away, so a reference is
+    // looked up once however often it is read (a reference belongs to one owner).
     GameObject* Resolve(const GameObject* owner) const;
     template <class T> T* Get(const GameObject* owner) const {
         GameObject* o = Resolve(owner);
@@ -33,7 +35,8 @@ public:
     static std::string PathOf(const GameObject* obj);
 
 private:
-    std::weak_ptr<GameObject> object_;
+    GameObject* walk(const GameObject* owner) const;
+    mutable std::weak_ptr<GameObject> object_;
 };
 
 template <>

@@ -1,6 +1,6 @@
 // The outside services' agents as they stand without their client libraries:
 // each answers "not available" (false, no payload) and never fails the caller.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/JsonText.h"
 #include "online/ServiceSettings.h"
 #include "online/Social.h"

@@ -3,10 +3,10 @@
 #include "data/kit/SpriteAnimator.h"
 #include "data/kit/SpriteLists.h"
 #include "data/kit/Tweens.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "tests/support/EngineFixture.h"
 

@@ -133,14 +133,20 @@ TEST(RecordLookups, PositionsOutsideTheListAreNone) {
     EXPECT_EQ(barns.Cow(0), nullptr);
 }
 
-TEST(RecordLookups, KitchenStationsFallBackToTheRoaster) {
+// A station id that is not one of the seven reads no text and writes nothing:
+// the roaster's dish is not lost to a wrong id.
+TEST(RecordLookups, KitchenStationsOnlyByTheirSevenIds) {
     KitchenwareData stations;
-    stations.Station("Pan") = "FriedEgg";
-    stations.Station("Grill") = "Pizza";
+    EXPECT_TRUE(stations.SetDish("Pan", "FriedEgg"));
+    EXPECT_TRUE(stations.SetDish("Roaster", "Chicken"));
     EXPECT_EQ(stations.pan, "FriedEgg");
-    EXPECT_EQ(stations.roaster, "Pizza");
-    EXPECT_EQ(stations.Station("Roaster"), "Pizza");
-    EXPECT_EQ(stations.Station("pan"), "Pizza");  // station ids compare with case
+    for (const char* wrong : {"Grill", "pan", ""}) {
+        EXPECT_FALSE(stations.SetDish(wrong, "Pizza")) << wrong;
+        EXPECT_EQ(stations.Dish(wrong), "") << wrong;
+        EXPECT_EQ(stations.Station(wrong), nullptr) << wrong;
+    }
+    EXPECT_EQ(stations.roaster, "Chicken");
+    EXPECT_EQ(stations.Dish("Roaster"), "Chicken");
 }
 
 }  // namespace

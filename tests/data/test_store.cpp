@@ -16,12 +16,15 @@
 #include "data/DataManager.h"
 #include "data/Local.h"
 #include "data/Migration.h"
-#include "engine/core/Log.h"
+#include "data/RecordSet.h"
+#include "economy/MoneyManager.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
 #include "tests/support/EngineFixture.h"
+#include "village/GameUnlockSystem.h"
 
 using namespace Brindle;
 using engine::Json;
@@ -138,7 +141,7 @@ TEST_F(StoreTest, ChangeMarkAcrossSaveChangeUndoSave) {
     ASSERT_TRUE(DataManager::SaveProfile());
     EXPECT_EQ(log.count("is touched"), 0);
 
-    auto& slot = DataManager::Player()->profile[0];
+    auto& slot = *DataManager::Slot();
     slot.Money += 10;
     ASSERT_TRUE(DataManager::SaveProfile());
     EXPECT_EQ(log.count("is touched"), 1);
@@ -152,7 +155,7 @@ TEST_F(StoreTest, ChangeMarkAcrossSaveChangeUndoSave) {
 
     int saved = slot.Money;
     restart();
-    EXPECT_EQ(DataManager::Player()->profile[0].Money, saved);
+    EXPECT_EQ(DataManager::Slot()->Money, saved);
     log.lines.clear();
     ASSERT_TRUE(DataManager::SaveProfile());
     EXPECT_EQ(log.count("is touched"), 0);  // what the store holds is the record's own JSON
@@ -162,7 +165,7 @@ TEST_F(StoreTest, ResetKeepsUnrelatedPreferenceKeys) {
     ASSERT_NE(DataManager::Boot(), nullptr);
     PlayerPrefs::SetInt("Sound", 0);
     PlayerPrefs::SetString("Lang", "TH");
-    DataManager::Player()->profile[0].BagLevel = 4;
+    DataManager::Slot()->BagLevel = 4;
     EXPECT_EQ(DataManager::maxItemInBag(), 20);
     ASSERT_TRUE(DataManager::SaveProfile());
     PlayerProfile* before = DataManager::Player();
@@ -173,7 +176,7 @@ TEST_F(StoreTest, ResetKeepsUnrelatedPreferenceKeys) {
     EXPECT_EQ(PlayerPrefs::GetString("Lang"), "TH");
     EXPECT_NE(DataManager::Player(), before);  // fields hold the new record objects
     EXPECT_EQ(DataManager::Player(), Local::GetProfile<PlayerProfile>());
-    EXPECT_EQ(DataManager::Player()->profile[0].BagLevel, 2);
+    EXPECT_EQ(DataManager::Slot()->BagLevel, 2);
     EXPECT_EQ(DataManager::maxItemInBag(), 10);
     EXPECT_EQ(DataManager::fridgeMaxItems(), 20);
 }
@@ -189,8 +192,8 @@ TEST_F(StoreTest, XmlInTheStoreIsMigratedAndRewrittenAsJson) {
     Json j = Json::parse(stored);
     EXPECT_EQ(j["profile"][0]["Money"], 4321);
     EXPECT_EQ(j["profile"][0]["Loan"]["Principle"], 0);
-    EXPECT_EQ(DataManager::Player()->profile[0].Money, 4321);
-    EXPECT_EQ(DataManager::Player()->profile[0].InHand, "Hand");
+    EXPECT_EQ(DataManager::Slot()->Money, 4321);
+    EXPECT_EQ(DataManager::Slot()->InHand, "Hand");
     EXPECT_EQ(PlayerPrefs::GetString("ParkEventProfile"), otherJson);  // JSON records stay as they were
     EXPECT_EQ(DataManager::eventProfile->santaNewYearCooldownTimeStamp, 77);
 }
@@ -200,7 +203,7 @@ TEST_F(StoreTest, OlderBackEndFilesAreImportedOnceWithTemplates) {
     writeFile("Data/Notes.txt", "kept until a new game");
     ASSERT_NE(DataManager::Boot(), nullptr);
     DataManager::LoadProfile();
-    EXPECT_EQ(DataManager::Player()->profile[0].Money, 777);
+    EXPECT_EQ(DataManager::Slot()->Money, 777);
     // A file that is missing falls back to its template, then to nothing.
     EXPECT_EQ(DataManager::ReadProfile("PlayerProfile.xml"), xmlPlayer(777));
     engine::Files::DeleteFile("Data/PlayerProfile.xml");
@@ -216,12 +219,35 @@ TEST_F(StoreTest, OlderBackEndFilesAreImportedOnceWithTemplates) {
     writeFile("Data/PlayerProfile.xml", xmlPlayer(1));
     restart();
     DataManager::LoadProfile();  // the store holds a player record now: nothing is imported
-    EXPECT_EQ(DataManager::Player()->profile[0].Money, 777);
+    EXPECT_EQ(DataManager::Slot()->Money, 777);
 
     DataManager::ResetProfile();  // a new game deletes the older files
     EXPECT_TRUE(engine::Files::ListFiles("Data").empty());
     DataManager::LoadProfile();
-    EXPECT_EQ(DataManager::Player()->profile[0].Money, 500);
+    EXPECT_EQ(DataManager::Slot()->Money, 500);
+}
+
+// Every record an older save imports has a template, and the template reads
+// as that record's packaged default: a missing older file never leaves a
+// record as the store happened to load it.
+TEST_F(StoreTest, EveryImportedRecordHasATemplateReadableAsItsDefault) {
+    ASSERT_EQ(DataManager::OlderBackEndClasses().size(), 25u);
+    for (const std::string& name : DataManager::OlderBackEndClasses()) {
+        auto text = engine::Resources::LoadText("Template/" + name);
+        ASSERT_TRUE(text) << name << " has no template";
+        const RecordClass* cls = nullptr;
+        for (const auto& c : ProfileClasses())
+            if (name == c.name) cls = &c;
+        ASSERT_NE(cls, nullptr) << name;
+        auto fromTemplate = cls->make();
+        auto fromDefault = cls->make();
+        std::string error;
+        ASSERT_TRUE(fromTemplate->TryInit(*text, TextForm::JsonOrXml, &error)) << name << ": " << error;
+        ASSERT_TRUE(fromDefault->TryInit(engine::Resources::LoadText("Pantrel/" + name).value(), TextForm::JsonOnly));
+        if (name != "PlayerProfile") {
+            EXPECT_EQ(fromTemplate->GetJson(), fromDefault->GetJson()) << name;
+        }
+    }
 }
 
 TEST_F(StoreTest, ResetWithoutThePlayerFileDeletesNoOlderFiles) {
@@ -234,7 +260,7 @@ TEST_F(StoreTest, ResetWithoutThePlayerFileDeletesNoOlderFiles) {
 TEST_F(StoreTest, CorruptStoredTextDoesNotStopTheBoot) {
     PlayerPrefs::SetString("PlayerProfile", "{\"profile\": [ broken");
     ASSERT_NE(DataManager::Boot(), nullptr);
-    EXPECT_EQ(DataManager::Player()->profile[0].Money, 500);  // the packaged default
+    EXPECT_EQ(DataManager::Slot()->Money, 500);  // the packaged default
     EXPECT_EQ(PlayerPrefs::GetString("PlayerProfile.unreadable"), "{\"profile\": [ broken");
     ASSERT_TRUE(DataManager::SaveProfile());
     EXPECT_TRUE(Json::accept(PlayerPrefs::GetString("PlayerProfile")));
@@ -259,7 +285,7 @@ TEST_F(StoreTest, ServiceTablesComeOnlyFromThePackagedResources) {
 TEST_F(StoreTest, AFailedWriteIsReportedAndTriedAgain) {
     ASSERT_NE(DataManager::Boot(), nullptr);
     ASSERT_TRUE(DataManager::SaveProfile());
-    DataManager::Player()->profile[0].Money = 42;
+    DataManager::Slot()->Money = 42;
 
     // Another connection holds the file's write lock: the save cannot land.
     sqlite3* other = nullptr;
@@ -290,7 +316,7 @@ TEST_F(StoreTest, ASaveKilledMidwayLeavesThePreviousSaveWhole) {
     ASSERT_NE(child, -1);
     if (child == 0) {
         DataManager::eventProfile->santaNewYearCooldownTimeStamp = 123;  // written before PlayerProfile
-        DataManager::Player()->profile[0].Money = 1;
+        DataManager::Slot()->Money = 1;
         PlayerPrefs::SetAfterWriteHook([](const std::string& key) {
             if (key == "ParkEventProfile") _exit(7);  // dies with half of the save written
         });
@@ -336,9 +362,65 @@ TEST_F(StoreTest, EditorKeepsOneFilePerRecord) {
     Local::Init();
     EXPECT_EQ(Local::GetProfile<PlayerProfile>()->profile[0].Money, 3);
     Local::ResetProfile();
-    EXPECT_FALSE(engine::Files::Exists("PantrelData"));
+    EXPECT_FALSE(engine::Files::Exists("PantrelData/PlayerProfile.json"));
     EXPECT_EQ(Local::GetProfile<PlayerProfile>()->profile[0].Money, 500);
-    Platform::isEditor = false;
+}
+
+// A store written before saves carried a version is version 0: it is read as
+// it is, and the next save writes this build's version with the records.
+TEST_F(StoreTest, AVersionZeroStoreIsReadAndSavedAsTheCurrentVersion) {
+    PlayerPrefs::SetString("PlayerProfile", R"({"profile": [{"Money": 1234}]})");
+    ASSERT_FALSE(PlayerPrefs::HasKey(RecordStorage::kVersionKey));
+    ASSERT_NE(DataManager::Boot(), nullptr);
+    EXPECT_EQ(Local::Storage()->StoredVersion(), 0);
+    EXPECT_EQ(DataManager::Slot()->Money, 1234);
+    ASSERT_TRUE(DataManager::SaveProfile()) << "nothing changed, yet the version is written";
+    EXPECT_EQ(PlayerPrefs::GetString(RecordStorage::kVersionKey), std::to_string(RecordStorage::kSaveVersion));
+
+    restart();
+    EXPECT_EQ(Local::Storage()->StoredVersion(), RecordStorage::kSaveVersion);
+    EXPECT_EQ(DataManager::Slot()->Money, 1234);
+}
+
+TEST_F(StoreTest, ASaveOfANewerVersionIsReadButNeverOverwritten) {
+    PlayerPrefs::SetString(RecordStorage::kVersionKey, std::to_string(RecordStorage::kSaveVersion + 1));
+    PlayerPrefs::SetString("PlayerProfile", R"({"profile": [{"Money": 42}]})");
+    engine::LogCapture log;
+    ASSERT_NE(DataManager::Boot(), nullptr);
+    EXPECT_EQ(DataManager::Slot()->Money, 42);
+    DataManager::Slot()->Money = 1;
+    EXPECT_FALSE(DataManager::SaveProfile());
+    EXPECT_EQ(PlayerPrefs::GetString("PlayerProfile"), R"({"profile": [{"Money": 42}]})");
+    EXPECT_GE(log.count("newer than this build"), 1);
+}
+
+// A platform with nowhere to keep a save reads the packaged defaults and
+// reports every save as failed.
+TEST_F(StoreTest, APlatformWithoutStorageNeverReportsASaveAsDone) {
+    Platform::isDesktop = false;
+    ASSERT_NE(DataManager::Boot(), nullptr);
+    EXPECT_STREQ(Local::Storage()->Name(), "none");
+    EXPECT_EQ(DataManager::Slot()->Money, 500);
+    DataManager::Slot()->Money = 7;
+    EXPECT_FALSE(DataManager::SaveProfile());
+    EXPECT_FALSE(PlayerPrefs::HasKey("PlayerProfile"));
+}
+
+// A purchase paid from the wallet and saved is there after a restart on the same data folder.
+TEST_F(StoreTest, APurchaseSurvivesARestart) {
+    ASSERT_NE(DataManager::Boot(), nullptr);
+    DataManager::Slot()->Money = 1000;
+    DataManager::Slot()->Diamond = 20;
+    ASSERT_TRUE(MoneyManager::CanBuy(300));
+    MoneyManager::RemoveMoney(300);
+    ASSERT_TRUE(MoneyManager::RemoveDiamond(5));
+    GameUnlockSystem::SetAvailable("FarmTile2", "true");
+    ASSERT_TRUE(DataManager::SaveProfile());
+
+    restart();
+    EXPECT_EQ(MoneyManager::Money(), 700);
+    EXPECT_EQ(MoneyManager::Diamond(), 15);
+    EXPECT_EQ(GameUnlockSystem::GetAvailable("FarmTile2"), "true");
 }
 
 TEST_F(StoreTest, HarnessSecondRunSeesTheFirstRunsSave) {

@@ -13,7 +13,7 @@
 #include "data/DataManager.h"
 #include "data/Local.h"
 #include "data/Migration.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/JsonText.h"

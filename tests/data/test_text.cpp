@@ -7,9 +7,9 @@
 
 #include "data/AutoLocalization.h"
 #include "data/TextManager.h"
-#include "engine/ui/Graphic.h"
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/ui/Graphic.h"
 #include "tests/support/EngineFixture.h"
 
 using Brindle::LocalizeData;
@@ -88,6 +88,22 @@ TEST_F(TextTest, ATableThatIsNotOfTheTextFormIsSkippedAndTheRestLoad) {
     EXPECT_EQ(log.count("skipped"), 3);
     EXPECT_EQ(TextManager::allText.size(), 1u);
     EXPECT_EQ(TextManager::GetText("Good"), "fine");
+}
+
+// Text tables go through the game's one XML reader: a table declaring a
+// document type (which could pull in files or expand itself) is refused.
+TEST(LocalizeDataXml, ADocumentTypeDeclarationIsRefused) {
+    LocalizeData d;
+    d.Init();
+    std::string error;
+    EXPECT_FALSE(d.Init("<!DOCTYPE LocalizeData [<!ENTITY x \"boom\">]><LocalizeData><List>"
+                        "<Text ID=\"A\"><EN>&x;</EN><TH>t</TH></Text></List></LocalizeData>",
+                        &error));
+    EXPECT_NE(error.find("document type"), std::string::npos) << error;
+    ASSERT_EQ(d.textList.size(), 1u) << "the record is unchanged";
+    EXPECT_EQ(d.textList[0].ID, "welcome");
+    ASSERT_TRUE(d.Init(table({{"A", "a\\nb", "t"}}), &error)) << error;
+    EXPECT_EQ(d.textList[0].EN, "a\\nb");
 }
 
 TEST_F(TextTest, InitLoadsOnceAndLocalizeDataRoundTrips) {

@@ -8,6 +8,7 @@
 #include "economy/MoneyManager.h"
 #include "engine/ui/Graphic.h"
 #include "events/SpecialItemManager.h"
+#include "shell/GameInterfaceManager.h"
 #include "tests/support/EngineFixture.h"
 
 using Brindle::DataManager;
@@ -23,7 +24,7 @@ protected:
         ASSERT_NE(DataManager::Boot(), nullptr);
         money() = 1000;
     }
-    int& money() { return DataManager::Player()->profile[0].Money; }
+    int& money() { return DataManager::Slot()->Money; }
 };
 
 TEST_F(MoneyTest, AddWithAndWithoutTheCoinBooster) {
@@ -54,6 +55,28 @@ TEST_F(MoneyTest, RemoveHasNoFloorAndCanBuyFollowsTheBalance) {
     MoneyManager::RemoveMoney(1500);
     EXPECT_EQ(money(), -500);
     EXPECT_FALSE(MoneyManager::CanBuy(0));
+}
+
+// The caps hold without a HUD: a gain stops at the limit, whatever the booster.
+TEST_F(MoneyTest, TheWalletCapsMoneyAndDiamondsHeadless) {
+    ASSERT_EQ(Brindle::GameInterfaceManager::Instance(), nullptr) << "no HUD in this test";
+    DataManager::specialProfile->specialList.clear();
+    SpecialItemManager::CreateSpecialData("coin", 3, 2);
+    money() = MoneyManager::kMaxMoney - 10;
+    MoneyManager::AddMoney(2000000000, true);  // 6e9 with the booster: no wrap-round
+    EXPECT_EQ(money(), MoneyManager::kMaxMoney);
+    MoneyManager::AddMoney(-1, false);
+    EXPECT_EQ(MoneyManager::Money(), MoneyManager::kMaxMoney - 1);
+
+    auto& diamonds = DataManager::Slot()->Diamond;
+    diamonds = 10;
+    EXPECT_TRUE(MoneyManager::CanBuyByDiamond(10));
+    EXPECT_FALSE(MoneyManager::RemoveDiamond(11)) << "too few: nothing taken";
+    EXPECT_EQ(diamonds, 10);
+    EXPECT_TRUE(MoneyManager::RemoveDiamond(4));
+    EXPECT_EQ(diamonds, 6);
+    MoneyManager::AddDiamond(MoneyManager::kMaxDiamond);
+    EXPECT_EQ(MoneyManager::Diamond(), MoneyManager::kMaxDiamond);
 }
 
 TEST_F(MoneyTest, DiamondPictureTakesOneOfItsColours) {

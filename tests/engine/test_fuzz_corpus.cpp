@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "fuzz/Targets.h"
 #include "tests/support/EngineFixture.h"
 

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Commands.h"
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
-#include "engine/core/Numbers.h"
+#include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonText.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "data/TextManager.h"
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Resources.h"

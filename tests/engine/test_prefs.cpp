@@ -1,7 +1,7 @@
 // The SQLite preference store.
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "tests/support/EngineFixture.h"

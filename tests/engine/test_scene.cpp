@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "tests/support/EngineFixture.h"
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "data/DataManager.h"
+#include "engine/core/Scene.h"
 #include "events/SpecialItemManager.h"
+#include "events/SpecialItemsUIController.h"
 #include "tests/support/EngineFixture.h"
 
 using Brindle::DataManager;
@@ -40,11 +42,54 @@ TEST_F(BoosterTest, UseItemSetsOneRowPerKind) {
     EXPECT_EQ(SpecialItemManager::GetSpecial("coin"), 3);
     EXPECT_EQ(SpecialItemManager::GetSpecial("exp"), 1);
 
-    SpecialItemManager::UseItem("Growth");
-    EXPECT_EQ(SpecialItemManager::GetSpecial("growth"), 0) << "a missing multiplier counts as 0";
 
     SpecialItemManager::UseItem("Odd");
     EXPECT_EQ(SpecialItemManager::GetSpecial("npc"), 5) << "other letters ignored; the later x wins";
+}
+
+// A row with no multiplier, or with one of 0 or less, multiplies by 1.
+TEST_F(BoosterTest, AMissingOrNonPositiveMultiplierCountsAsOne) {
+    struct Case {
+        const char* special;
+        int expected;
+    } cases[] = {{"growth:d2", 1}, {"growth:x-2,d2", 1}, {"growth:x0,d2", 1}, {"growth:x3,d2", 3}};
+    for (const auto& c : cases) {
+        DataManager::specialItemsConfig->item[0].special = c.special;
+        EXPECT_TRUE(SpecialItemManager::UseItem(DataManager::specialItemsConfig->item[0].id)) << c.special;
+        EXPECT_EQ(SpecialItemManager::GetSpecial("growth"), c.expected) << c.special;
+    }
+}
+
+// UseItem tells whether the item did anything, so its caller keeps one that did nothing.
+TEST_F(BoosterTest, UseItemTellsWhetherTheItemDidAnything) {
+    struct Case {
+        const char* id;
+        bool used;
+    } cases[] = {{"Coin2x5", true}, {"Clock", true}, {"NoColon", false}, {"BadNumber", false}, {"Missing", false}};
+    for (const auto& c : cases) EXPECT_EQ(SpecialItemManager::UseItem(c.id), c.used) << c.id;
+    auto& row = DataManager::specialItemsConfig->item[0];
+    row.special = "timemachine:x2";  // no hours: the time machine does nothing
+    EXPECT_FALSE(SpecialItemManager::UseItem(row.id));
+}
+
+// The HUD's booster icons show the boosters in force: on after a use, off
+// once the days have run out, and left alone for the time machine.
+TEST_F(BoosterTest, TheHudsIconsShowTheBoostersInForce) {
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("HomeScene"));
+    frames(1);
+    auto icon = [](const char* kind) {
+        return engine::GameObject::FindByPath(std::string("Canvas/HUD/PanelTime/Boosters/") + kind);
+    };
+    ASSERT_NE(icon("exp"), nullptr);
+    EXPECT_FALSE(icon("exp")->activeSelf());
+    SpecialItemManager::UseItem("Exp3");
+    EXPECT_TRUE(icon("exp")->activeSelf());
+    EXPECT_FALSE(icon("coin")->activeSelf());
+    SpecialItemManager::UseItem("Clock");
+    EXPECT_TRUE(icon("exp")->activeSelf());
+    SpecialItemManager::RemoveDayToSpecial(3);
+    Brindle::SpecialItemsUIController::UpdateUI();
+    EXPECT_FALSE(icon("exp")->activeSelf());
 }
 
 TEST_F(BoosterTest, TimeMachineHours) {

@@ -19,7 +19,7 @@ protected:
         slot().Season = 0;
         slot().Weather = "None";
     }
-    Brindle::ProfileSlot& slot() { return Brindle::DataManager::Player()->profile[0]; }
+    Brindle::ProfileSlot& slot() { return *Brindle::DataManager::Slot(); }
     Brindle::FarmTile& tile(int index) { return Brindle::DataManager::farm->tiles.at(index); }
     void sow(int index, const std::string& crop) {
         auto& t = tile(index);

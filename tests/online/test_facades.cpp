@@ -145,7 +145,6 @@ TEST_F(FacadeTest, AnalyticsReachEveryAgentInOrderAlsoWithoutDimensions) {
 TEST_F(FacadeTest, OneLocalNotificationPerType) {
     auto scheduler = std::make_shared<PendingNotifications>();
     Push::SetScheduler(scheduler);
-    Push::CancelLocalNotification("daily");  // never scheduled: asks to cancel id 0, harmlessly
     Push::ScheduleLocalNotification("daily", "Reward", "first", 60);
     Push::ScheduleLocalNotification("mining", "Mine", "cart", 30);
     Push::ScheduleLocalNotification("daily", "Reward", "second", 120);
@@ -155,6 +154,32 @@ TEST_F(FacadeTest, OneLocalNotificationPerType) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("notif_daily"), scheduler->pending[1].id);
     EXPECT_FLOAT_EQ(scheduler->pending[1].color[1], 0.6f);
     Push::CancelAllLocalNotifications();
+    EXPECT_TRUE(scheduler->pending.empty());
+}
+
+// Cancelling a type asks the device to cancel only what that type scheduled:
+// a type never scheduled cancels nothing (a device may read id 0 as "all").
+TEST_F(FacadeTest, CancellingATypeNeverScheduledCancelsNothing) {
+    struct Recording : PendingNotifications {
+        std::vector<int> cancelled;
+        void Cancel(int id) override {
+            cancelled.push_back(id);
+            PendingNotifications::Cancel(id);
+        }
+    };
+    auto scheduler = std::make_shared<Recording>();
+    Push::SetScheduler(scheduler);
+    Push::ScheduleLocalNotification("mining", "Mine", "cart", 30);
+    const int mining = engine::PlayerPrefs::GetInt("notif_mining");
+    struct Case {
+        const char* type;
+        std::vector<int> cancelled;
+    } cases[] = {{"daily", {}}, {"", {}}, {"mining", {mining}}};
+    for (const auto& c : cases) {
+        scheduler->cancelled.clear();
+        Push::CancelLocalNotification(c.type);
+        EXPECT_EQ(scheduler->cancelled, c.cancelled) << "'" << c.type << "'";
+    }
     EXPECT_TRUE(scheduler->pending.empty());
 }
 

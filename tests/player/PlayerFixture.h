@@ -11,9 +11,9 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "player/ActionController.h"
-#include "player/ActionIcons.h"
 #include "player/PlayerAnimation.h"
 #include "player/PlayerController.h"
+#include "shell/GameInterfaceManager.h"
 #include "tests/support/EngineFixture.h"
 
 namespace player_test {
@@ -36,19 +36,16 @@ protected:
         for (const char* type : {"TileControl", "ForestTileControl"})
             if (!engine::ComponentRegistry::Find(type)) engine::ComponentRegistry::Registrar<StandInPlot> add(type);
         Brindle::DataManager::Boot();
-        Brindle::DataManager::Player()->profile[0].CameForm = cameFrom();
-        Brindle::ActionIcons::Reset();
-        PC::inHand = "Hand";
+        Brindle::DataManager::Slot()->CameForm = cameFrom();
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("WalkTestScene"));
+        // The HUD, whose button A shows what the farmer faces.
+        ASSERT_NE(engine::Instantiate("Template/HUD"), nullptr);
         frames(2);  // the farmer's agent is switched on a frame after the scene starts
         farmer = PC::instance();
         ASSERT_NE(farmer, nullptr);
+        hud = Brindle::GameInterfaceManager::Instance();
+        ASSERT_NE(hud, nullptr);
         ASSERT_TRUE(farmer->agent()->isOnNavMesh());
-    }
-    void TearDown() override {
-        GameResourcesTest::TearDown();
-        engine::NavMesh::Clear();
-        engine::Time::timeScale = 1.0f;
     }
     virtual std::string cameFrom() const { return "HomeScene"; }
 
@@ -80,7 +77,12 @@ protected:
         return o;
     }
 
+    // The sprite on action button A, and one put there as a test's start.
+    std::string iconA() const { return hud->IconA(); }
+    void setIconA(const std::string& name) { hud->ChangeIconActionDontRemember(name); }
+
     PC* farmer = nullptr;
+    Brindle::GameInterfaceManager* hud = nullptr;
 };
 
 }  // namespace player_test

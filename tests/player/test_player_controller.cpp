@@ -15,7 +15,6 @@
 #include "tests/player/PlayerFixture.h"
 
 using namespace engine;
-using Brindle::ActionIcons;
 using Brindle::PlayerAnimation;
 
 namespace player_test {
@@ -249,17 +248,17 @@ TEST_F(FarmerTest, AVillagerInFrontOffersTalkOrAGift) {
         villager->name = c.name;
         PC::inHand = c.hand;
         AC::action = "Normal";
-        ActionIcons::buttonA = "Hand";
+        setIconA("Hand");
         frames(1);
         EXPECT_EQ(AC::action, "NPC") << c.name << " " << c.hand;
-        EXPECT_EQ(ActionIcons::buttonA, c.icon) << c.name << " " << c.hand;
+        EXPECT_EQ(iconA(), c.icon) << c.name << " " << c.hand;
         EXPECT_EQ(AC::npc.get(), villager);
     }
     // Turning away gives back the remembered icon and "Normal".
     place({-8, 0, -3}, 0);
     frames(1);
     EXPECT_EQ(AC::action, "Normal");
-    EXPECT_EQ(ActionIcons::buttonA, ActionIcons::mButtonA);
+    EXPECT_EQ(iconA(), hud->mButtonA);
 }
 
 TEST_F(FarmerTest, TheFrontTableSetsActionsAndIcons) {
@@ -298,12 +297,12 @@ TEST_F(FarmerTest, TheFrontTableSetsActionsAndIcons) {
         place({0, 0, -4}, 0);  // the thing 2.5 ahead
         PC::inHand = c.hand;
         AC::action = c.before;
-        ActionIcons::buttonA = "Blank";
+        setIconA("Blank");
         AC::point = {3, 0, 3};
         frames(1);
         std::string what = std::string(c.name) + " with " + c.hand;
         EXPECT_EQ(AC::action, c.action) << what;
-        EXPECT_EQ(ActionIcons::buttonA, c.icon) << what;
+        EXPECT_EQ(iconA(), c.icon) << what;
         if (std::string(c.action) != c.before) {
             EXPECT_EQ(AC::point, glm::vec3(0.0f)) << what;
         }
@@ -313,8 +312,8 @@ TEST_F(FarmerTest, TheFrontTableSetsActionsAndIcons) {
 
 TEST_F(FarmerTest, ActionsStickUntilRestoredOrReplaced) {
     place({0, 0, -4}, 0);
-    ActionIcons::buttonA = "Hand";
-    ActionIcons::SetDefualtIconAction();
+    setIconA("Hand");
+    hud->SetDefualtIconAction();
     auto* sign = box("Board", {0, 1, -1}, {2, 2, 1}, false, "Sign");
     frames(1);
     ASSERT_EQ(AC::action, "Sign");
@@ -326,20 +325,20 @@ TEST_F(FarmerTest, ActionsStickUntilRestoredOrReplaced) {
     auto* shop = box("ShopTools", {0, 1, -1}, {2, 2, 1});
     frames(1);
     ASSERT_EQ(AC::action, "ShopTools");
-    EXPECT_EQ(ActionIcons::buttonA, "Enter");
+    EXPECT_EQ(iconA(), "Enter");
     World::Get().DestroyImmediate(shop);
     frames(1);
     EXPECT_EQ(AC::action, "Normal");
-    EXPECT_EQ(ActionIcons::buttonA, "Hand");
+    EXPECT_EQ(iconA(), "Hand");
 
     // The rod in hand: facing nothing, A offers to cancel the cast.
     PC::inHand = "Fishing";
     AC::action = "Fishing";
     frames(1);
     EXPECT_EQ(AC::action, "Normal");
-    EXPECT_EQ(ActionIcons::buttonA, "Fishing");
+    EXPECT_EQ(iconA(), "Fishing");
     frames(1);
-    EXPECT_EQ(ActionIcons::buttonA, "FishingCancel");
+    EXPECT_EQ(iconA(), "FishingCancel");
 }
 
 TEST_F(FarmerTest, FacingAShopStopsTheWalkAndLeavingTheSelectedPlotLetsItIn) {
@@ -481,7 +480,7 @@ TEST_F(SpawnFromVillage, AMissingSpawnObjectLeavesHimWhereTheSceneStandsHim) {
 }
 
 TEST_F(FarmerTest, ASavedPoseIsUsedOnceEvenWithOnlyItsHeight) {
-    auto& s = Brindle::DataManager::Player()->profile[0];
+    auto& s = *Brindle::DataManager::Slot();
     s.PositionX = 0;
     s.PositionY = 0.5f;
     s.PositionZ = 0;

@@ -3,7 +3,7 @@
 #include "app/Boot.h"
 #include "data/DataManager.h"
 #include "data/TextManager.h"
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/io/PlayerPrefs.h"
 #include "online/Ad.h"

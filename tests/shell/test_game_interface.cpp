@@ -3,6 +3,7 @@
 
 #include "data/DataManager.h"
 #include "data/TextManager.h"
+#include "economy/MoneyManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
@@ -11,7 +12,6 @@
 #include "player/ActionController.h"
 #include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
-#include "shell/Pending.h"
 #include "shell/TimeManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -29,7 +29,7 @@ protected:
         Audio::Reset();
         DataManager::Boot();
         TextManager::Init();
-        s = TimeManager::Slot();
+        s = DataManager::Slot();
         ASSERT_NE(s, nullptr);
         s->DayTime = 0.0f;
         s->Day = 1;
@@ -37,19 +37,18 @@ protected:
         s->Year = 1;
         s->Weather = "None";
         s->HideGuideBuy = 0;
-        ActionController::controllable = true;
-        PlayerController::onChangeScene = false;
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("HomeScene"));
         frames(1);
         hud = GameInterfaceManager::Instance();
         ASSERT_NE(hud, nullptr);
     }
     void TearDown() override {
-        engine::Time::timeScale = 1.0f;
         GameResourcesTest::TearDown();
         Audio::Reset();
     }
     GameObject* panel(const char* name) { return GameObject::FindByPath(std::string("Canvas/HUD/Panels/") + name); }
+    // Runs a HUD operation by name, as a layout button or a script does.
+    void call(const char* operation) { ASSERT_TRUE(hud->Call(operation)) << operation; }
     float y(const char* name) { return engine::RectTransform::Of(panel(name))->anchoredPosition.y; }
     bool active(const char* name) { return panel(name)->activeSelf(); }
     float barX(const char* bar) {
@@ -80,7 +79,7 @@ protected:
 }  // namespace
 
 TEST_F(HudTest, SlideOutTakesControlAtOnceAndPausesAfterTheSlide) {
-    hud->ShowUnderDevelop();
+    call("ShowUnderDevelop");
     EXPECT_FALSE(ActionController::controllable);
     EXPECT_TRUE(active("PanelUnderDevelop"));
     EXPECT_EQ(y("PanelUnderDevelop"), 0.0f);
@@ -93,11 +92,11 @@ TEST_F(HudTest, SlideOutTakesControlAtOnceAndPausesAfterTheSlide) {
     EXPECT_EQ(barX("PanelAction"), 500.0f);
 
     // Closing: time scale back, bars in, and the panels deactivated 0.2 s later.
-    hud->HideUnderDevelop();
+    call("HideUnderDevelop");
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_TRUE(ActionController::controllable);
     EXPECT_EQ(y("PanelUnderDevelop"), 10000.0f);
-    hud->ShowShopSeedsInterface();  // a panel left active meanwhile
+    call("ShowShopSeedsInterface");  // a panel left active meanwhile
     seconds(0.1f);
     EXPECT_TRUE(active("PanelShopSeeds"));
     seconds(0.15f);
@@ -107,18 +106,18 @@ TEST_F(HudTest, SlideOutTakesControlAtOnceAndPausesAfterTheSlide) {
 }
 
 TEST_F(HudTest, ASlideInDuringTheWaitCancelsThePause) {
-    hud->ShowSkill();
+    call("ShowSkill");
     seconds(0.1f);
-    hud->HideSkill();
+    call("HideSkill");
     EXPECT_FALSE(pausedDuring(0.5f)) << "opened and closed within 0.2 s: never paused";
     EXPECT_TRUE(ActionController::controllable);
 }
 
 TEST_F(HudTest, ASlideOutDuringTheWaitKeepsThePanels) {
-    hud->ShowShopSeedsInterface();
+    call("ShowShopSeedsInterface");
     hud->ShowDefaultInterface();
     seconds(0.1f);
-    hud->ShowQuest();
+    call("ShowQuest");
     seconds(0.15f);
     EXPECT_TRUE(active("PanelShopSeeds")) << "the first close's deactivation was cancelled";
     EXPECT_TRUE(active("PanelQuest"));
@@ -127,7 +126,7 @@ TEST_F(HudTest, ASlideOutDuringTheWaitKeepsThePanels) {
 }
 
 TEST_F(HudTest, TheQuickSlidePausesUnconditionally) {
-    hud->ShowCooperative();
+    call("ShowCooperative");
     hud->ShowDefaultInterface();  // a standard slide-in does not cancel a quick slide-out
     seconds(0.07f);
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
@@ -135,7 +134,7 @@ TEST_F(HudTest, TheQuickSlidePausesUnconditionally) {
 
     // Closing the board restores the time scale but leaves the HUD to the board's manager.
     engine::Time::timeScale = 0.0f;
-    hud->HideCooperative();
+    call("HideCooperative");
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_FALSE(active("PanelCooperative"));
 }
@@ -153,7 +152,7 @@ TEST_F(HudTest, TheToolShopsFourOperations) {
     hud->HideInterface();  // the greeter dialog slid the HUD out
     seconds(0.3f);
 
-    hud->ShowShopTools();
+    call("ShowShopTools");
     EXPECT_TRUE(active("PanelShopTools"));
     EXPECT_EQ(y("PanelShopTools"), 0.0f);
     EXPECT_TRUE(active("PanelBG"));
@@ -163,8 +162,8 @@ TEST_F(HudTest, TheToolShopsFourOperations) {
     EXPECT_EQ(plays("Effect/ShopOpen"), 1);
 
     // The buy dialog takes its place: the backdrop, the music and the pause stay.
-    hud->HideShopToolsInterface();
-    hud->ShowBuying();
+    call("HideShopToolsInterface");
+    call("ShowBuying");
     EXPECT_EQ(y("PanelShopTools"), 10000.0f);
     EXPECT_EQ(y("PanelBuying"), 0.0f);
     EXPECT_TRUE(active("PanelBG"));
@@ -172,8 +171,8 @@ TEST_F(HudTest, TheToolShopsFourOperations) {
 
     // Cancelling it shows the shop again without the guide or the jingle.
     hud->HideGuideBuy();
-    hud->ShowShopToolsInterface();
-    hud->HideBuying();
+    call("ShowShopToolsInterface");
+    call("HideBuying");
     EXPECT_EQ(y("PanelShopTools"), 0.0f);
     EXPECT_FALSE(active("PanelBuying"));
     EXPECT_EQ(y("GuideBuy/Bubble"), 10000.0f);
@@ -181,7 +180,7 @@ TEST_F(HudTest, TheToolShopsFourOperations) {
 
     // Leaving: panel and backdrop gone, the day's music back.
     engine::Time::timeScale = 1.0f;
-    hud->HideShopTools();
+    call("HideShopTools");
     hud->ShowDefaultInterface();
     EXPECT_FALSE(active("PanelShopTools"));
     EXPECT_FALSE(active("PanelBG"));
@@ -192,7 +191,7 @@ TEST_F(HudTest, TheToolShopsFourOperations) {
 TEST_F(HudTest, OnceClosedTheBuyGuideStaysAway) {
     hud->SetHideGuideBuy(nullptr);
     EXPECT_EQ(s->HideGuideBuy, 1);
-    hud->ShowShopSeeds();
+    call("ShowShopSeeds");
     EXPECT_EQ(y("GuideBuy/Bubble"), 10000.0f);
 
     auto* box = GameObject::FindByPath("Canvas/HUD/Panels/PanelTutorialAnimal/CheckBox")->GetComponent<engine::Button>();
@@ -227,12 +226,11 @@ TEST_F(HudTest, HideAllParksThePlayPanelsAndLeavesTheRest) {
 
 TEST_F(HudTest, PanelsRefuseToOpenDuringASceneChange) {
     PlayerController::onChangeScene = true;
-    hud->ShowSkill();
-    hud->ShowQuest();
+    call("ShowSkill");
+    call("ShowQuest");
     EXPECT_EQ(y("PanelSkill"), 10000.0f);
     EXPECT_FALSE(active("PanelQuest"));
     EXPECT_TRUE(ActionController::controllable);
-    PlayerController::onChangeScene = false;
 }
 
 TEST_F(HudTest, ReadoutsAndCaps) {
@@ -240,13 +238,13 @@ TEST_F(HudTest, ReadoutsAndCaps) {
     EXPECT_EQ(label("PanelTime/Clock/TimeLabel"), "06:00");
     EXPECT_EQ(label("PanelTime/Clock/DayLabel"), "1/1/2012");
 
-    s->Money = 100000000;
-    s->Diamond = 100000;
+    // The wallet caps money and diamonds where they change; the HUD shows them.
+    s->Money = 99999000;
+    MoneyManager::AddMoney(5000, false);
+    MoneyManager::AddDiamond(200000);
     s->Fame = 1000000;
     hud->UpdateReadouts();
-    EXPECT_EQ(label("PanelTime/MoneyLabel"), "100000000") << "shown for one frame";
-    EXPECT_EQ(s->Money, 99999999);
-    EXPECT_EQ(s->Diamond, 99999);
+    EXPECT_EQ(label("PanelTime/FameLabel"), "1000000") << "shown for one frame";
     EXPECT_EQ(s->Fame, 999999);
     hud->UpdateReadouts();
     EXPECT_EQ(label("PanelTime/MoneyLabel"), "99999999");
@@ -304,3 +302,65 @@ TEST_F(HudTest, OrderBadges) {
     EXPECT_EQ(engine::RectTransform::Of(GameObject::FindByPath("Canvas/HUD/PanelTime/FactoryIcon"))->anchoredPosition.y,
               10000.0f);
 }
+
+namespace {
+
+// A panel added by one table row: its four operations, its slide kind and the
+// bulk operations come from the row alone, and its feature's step fires.
+TEST_F(HudTest, APanelAddedByATableRowAlone) {
+    auto* panels = GameObject::FindByPath("Canvas/HUD/Panels");
+    auto* board = GameObject::Create("PanelTestBoard", &panels->transform);
+    board->AddComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 10000.0f};
+    GameInterfaceManager::AddPanel({"TestBoard", "Panels/PanelTestBoard", PanelSlide::Modal,
+                                    kDayEndParks | kSlideInDisables,
+                                    {"ShowTestBoard", "ShowTestBoardInterface", "HideTestBoard", "HideTestBoardInterface"}});
+    int opened = 0;
+    GameInterfaceManager::Step("TestBoard", PanelOp::Open).Set([&](GameInterfaceManager& h) {
+        EXPECT_EQ(&h, hud);
+        ++opened;
+    });
+
+    call("ShowTestBoard");
+    EXPECT_TRUE(active("PanelTestBoard"));
+    EXPECT_EQ(y("PanelTestBoard"), 0.0f);
+    EXPECT_FALSE(ActionController::controllable) << "a modal panel slides the HUD out";
+    EXPECT_EQ(opened, 1);
+    seconds(0.3f);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+
+    call("HideTestBoardInterface");
+    EXPECT_EQ(y("PanelTestBoard"), 10000.0f);
+    call("ShowTestBoardInterface");
+    EXPECT_EQ(y("PanelTestBoard"), 0.0f);
+    EXPECT_EQ(opened, 1) << "re-show is not open";
+    hud->HideAllInterface();
+    EXPECT_EQ(y("PanelTestBoard"), 10000.0f);
+
+    call("ShowTestBoard");
+    call("HideTestBoard");
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    seconds(0.25f);
+    EXPECT_FALSE(active("PanelTestBoard"));
+    EXPECT_TRUE(hud->OpenPanel("TestBoard"));
+    EXPECT_FALSE(hud->OpenPanel("NoSuchBoard"));
+    EXPECT_FALSE(hud->Call("ShowNoSuchBoard"));
+}
+
+// While the gym's machine is in use, a slide-in gives the time back but not the control.
+TEST_F(HudTest, TheGymHookKeepsControlOffAfterASlideIn) {
+    auto& gym = GameInterfaceManager::Hooks::GymManager_IsStartExercise;
+    EXPECT_FALSE(gym.Filled()) << "the gym has not landed";
+    call("ShowSkill");
+    gym.Set([] { return true; });
+    call("HideSkill");
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_FALSE(ActionController::controllable);
+    EXPECT_GE(gym.Calls(), 1);
+    // Opening a modal panel hides the action detail, through its hook.
+    auto& detail = GameInterfaceManager::Hooks::ActionController_ForceHideDetail;
+    const int before = detail.Calls();
+    call("ShowQuest");
+    EXPECT_EQ(detail.Calls(), before + 1);
+}
+
+}  // namespace

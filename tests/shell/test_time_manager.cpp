@@ -23,8 +23,8 @@ protected:
         GameResourcesTest::SetUp();
         Audio::Reset();
         DataManager::Boot();
-        ASSERT_NE(TimeManager::Slot(), nullptr);
-        s = TimeManager::Slot();
+        ASSERT_NE(DataManager::Slot(), nullptr);
+        s = DataManager::Slot();
         s->DayTime = 0.0f;
         s->Day = 1;
         s->Season = 0;
@@ -33,10 +33,8 @@ protected:
         TimeManager::stopTime = false;
     }
     void TearDown() override {
-        engine::Time::timeScale = 1.0f;
         GameResourcesTest::TearDown();
         Audio::Reset();
-        TimeManager::instance = nullptr;
     }
     // A scene's clock with both sound channels, started.
     TimeManager* clock(bool tutorial = false) {

@@ -1,5 +1,6 @@
 #pragma once
-// A headless engine with a clean pointer, a landscape screen and helpers to tap and drag.
+// A headless engine with a clean pointer (the world reset clears the input and
+// the pointer), a landscape screen and helpers to tap and drag.
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/core/Screen.h"
@@ -14,14 +15,7 @@ class UiTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::Input::Reset();
-        engine::EventSystem::Reset();
         engine::Screen::SetSize(1280, 720);
-    }
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::EventSystem::Reset();
-        EngineTest::TearDown();
     }
     static glm::vec2 centre(const std::string& path) {
         engine::UI::Layout();

@@ -6,8 +6,10 @@
 #include "data/TextManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "shell/GameInterfaceManager.h"
 #include "tests/support/EngineFixture.h"
 #include "village/GameUnlockSystem.h"
 #include "village/UnlockMapInterfaceManager.h"
@@ -25,7 +27,11 @@ protected:
         ASSERT_NE(DataManager::Boot(), nullptr);
         Brindle::TextManager::Init();
         Brindle::TextManager::SetLanguage("EN");
+        ASSERT_NE(engine::Instantiate("Template/HUD"), nullptr);
         ASSERT_NE(engine::Instantiate("Template/UnlockMapInterface"), nullptr);
+        frames(1);
+        hud = Brindle::GameInterfaceManager::Instance();
+        ASSERT_NE(hud, nullptr);
         panel = UnlockMapInterfaceManager::Instance;
         ASSERT_NE(panel, nullptr);
         notice = engine::GameObject::Create("NoticeUnlockFarmTile2");
@@ -34,19 +40,21 @@ protected:
         s().Level = 5;
         s().Fame = 0;
     }
-    Brindle::ProfileSlot& s() { return DataManager::Player()->profile[0]; }
+    Brindle::ProfileSlot& s() { return *DataManager::Slot(); }
     std::string label(const char* path) {
         auto* t = engine::ObjectRef(path).Get<engine::Text>(panel->gameObject);
         return t ? t->text : "<none>";
     }
     std::string warning() { return label("panelUnlockMap/Warning/WarningLabel"); }
     engine::GameObject* panelObject() { return engine::ObjectRef("panelUnlockMap").Resolve(panel->gameObject); }
+    // The HUD opens its map unlock panel, which is this manager's layout.
     void open() {
-        Brindle::RouteUnlockMap("ShowNoticeUnlockMap");
+        ASSERT_TRUE(hud->OpenPanel("UnlockMap"));
         ASSERT_TRUE(panelObject()->activeSelf());
     }
 
     UnlockMapInterfaceManager* panel = nullptr;
+    Brindle::GameInterfaceManager* hud = nullptr;
     engine::GameObject* notice = nullptr;
 };
 
@@ -110,6 +118,35 @@ TEST_F(UnlockMapTest, DiamondsIgnoreConditionsOrOpenTheGemShop) {
     EXPECT_EQ(s().Diamond, 0);
     ASSERT_EQ(s().features.size(), 1u);
     EXPECT_EQ(s().Money, 10000);
+}
+
+// The fish pond: its effect at the pond's warp point, its help panel opened, by money or by diamonds.
+TEST_F(UnlockMapTest, TheFishPondOpensAtItsWarpPointWithItsHelpPanel) {
+    DataManager::features2Config->features = {{"FishPond", 5, 300, "null:0"}};
+    auto* warp = engine::GameObject::Create("WarpPoint(FishPond)");
+    warp->transform.localPosition = {4.0f, 0.0f, 9.0f};
+    auto& warpOf = UnlockMapInterfaceManager::Hooks::NoticeWarpPoint_warpPoint;
+    auto& help = UnlockMapInterfaceManager::Hooks::TutorialFishPondController_Open;
+    auto& unlocked = UnlockMapInterfaceManager::Hooks::NoticeWarpPoint_Unlocked;
+    warpOf.Set([&](engine::GameObject*) { return warp; });
+    for (const bool byDiamonds : {false, true}) {
+        s().features.clear();
+        auto* pond = engine::GameObject::Create("NoticeUnlockFishPond");
+        const int helpBefore = help.Calls(), unlockedBefore = unlocked.Calls();
+        panel->StartInterface("NoticeUnlockFishPond", pond, "Object/Effect/DestroyFX");
+        open();
+        if (byDiamonds) panel->UnlockByDiamond();
+        else panel->UnlockByMoney();
+        ASSERT_EQ(s().features.size(), 1u) << byDiamonds;
+        EXPECT_EQ(help.Calls(), helpBefore + 1) << "the pond's help panel opens once";
+        EXPECT_EQ(unlocked.Calls(), unlockedBefore + 1) << "the notice's lock is told";
+        int effects = 0;
+        for (const auto& o : engine::World::Get().objects())
+            if (o->alive() && o->name.rfind("DestroyFX", 0) == 0 && o->transform.position() == warp->transform.position())
+                ++effects;
+        EXPECT_EQ(effects, byDiamonds ? 2 : 1) << "one effect per unlock, at the warp point";
+        EXPECT_FALSE(panelObject()->activeSelf());
+    }
 }
 
 TEST_F(UnlockMapTest, WarningLineGoesAfterASecondOfRealTime) {

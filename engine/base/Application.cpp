@@ -1,4 +1,4 @@
-#include "engine/core/Application.h"
+#include "engine/base/Application.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +31,11 @@ std::string Application::LocateResources(const std::string& executablePath) {
             dir = dir.parent_path();
         }
     }
+    // Last: the checkout the build was configured from, so that a build folder
+    // anywhere (cmake -S . -B /some/other/folder) runs on the checkout's resources.
+#ifdef FARM_CONFIGURED_RESOURCES
+    if (fs::is_directory(fs::path(FARM_CONFIGURED_RESOURCES) / "Scenes", ec)) return FARM_CONFIGURED_RESOURCES;
+#endif
     return "resources";
 }
 
