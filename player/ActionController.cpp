@@ -237,15 +237,17 @@ engine::Routine ActionController::ShowDetail(bool isShow) {
     }
     if (GameObject* panel = resolve(detail)) {
         if (isShow) {
-            // What the panel tells: the farmer's stamina and the bag's room.
+            // What the panel tells: the farmer's stamina and the basket's room.
             const ProfileSlot* s = DataManager::Slot();
             const BagsProfile* bag = DataManager::bagsProfile;
-            engine::Transform* label = panel->transform.Find("Label");
-            if (auto* t = label ? label->gameObject->GetComponent<engine::Text>() : nullptr; t && s)
-                    t->text = TextManager::GetText("Stamina") + " " + std::to_string(s->Stamina) + "/" +
-                              std::to_string(s->MaxStamina) + "\n" + TextManager::GetText("Bag") + " " +
-                              std::to_string(bag ? bag->items.size() : 0) + "/" +
-                              std::to_string(DataManager::maxItemInBag());
+            auto label = [panel](const char* name, const std::string& text) {
+                engine::Transform* t = panel->transform.Find(name);
+                if (auto* l = t ? t->gameObject->GetComponent<engine::Text>() : nullptr) l->text = text;
+            };
+            if (s) label("StaminaLabel", TextManager::GetText("Stamina") + " " + std::to_string(s->Stamina) + "/" +
+                                             std::to_string(s->MaxStamina));
+            label("BagLabel", TextManager::GetText("Bag") + " " + std::to_string(bag ? bag->items.size() : 0) + "/" +
+                                  std::to_string(DataManager::maxItemInBag()));
         }
         TweenRectPosition::Begin(panel, 0.5f, {isShow ? -70.0f : -630.0f, 0.0f, 0.0f});
     }

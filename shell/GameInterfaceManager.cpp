@@ -1105,7 +1105,7 @@ engine::Routine GameInterfaceManager::SelectBagsItem(GameObject* pressed) {
     int index = -1;
     for (size_t k = 0; k < bagSlot.size(); ++k)
         if (at(*this, bagSlot, k) == pressed) index = static_cast<int>(k);
-    PlayerController::bagIndex = index;
+    // A refused press (an empty slot, an ingredient) changes nothing.
     if (basket.empty() || index < 0 || index >= static_cast<int>(basket.size())) {
         selectedItem = false;
         co_return;

@@ -132,10 +132,13 @@ def bar(panel, title, count, columns, amounts, close):
 def tabs():
     width = 8 * STEP + 40
     buttons = []
-    for i, (name, key) in enumerate([("TabTools", "HotbarTools"), ("TabSeeds", "HotbarSeeds"),
-                                     ("TabItems", "HotbarItems")]):
+    for i, (name, key, icon) in enumerate([("TabTools", "HotbarTools", "BTTool"), ("TabSeeds", "HotbarSeeds", "CornSeed"),
+                                           ("TabItems", "HotbarItems", "CowMedicine")]):
         b = command_button(name, name, (0.5, 0.5), (-230 + i * 230, 0), (210, 64))
-        b["children"] = [{"name": "Label", "components": [rect((0.5, 0.5), (24, 0), (150, 40))] + text(key, 24)}]
+        b["children"] = [
+            {"name": "Icon", "components": [rect((0, 0.5), (36, 0), (40, 40)),
+                                            {"type": "Image", "sprite": icon, "raycastTarget": False}]},
+            {"name": "Label", "components": [rect((0.5, 0.5), (22, 0), (150, 40))] + text(key, 24)}]
         buttons.append(b)
     # Stands over the bars; shown and hidden with them.
     return {"name": "PanelTabs", "components": [rect((0.5, 0.5), (0, 190), (width, 72))], "children": buttons}
@@ -149,7 +152,7 @@ def player_detail():
             {"name": "PanelPlayerDetailClose", "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
                  "anchoredPosition": [-500, 0], "sizeDelta": [500, 0]},
-                {"type": "Image", "color": [0, 0, 0, 0.25], "raycastTarget": False}]},
+                {"type": "Image", "color": [0.2, 0.15, 0.05, 0.12], "raycastTarget": False}]},
             {"name": "PanelPlayerDetail", "components": [
                 rect((0, 0.5), (-630, 0), (560, 300), (0, 0.5)),
                 {"type": "Image", "color": PANEL_COLOR, "raycastTarget": True}],
@@ -157,8 +160,13 @@ def player_detail():
                     {"name": "Portrait", "components": [rect((0, 1), (150, -90), (110, 110)),
                                                        {"type": "Image", "sprite": "Farmer", "raycastTarget": False}]},
                     {"name": "Title", "components": [rect((0, 1), (390, -60), (300, 40))] + text("PlayerDetail", 28)},
-                    {"name": "Label", "components": [
-                        rect((0, 1), (390, -170), (300, 120)),
+                    # What the panel tells: the farmer's stamina and the basket's room.
+                    {"name": "StaminaLabel", "components": [
+                        rect((0, 1), (390, -140), (300, 40)),
+                        {"type": "Text", "text": "", "fontSize": 24, "alignment": "MiddleCenter",
+                         "raycastTarget": False, "horizontalOverflow": "Overflow", "color": TEXT_COLOR}]},
+                    {"name": "BagLabel", "components": [
+                        rect((0, 1), (390, -190), (300, 40)),
                         {"type": "Text", "text": "", "fontSize": 24, "alignment": "MiddleCenter",
                          "raycastTarget": False, "horizontalOverflow": "Overflow", "color": TEXT_COLOR}]}]},
             # The two toggles share one place: the shown one at y -70, the other parked.

@@ -5,7 +5,6 @@
 
 #include "app/Commands.h"
 #include "data/DataManager.h"
-#include "engine/ui/Widgets.h"
 #include "player/ActionController.h"
 #include "player/PlayerAnimation.h"
 #include "player/PlayerController.h"
@@ -84,16 +83,22 @@ void AddActionCommands(engine::harness::CommandTable& t) {
                       {DataManager::seedsProfile ? &DataManager::seedsProfile->seedItems : &none, &hud->seedSlot},
                       {DataManager::itemsProfile ? &DataManager::itemsProfile->items : &none, &hud->itemSlot},
                       {DataManager::bagsProfile ? &DataManager::bagsProfile->items : &none, &hud->bagSlot}};
+                  // What a press on the slot does, whether its bar is open or not.
+                  using Select = void (GameInterfaceManager::*)(GameObject*);
+                  const Select select[] = {&GameInterfaceManager::SelectToolByButton,
+                                           &GameInterfaceManager::SelectSeedByButton,
+                                           &GameInterfaceManager::SelectItemsItemByButton,
+                                           &GameInterfaceManager::SelectBagsItemByButton};
                   GameObject* slot = nullptr;
-                  for (const auto& [list, slots] : bars) {
+                  int bar = 0;
+                  for (; bar < 4 && !slot; ++bar) {
+                      const auto& [list, slots] = bars[bar];
                       for (size_t i = 0; i < list->size() && !slot; ++i)
-                          if ((*list)[i].id == id)
-                              slot = i < slots->size() ? hud->Obj((*slots)[i]) : nullptr;
+                          if ((*list)[i].id == id && i < slots->size()) slot = hud->Obj((*slots)[i]);
                       if (slot) break;
                   }
-                  auto* button = slot ? slot->GetComponent<engine::Button>() : nullptr;
-                  if (!button) return Result::Fail("hand: no bar holds " + id);
-                  button->Press();
+                  if (!slot) return Result::Fail("hand: no bar holds " + id);
+                  (hud->*select[bar])(slot);
               }
               engine::harness::StepFrames(1);
               return Result::Value(hand(*hud));
