@@ -58,6 +58,8 @@ ActionController* ActionController::Instance() {
 void ActionController::Awake() {
     instance_ = weak_from_this();
     ResetSceneState();
+    // The social button of a layout: {"target": "/ActionController", "method": "OpenSocialByButton"}.
+    RegisterMethod("OpenSocialByButton", [this] { OpenSocialByButton(); });
 }
 
 void ActionController::Start() {

@@ -99,6 +99,7 @@ engine::Routine PlayerController::StartScene() {
     if (auto* model = character.Resolve(gameObject); model && model->transform.parent())
         model->transform.SetParent(nullptr);
     if (auto* a = agent()) a->SetEnabled(true);
+    SetTextureForSpeedShoes();
     if (ObjectLibrary::IsToolsOrSeeds(inHand)) {
         PlayerAnimation::PlayIdle(false, false);
         { if (auto* h = hud()) h->ChangeIconAction(ObjectLibrary::IsSeeds(inHand) ? "Seed" : inHand, "Help"); }

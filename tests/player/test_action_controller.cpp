@@ -1,5 +1,6 @@
 // The action hub: the gate and the verb table, stamina and the collapse, the
 // input freeze, the hotbars and the action buttons' icons, the farmer's shows.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "player/VerbTable.h"
 #include "tests/player/PlayerFixture.h"
 
@@ -523,6 +525,25 @@ TEST_F(HubTest, TheHeldEntryIsTheIndexWhenItNamesTheItemElseTheFirstWithThatId) 
     EXPECT_EQ(ActionController::HeldEntry(list, -1, "Yam"), -1);
     EXPECT_FALSE(ActionController::RemoveHeldEntry(list, 0, "Yam"));
     EXPECT_EQ(list.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HubTest, TheBodyShowsTheSpeedShoesOnceTheyAreBought) {
+    auto* body = farmer->derekBody.Resolve(farmer->gameObject);
+    ASSERT_NE(body, nullptr);
+    auto* look = body->GetComponent<engine::SpriteRenderer>();
+    auto& stock = DataManager::toolShop->items;
+    stock.push_back(ToolShop("SpeedShoes", 1, "false"));
+    look->sprite = engine::Sprites::Get("Farmer");
+    PlayerController::SetTextureForSpeedShoes();
+    EXPECT_EQ(look->sprite->name, "Farmer");  // still in the shop's stock
+    stock.erase(std::remove_if(stock.begin(), stock.end(), [](const ToolShop& t) { return t.id == "SpeedShoes"; }),
+                stock.end());
+    PlayerController::SetTextureForSpeedShoes();
+    EXPECT_EQ(look->sprite->name, "FarmerSpeedShoes");
 }
 
 }  // namespace
