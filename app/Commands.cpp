@@ -60,6 +60,7 @@ engine::harness::CommandTable build() {
     AddFarmCommands(t);
     AddEconomyCommands(t);
     AddPlayerCommands(t);
+    AddActionCommands(t);
     return t;
 }
 

@@ -22,6 +22,9 @@ void AddEconomyCommands(engine::harness::CommandTable& t);
 // The farmer: walk, where (app/commands/PlayerCommands.cpp).
 void AddPlayerCommands(engine::harness::CommandTable& t);
 
+// The action button and the hand: hand, button, stamina, freeze (app/commands/ActionCommands.cpp).
+void AddActionCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 
