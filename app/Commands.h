@@ -22,6 +22,8 @@ void AddEconomyCommands(engine::harness::CommandTable& t);
 // The farmer: walk, where (app/commands/PlayerCommands.cpp).
 void AddPlayerCommands(engine::harness::CommandTable& t);
 
+// The action button and the hand: hand, button, stamina, freeze (app/commands/ActionCommands.cpp).
+void AddActionCommands(engine::harness::CommandTable& t);
 // The day cycle: calendar, dialog, ok, confirm, cancel, sleep, faint, realtime (app/commands/DayCommands.cpp).
 void AddDayCommands(engine::harness::CommandTable& t);
 

@@ -50,6 +50,7 @@
 #include "engine/ui/ObjectRef.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "data/records/GoodsProfiles.h"
 #include "player/ActionController.h"
 
 namespace Brindle {
@@ -122,20 +123,12 @@ public:
     // Each is named after the class and operation that will answer it.
     struct Hooks {
         static inline engine::Hook<bool()> GymManager_IsStartExercise{"GymManager.IsStartExercise"};
-        static inline engine::Hook<void()> ActionController_ForceHideDetail{"ActionController.ForceHideDetail"};
         static inline engine::Hook<void()> QuestManager_CheckCanClaimQuest{"QuestManager.CheckCanClaimQuest"};
-        // The HUD's own screens still to come: the hotbars and bag slots.
-        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_StartInterface{
-            "GameInterfaceManager.StartInterface"};
-        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_SetBagSlot{
-            "GameInterfaceManager.SetBagSlot"};
-        // The time machine empties the hand first.
-        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_ResetItemInHand{
-            "GameInterfaceManager.ResetItemInHand"};
-        // The farmer wakes from his rest (control back, the jump out of bed).
-        static inline engine::Hook<void()> PlayerController_EndRest{"PlayerController.EndRest"};
-        // Quitting keeps where the farmer stands.
-        static inline engine::Hook<void()> PlayerController_SetLastPosition{"PlayerController.SetLastPosition"};
+        // The first-game tutorial's help zone: one exists, and the farmer stands in it.
+        static inline engine::Hook<bool()> TriggerTutorialScript_Exists{"TriggerTutorialScript.Exists"};
+        static inline engine::Hook<bool()> TriggerTutorialScript_isInTrigger{"TriggerTutorialScript.isInTrigger"};
+        static inline engine::Hook<void()> WarehouseInterfaceManager_SetWarehouseInterface{
+            "WarehouseInterfaceManager.SetWarehouseInterface"};
         // The time machine places the villagers again; the wizard leaves after his.
         static inline engine::Hook<void()> NpcManager_UpdateForTimeMachine{"NpcManager.UpdateForTimeMachine"};
         static inline engine::Hook<void(engine::GameObject* wizard)> NpcControl_RemoveWizard{
@@ -157,7 +150,7 @@ public:
     // Element 1 is the bubble that is shown or parked, element 2 its label.
     std::vector<engine::ObjectRef> guideSell, guideBuy;
     engine::ObjectRef derekFace;
-    engine::ObjectRef buttonA, buttonB;
+    engine::ObjectRef buttonA, buttonB;  // the action button ("ButtonAction") and the detail button ("ButtonDetail")
     engine::ObjectRef timeLabel, dayLabel, seasonUI, seasonLabel;
     engine::ObjectRef moneyLabel, diamondLabel, fameLabel;
     engine::ObjectRef cooperativeLabel, cooperativeIcon, factoryLabel, factoryIcon;
@@ -179,14 +172,17 @@ public:
     float cooperativeLabelX = 0.0f, factoryLabelX = 0.0f;
     float cooperativeOrderLabelX = 0.0f, factoryOrderLabelX = 0.0f;
     float orderIconY = 0.0f, questAlertX = 0.0f, achieveNotiAlertX = 0.0f, skillPointAlertY = 0.0f;
+    // The detail button's looks: its usual sprite, and the one inside a tutorial help zone.
+    std::string normalDetailSpriteName = "Help";
+    std::string specialDetailSpriteName = "TutorialHelp";
 
     FIELDS(panelTime, panelAction, guideSell, guideBuy, derekFace, buttonA, buttonB, timeLabel, dayLabel,
            seasonUI, seasonLabel, moneyLabel, diamondLabel, fameLabel, cooperativeLabel, cooperativeIcon,
            factoryLabel, factoryIcon, levelLabel, expProgressbar, underDevelopLabel, askQuitLabel, skillPointAlert,
            questAlert, achieveNotiAlert, tutorialAnimalCheckBox, tutorialAnimalText, tutorialLabel, shopBGM,
            openShopSound, cooperativeLabelX, factoryLabelX, cooperativeOrderLabelX, factoryOrderLabelX, orderIconY,
-           questAlertX, achieveNotiAlertX, skillPointAlertY, restFadeTrans, fadeout, fadein, preFadeOut, preFadeDummy,
-           levelUpTween, upgradedTween, levelUpEffect)
+           questAlertX, achieveNotiAlertX, skillPointAlertY, normalDetailSpriteName, specialDetailSpriteName,
+           restFadeTrans, fadeout, fadein, preFadeOut, preFadeDummy, levelUpTween, upgradedTween, levelUpEffect)
 
     // The sprite names to return to on buttons A and B.
     std::string mButtonA = "Hand";
@@ -296,10 +292,6 @@ public:
     // The face sprite for the stamina left.
     static std::string FaceFor(int stamina, int maxStamina);
 
-    // ---- the HUD's screens still to come (their hooks above) ----
-    void StartInterface() { Hooks::GameInterfaceManager_StartInterface(*this); }
-    void SetBagSlot() { Hooks::GameInterfaceManager_SetBagSlot(*this); }
-
     // ---- the day cycle's screens (shell/GameInterfaceScreens.cpp) ----
     // The rest on the bench: white fade in, two game hours and full stamina,
     // fade out, then "GetRest".
@@ -355,11 +347,57 @@ public:
     // The operations of those screens that a layout reaches by name.
     using Operation = void (*)(GameInterfaceManager&);
     static const std::vector<std::pair<std::string, Operation>>& ScreenOperations();
+
+    // ---- the hotbars ----
+    // Slot i of a bar (its panel's "Slots/Slot<i>", with the children "Icon"
+    // and, on the seed and item bars, "Amount") shows element i of its list:
+    // tools (ToolsProfile), seeds (SeedsProfile), items (ItemsProfile), the
+    // bag (BagsProfile; its slots beyond BagLevel x 5 are off).
+    static constexpr int kBagSlots = 20;
+    std::vector<engine::ObjectRef> toolSlot, toolItem;
+    std::vector<engine::ObjectRef> seedSlot, seedItem, seedAmount;
+    std::vector<engine::ObjectRef> bagSlot, bagItem;
+    std::vector<engine::ObjectRef> itemSlot, itemItem, itemAmount;
+    // The four hotbar indices, class-wide and saved, in that order.
+    static void SetIndexItem(int tIndex, int sIndex, int bIndex, int iIndex);
+    // Fills the four bars and highlights the tool, bag and seed choices.
+    void StartInterface();
+    void SetToolIcon(const std::vector<engine::ObjectRef>& slots, const std::vector<engine::ObjectRef>& icons,
+                     const std::vector<ItemInBag>& tools);
+    void SetIcon(const std::vector<engine::ObjectRef>& icons, const std::vector<engine::ObjectRef>& amounts,
+                 const std::vector<ItemInBag>& items);
+    void SetIcon(const std::vector<engine::ObjectRef>& icons, const std::vector<ItemInBag>& items);
+    // Highlights the slot at index (-1: none).
+    void SetActiveSlot(const std::vector<engine::ObjectRef>& slots, int index);
+    // The bag bar shows as many slots as the bag holds things.
+    void SetBagSlot();
     // The bag bar's own part of its opening: its slots, then the bars' icons.
     void StartBagInterface() {
         SetBagSlot();
         StartInterface();
     }
+    // A press on a slot of a bar (the slot's object): the choice comes into the hand.
+    void SelectToolByButton(engine::GameObject* tool);
+    void SelectSeedByButton(engine::GameObject* seed);
+    void SelectItemsItemByButton(engine::GameObject* item);
+    void SelectBagsItemByButton(engine::GameObject* item);
+    engine::Routine SelectTool(engine::GameObject* tool);
+    engine::Routine SelectSeed(engine::GameObject* seed);
+    engine::Routine SelectItemsItem(engine::GameObject* item);
+    engine::Routine SelectBagsItem(engine::GameObject* item);
+    // Puts an item that is on no bar into the hand (the fish pond's take-out);
+    // hideAction runs when the item is taken.
+    void SelectItem(const std::string& itemId, std::function<void()> hideAction = {});
+    engine::Routine AnimateSelectItem(std::string itemId, std::function<void()> hideAction);
+    // Empties the hand.
+    void ResetItemInHand();
+    // B offers the help again (inside a tutorial help zone, its special look).
+    void CheckToResetDetailButtonToHelp();
+    void ChangeDetailBT(bool isNormal);
+    // No tutorial help zone exists.
+    static bool IsNormalDetailBT();
+    // A cooked dish taken into the hand.
+    void SetButtonForFood();
 
     // The operations a layout button or a script can reach by name: those of
     // the panel table, then the rest.
@@ -392,6 +430,10 @@ private:
     void moveOutRow(const PanelRow& row, engine::GameObject* panel);
     void slideOut(const PanelRow& row);
     void setButtonSprite(const engine::ObjectRef& button, const std::string& name);
+    void findSlots();
+    void hideBar(const char* panel);
+    void highlight(int tool, int seed, int bag, int item);
+    engine::Routine selectList(engine::GameObject* pressed, int bar);
 
     // The shared steps of the shops.
     void shopMusic();

@@ -25,6 +25,14 @@ using engine::ObjectRef;
 using engine::RectTransform;
 
 namespace {
+// The farmer lies down for a rest; the hub's scene change covers the screen.
+const engine::FillHook fillRest(PlayerController::Hooks::GameInterfaceManager_GetRestFadeScreen, [] {
+    if (GameInterfaceManager* hud = GameInterfaceManager::Instance()) hud->GetRestFadeScreen();
+});
+const engine::FillHook fillFadeOut(ActionController::Hooks::GameInterfaceManager_FadeOutScreen, [] {
+    if (GameInterfaceManager* hud = GameInterfaceManager::Instance()) hud->FadeOutScreen();
+});
+
 constexpr float kWhiteFade = 0.8f;
 constexpr float kRestHold = 2.0f;
 constexpr float kRestSeconds = 60.0f;  // two game hours
@@ -104,7 +112,7 @@ void GameInterfaceManager::FadeInRest() {
         s->Stamina = s->MaxStamina;
     }
     whiteFade(kRestHold, false, [this] { EndRest(); });
-    Hooks::PlayerController_EndRest();
+    PlayerController::EndRest();
 }
 
 void GameInterfaceManager::EndRest() {
@@ -138,7 +146,7 @@ void GameInterfaceManager::FadeInTimeMachineSpecialItem() {
 }
 
 void GameInterfaceManager::DefaultFadeInTimeMachine(std::function<void()> callBack) {
-    Hooks::GameInterfaceManager_ResetItemInHand(*this);
+    ResetItemInHand();
     // The villagers are placed for the hour before the clock turns back.
     Hooks::NpcManager_UpdateForTimeMachine();
     whiteFade(0.0f, false, std::move(callBack));
@@ -304,7 +312,7 @@ void GameInterfaceManager::ShowAskQuit() {
     if (PlayerController::onChangeScene) return;
     show(PanelObject("AskQuit"));
     MoveInterfaceOut();
-    Hooks::ActionController_ForceHideDetail();
+    if (ActionController* hub = ActionController::Instance()) hub->ForceHideDetail();
 }
 
 void GameInterfaceManager::HideAskQuit() {
@@ -323,7 +331,7 @@ void GameInterfaceManager::QuitGameByButton() {
 engine::Routine GameInterfaceManager::QuitGame() {
     timeScale(1.0f);
     TimeManager::stopTime = true;
-    Hooks::PlayerController_SetLastPosition();
+    ActionController::Hooks::PlayerController_SetLastPosition();
     DataManager::SaveProfile();
     Hooks::RenovationManager_ResetDict();
     FadeOutScreen();

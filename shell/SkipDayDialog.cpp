@@ -4,7 +4,9 @@
 #include "data/TextManager.h"
 #include "data/kit/Extensions.h"
 #include "economy/BankManager.h"
+#include "engine/core/Hook.h"
 #include "engine/ui/Widgets.h"
+#include "player/ActionController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/TimeManager.h"
 #include "shell/WarningDialog.h"
@@ -17,7 +19,10 @@ SkipDayDialog* SkipDayDialog::instance = nullptr;
 
 namespace {
 constexpr float kParked = 10000.0f;
-}
+
+// The action button facing "House".
+const engine::FillHook fillBed(ActionController::Hooks::SkipDayDialog_ShowDialog, [] { SkipDayDialog::ShowDialog(); });
+}  // namespace
 
 void SkipDayDialog::ShowDialog() {
     if (GameInterfaceManager* hud = GameInterfaceManager::Instance()) hud->OpenPanel("HouseDialog");

@@ -5,6 +5,8 @@
 #include "data/kit/Extensions.h"
 #include "economy/BankManager.h"
 #include "economy/MoneyManager.h"
+#include "player/ActionController.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Widgets.h"
 #include "shell/GameInterfaceManager.h"
@@ -19,6 +21,14 @@ namespace Brindle {
 WarningDialog* WarningDialog::instance = nullptr;
 
 namespace {
+// The hub's messages and the third collapse of a day.
+const engine::FillHook fillShow(ActionController::Hooks::WarningDialog_ShowDialog, [](const std::string& key) {
+    if (WarningDialog::instance) WarningDialog::instance->ShowDialog(key);
+});
+const engine::FillHook fillFalling(ActionController::Hooks::WarningDialog_ShowDialogFallingDown, [] {
+    if (WarningDialog::instance) WarningDialog::instance->ShowDialogFallingDown();
+});
+
 constexpr float kShown = 0.0f;
 constexpr float kParked = 10000.0f;
 // The last calendar year whose end shows the verdict: later years end the game.

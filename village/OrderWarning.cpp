@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Widgets.h"
 #include "events/SpecialItemManager.h"
+#include "player/ActionController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/WarningDialog.h"
 
@@ -16,6 +17,14 @@ namespace Brindle {
 OrderWarning* OrderWarning::instance = nullptr;
 
 namespace {
+// The action button at a board whose period's order is done.
+const engine::FillHook fillCoopOut(ActionController::Hooks::OrderWarning_ShowHaveAcceptCooperativeOrder, [] {
+    if (OrderWarning::instance) OrderWarning::instance->ShowHaveAcceptCooperativeOrder();
+});
+const engine::FillHook fillFactoryOut(ActionController::Hooks::OrderWarning_ShowHaveAcceptFactoryOrder, [] {
+    if (OrderWarning::instance) OrderWarning::instance->ShowHaveAcceptFactoryOrder();
+});
+
 constexpr float kShown = 0.0f;
 constexpr float kParked = 10000.0f;
 constexpr float kNextText = 0.2f;

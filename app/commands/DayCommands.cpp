@@ -14,7 +14,6 @@
 #include "app/Commands.h"
 #include "data/DataManager.h"
 #include "economy/BankManager.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -41,12 +40,6 @@ using engine::GameObject;
 using engine::Json;
 using engine::harness::Context;
 using engine::harness::Result;
-
-// ---- calls into features that have not landed (engine/core/Hook.h) ----
-struct DayCommandHooks {
-    // The collapse routine, as a verb tried without stamina starts it.
-    static inline engine::Hook<void()> ActionController_StartFallingDown{"ActionController.StartFallingDown"};
-};
 
 namespace {
 
@@ -366,8 +359,6 @@ void AddDayCommands(engine::harness::CommandTable& t) {
           [](Context& c) {
               const bool step = c.words.size() == 1 && c.words[0] == "step";
               if (!c.words.empty() && !step) return Result::Fail("usage: faint [step]");
-              if (!DayCommandHooks::ActionController_StartFallingDown.Filled())
-                  return Result::Fail("faint: the collapse routine (ActionController.StartFallingDown) has not landed");
               std::string error;
               if (!answerAll(nullptr, error)) return Result::Fail("faint: " + error);
               ProfileSlot* s = DataManager::Slot();
@@ -375,7 +366,8 @@ void AddDayCommands(engine::harness::CommandTable& t) {
               const int day = s->Day, season = s->Season, year = s->Year;
               s->Stamina = 0;
               s->FallingDown = 2;
-              DayCommandHooks::ActionController_StartFallingDown();
+              // As a verb tried without stamina starts it.
+              ActionController::StartFallingDown();
               const bool fell = engine::harness::StepUntil(
                   [] {
                       WarningDialog* w = WarningDialog::Instance();

@@ -11,6 +11,7 @@
 #include "events/DailyRewardInterfaceManager.h"
 #include "events/SpecialItemManager.h"
 #include "farm/FarmManager.h"
+#include "player/ActionController.h"
 #include "shell/StoryDialog.h"
 #include "tests/shell/DayFixture.h"
 #include "village/YearObjectiveManager.h"
@@ -300,7 +301,7 @@ TEST_F(ScreensTest, ARestTakesTwoHoursAndEndsWithItsMessage) {
 
 TEST_F(ScreensTest, QuittingFromAPausedPanelSavesAndLoadsTheTitle) {
     std::vector<std::string> calls;
-    GameInterfaceManager::Hooks::PlayerController_SetLastPosition.Set([&] { calls.push_back("SetLastPosition"); });
+    ActionController::Hooks::PlayerController_SetLastPosition.Set([&] { calls.push_back("SetLastPosition"); });
     GameInterfaceManager::Hooks::RenovationManager_ResetDict.Set([&] { calls.push_back("ResetDict"); });
     hud->ShowAskQuit();
     EXPECT_TRUE(GameInterfaceManager::isOnQuit);
