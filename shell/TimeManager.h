@@ -133,6 +133,10 @@ public:
     static void StepCalendar();
     // The world's nightly steps for one or two days, with the new date set.
     static void DayHooks(int days);
+    // The one-day advance's first step (the chest, the gift of the day, the
+    // elf, the free card) and its last (came from the day's end, to the house).
+    static void BeginDayChange();
+    static void FinishDayChange();
     // A story is set for today (StoryConfig: season from 1, calendar year).
     static bool IsHaveStory();
     // Today's story scene; "FarmScene" when none.
@@ -182,8 +186,6 @@ private:
     // The messages that greet a new day, shown one by one.
     static void StartOfDayChain();
     void TwoDayAdvance();
-    static void BeginDayChange();
-    static void FinishDayChange();
     engine::Routine EndOfDay();
     engine::Routine LoadScene();
     void playMusic();
