@@ -5,6 +5,7 @@
 // `cancel` press its buttons as a finger would (a tap at the button's centre
 // that must land on it) and step until the next screen waits, play has run
 // for a second, or a new scene has started.
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -363,6 +364,8 @@ void AddDayCommands(engine::harness::CommandTable& t) {
               if (!answerAll(nullptr, error)) return Result::Fail("faint: " + error);
               ProfileSlot* s = DataManager::Slot();
               if (!s) return Result::Fail("faint: the registry has no player record");
+              if (!ActionController::Instance() || !WarningDialog::Instance())
+                  return Result::Fail("faint: the scene has no action hub or no warning dialog");
               const int day = s->Day, season = s->Season, year = s->Year;
               s->Stamina = 0;
               s->FallingDown = 2;
