@@ -12,6 +12,7 @@
 #include "events/SpecialItemManager.h"
 #include "farm/FarmManager.h"
 #include "player/ActionController.h"
+#include "player/PlayerController.h"
 #include "shell/StoryDialog.h"
 #include "tests/shell/DayFixture.h"
 #include "village/YearObjectiveManager.h"
@@ -266,11 +267,11 @@ TEST_F(ScreensTest, ABannerHidesAfterItsTimeEvenWhilePaused) {
     hud->ShowLevelUp();
     EXPECT_EQ(rect("LevelUp")->anchoredPosition.y, 0.0f);
     ASSERT_NE(hud->levelUpParticle(), nullptr);
-    engine::GameObject* first = hud->levelUpParticle();
+    SceneObject first = hud->levelUpParticle();
     hud->ShowLevelUp();
     frames(1);
-    EXPECT_NE(hud->levelUpParticle(), first) << "a second banner replaces its effect";
-    EXPECT_FALSE(first->alive());
+    EXPECT_FALSE(first) << "a second banner replaces its effect";
+    EXPECT_NE(hud->levelUpParticle(), nullptr);
     engine::Time::timeScale = 0.0f;
     seconds(2.2f);
     EXPECT_EQ(rect("LevelUp")->anchoredPosition.y, 0.0f);
@@ -297,6 +298,22 @@ TEST_F(ScreensTest, ARestTakesTwoHoursAndEndsWithItsMessage) {
     seconds(2.8f);
     EXPECT_EQ(message(), "Warning: " + TextManager::GetText("GetRest"));
     EXPECT_EQ(engine::RectTransform::Of(hud->Obj(hud->restFadeTrans))->anchoredPosition.y, GameInterfaceManager::kParked);
+}
+
+TEST_F(ScreensTest, TheWizardsTimeMachineTurnsTheClockBackThreeHours) {
+    engine::GameObject* wizard = engine::GameObject::Create("NPC_Wizard");
+    engine::GameObject* gone = nullptr;
+    GameInterfaceManager::Hooks::NpcControl_RemoveWizard.Set([&](engine::GameObject* w) { gone = w; });
+    s->DayTime = TimeManager::ConvertHourToTime(15);
+    PlayerController::inHand = "Hoe";
+    hud->GetWizardTimeMachineFadeScreen();
+    seconds(0.9f);
+    EXPECT_EQ(TimeManager::Hour(), "12");
+    EXPECT_EQ(PlayerController::inHand, "Hand");
+    EXPECT_EQ(gone, wizard);
+    EXPECT_EQ(GameInterfaceManager::Hooks::NpcManager_UpdateForTimeMachine.Calls(), 1);
+    seconds(0.9f);
+    EXPECT_EQ(message(), "Warning: " + TextManager::GetText("GetTimeMachine"));
 }
 
 TEST_F(ScreensTest, QuittingFromAPausedPanelSavesAndLoadsTheTitle) {
