@@ -51,6 +51,7 @@ const TableRule kTableRules[] = {
     {"DailyMailConfig", "mails.image", {"Profile_{}"}},     // the sender on a letter
     {"EventMailConfig", "mails.image", {"Profile_{}"}},
     {"MailProfile", "mails.sender", {"Profile_{}"}},
+    {"SkillConfig", "skills.id", {"{}"}},                   // a skill's icon on its row and its help
 };
 // Keys whose values in any design table are sprite names.
 const char* const kPictureKeys[] = {"image", "PictureID"};
