@@ -1,6 +1,7 @@
 #include "village/CollectionManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "data/DataManager.h"
 #include "engine/base/Log.h"
@@ -82,6 +83,9 @@ void CollectionManager::SetStart() {
             engine::Log::Error("CollectionManager: the cell template " + collectionTitle + " could not be made");
             break;
         }
+        char name[32];
+        std::snprintf(name, sizeof name, "Cell%03d", k);
+        cell->name = name;
         cell->transform.localScale = glm::vec3(1.0f);
         if (auto* rect = engine::RectTransform::Of(cell)) rect->anchoredPosition = CellPosition(k);
         auto* ctrl = cell->GetComponent<CollectionControl>();

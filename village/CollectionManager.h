@@ -7,7 +7,7 @@
 //
 // The component is the collection panel ("Collection" of the HUD's panel
 // table, the second tab beside the quests): a grid of cells (CollectionControl)
-// in columns of 3, two columns a page, a bar of how much is collected and a
+// ("Cell" + 3 digits) in columns of 3, two columns a page, a bar of how much is collected and a
 // mark when all is. Pages slide in half a second of real time, so they slide
 // while play is paused.
 #include <string>

@@ -44,11 +44,30 @@ struct TierIndex {
         int level[3] = {-1, -1, -1};  // rows of "<base>_Level_N"
         int single = -1;              // the row whose id is the base itself (one-shot)
     };
+    // What a saved quest at a position needs for the badge, kept while the quest there keeps its id.
+    struct Saved {
+        std::string id;
+        Tiers tiers;
+        bool oneShot = false;
+    };
     const QuestConfig* table = nullptr;
     const Quest* data = nullptr;
     size_t size = 0;
     std::unordered_map<std::string, int, Hash, std::equal_to<>> byId;
     std::unordered_map<std::string, Tiers, Hash, std::equal_to<>> byBase;
+    std::vector<Saved> saved;
+
+    const Saved& savedAt(size_t i, const std::string& id) {
+        if (saved.size() <= i) saved.resize(i + 1);
+        Saved& entry = saved[i];
+        if (entry.id != id || id.empty()) {
+            entry.id = id;
+            entry.oneShot = QuestManager::IsOneShot(id);
+            auto it = byBase.find(id);
+            entry.tiers = it != byBase.end() ? it->second : Tiers();
+        }
+        return entry;
+    }
 
     void rebuild(const QuestConfig* t) {
         *this = TierIndex();
@@ -105,12 +124,10 @@ const Quest* rowOf(std::string_view tierId) {
     return nullptr;
 }
 
-// The target of a saved quest's tier without building its id: -1 for none.
-int tierObjective(const std::string& base, int tier, bool oneShot) {
+// The target of a saved quest's tier without building its id; 0 for none.
+int tierObjective(TierIndex::Tiers tiers, const std::string& base, int tier, bool oneShot) {
     TierIndex& index = tierIndex();
-    auto it = index.byBase.find(base);
-    if (it == index.byBase.end()) return 0;
-    const int row = oneShot ? it->second.single : it->second.level[tier];
+    const int row = oneShot ? tiers.single : tiers.level[tier];
     const Quest* q = rowAt(row);
     if (!q) return 0;
     // A row changed in place under the index: look it up by id instead.
@@ -242,12 +259,14 @@ void QuestManager::SetQuestCount(const std::string& id, int count) {
 bool QuestManager::AnyClaimable() {
     const QuestProfile* profile = DataManager::questProfile;
     if (!profile) return false;
-    for (const QuestData& q : profile->quests) {
-        const bool oneShot = IsOneShot(q.id);
-        const int tier = currentTier(q, oneShot);
+    TierIndex& index = tierIndex();
+    for (size_t i = 0; i < profile->quests.size(); ++i) {
+        const QuestData& q = profile->quests[i];
+        const TierIndex::Saved& entry = index.savedAt(i, q.id);
+        const int tier = currentTier(q, entry.oneShot);
         if (tier == 3) continue;  // complete: never claimable
-        if (oneShot && isTrue(q.level1)) continue;
-        if (q.count >= tierObjective(q.id, tier, oneShot)) return true;
+        if (entry.oneShot && isTrue(q.level1)) continue;
+        if (q.count >= tierObjective(entry.tiers, q.id, tier, entry.oneShot)) return true;
     }
     return false;
 }
