@@ -25,6 +25,9 @@ void AddPlayerCommands(engine::harness::CommandTable& t);
 // (app/commands/ProgressCommands.cpp).
 void AddProgressCommands(engine::harness::CommandTable& t);
 
+// The action button and the hand: hand, button, stamina, freeze (app/commands/ActionCommands.cpp).
+void AddActionCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 

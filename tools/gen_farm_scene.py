@@ -213,7 +213,7 @@ def scene():
     corners = [[-8.5, 0, 5.5], [8.5, 0, 5.5], [8.5, 0, -5.5], [-8.5, 0, -5.5]]
     waypoints = [{"name": f"Waypoint{i}", "position": p} for i, p in enumerate(corners)]
     objects = [
-        {"name": "ActionController", "components": [{"type": "ActionController"}, {"type": "TouchTargeting"}]},
+        {"name": "ActionController", "template": "Object/Player/ActionController"},
         {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
         {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
         {"name": "TimeManager", "components": [{"type": "TimeManager", **CLOCK_SOUNDS}]},

@@ -45,6 +45,7 @@ const TableRule kTableRules[] = {
     {"ShopTimeConfig", "shops.id", {"{}", "Shop_{}"}},      // the shop front and its greeter
     {"AnimalConfig", "animals.id", {"{}"}},
     {"ToolsProfile", "tools.id", {"{}", "{}Active"}},       // button A shows the tool in hand
+    {"ItemsProfile", "items.id", {"{}", "{}Active"}},       // or the entry of the item list
     {"ToolShopConfig", "tools.id", {"{}", "{}Active"}},
     {"FeatureConfig", "features.id", {"{}Map"}},            // the map unlock screen
     {"Features2Config", "features.id", {"{}Map"}},
@@ -58,11 +59,13 @@ const char* const kPictureKeys[] = {"image", "PictureID"};
 // Names the code asks for by itself; each action-button face has its pressed twin.
 const char* const kButtonFaces[] = {"Hand", "Help", "GetItem", "FullBasket", "FishingCancel", "Fishing", "Seed",
                                     "Eat", "Sleep", "Enter", "Talk", "Letter", "RefuseWater", "SendGift", "BTExercise",
-                                    "BTCancelExercise", "TrashFood", "Food", "Water", "FullWater"};
+                                    "BTCancelExercise", "TrashFood", "Food", "Water", "FullWater",
+                                    "TutorialHelp"};
 const char* const kCodeNames[] = {
     "face0", "face25", "face50", "face100",                                 // stamina faces
     "SeasonSummerUI", "SeasonRainyUI", "SeasonWinterUI",                    // season badges
     "Blank", "ToolsButtonBG_SELECT",                                        // hotbar slots
+    "FarmerSpeedShoes",                                                     // the body with the speed shoes
     "heart0", "heart1", "heart2", "heart3", "heart4",                       // friendship
     "Starcopper", "Starsilver", "StarGloden",                               // quest tiers
     "UnlockFarmTile", "UnlockCow", "UnlockChicken",                         // map unlock screen
