@@ -17,6 +17,7 @@
 #include "shell/TimeManager.h"
 #include "shell/TipInterfaceManager.h"
 #include "shell/WarningDialog.h"
+#include "village/QuestManager.h"
 
 namespace Brindle {
 
@@ -29,6 +30,9 @@ namespace {
 const engine::FillHook fillRest(PlayerController::Hooks::GameInterfaceManager_GetRestFadeScreen, [] {
     if (GameInterfaceManager* hud = GameInterfaceManager::Instance()) hud->GetRestFadeScreen();
 });
+// A quest claim that raised a level shows the banner at once.
+const engine::FillHook fillLevelUp(QuestManager::Hooks::GameInterfaceManager_ShowLevelUp,
+                                   [](GameInterfaceManager& hud) { hud.ShowLevelUp(); });
 const engine::FillHook fillFadeOut(ActionController::Hooks::GameInterfaceManager_FadeOutScreen, [] {
     if (GameInterfaceManager* hud = GameInterfaceManager::Instance()) hud->FadeOutScreen();
 });

@@ -25,6 +25,7 @@
 #include "online/CustomManager.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/WarningDialog.h"
+#include "village/AchievementChecker.h"
 #include "village/YearObjectiveManager.h"
 
 namespace Brindle {
@@ -148,7 +149,7 @@ void TimeManager::StartOfDayChain() {
     if (!s) return;
     MailBoxManager::AddPreMail();
     if (s->Day == 1 && s->Season == 0 && s->Year == 1)
-        Hooks::AchievementChecker_AchievementUnlock(engine::Settings::Get("applicationIdentifier") + ".firstday", 100);
+        AchievementChecker::AchievementUnlock(AchievementChecker::Id(".firstday"), 100);
     if (s->AlertObjective == "true") {
         // The objective's morning: only its alert; a due reward is paid without its panel.
         if (GameInterfaceManager* h = hud()) h->HideInterface();

@@ -68,10 +68,7 @@ public:
         static inline engine::Hook<void()> ForestManager_SetNewForestProduct{"ForestManager.SetNewForestProduct"};
         static inline engine::Hook<void()> ForestManager_SetNewForest2Product{"ForestManager.SetNewForest2Product"};
         static inline engine::Hook<void()> EventManager_OnHideTip{"EventManager.OnHideTip"};
-        // The morning.
-        static inline engine::Hook<void(const std::string& id, int percent)> AchievementChecker_AchievementUnlock{
-            "AchievementChecker.AchievementUnlock"};
-        // Animals sold the evening before: their slots emptied, the payment answered.
+        // The morning: the animals sold the evening before (their slots emptied, the payment answered).
         static inline engine::Hook<int()> AnimalManager_CheckAnimalWasSell{"AnimalManager.CheckAnimalWasSell"};
         // Animals sick too long are removed; the texts about them queue in listWarning.
         static inline engine::Hook<void()> AnimalManager_CheckAnimalDied{"AnimalManager.CheckAnimalDied"};

@@ -164,8 +164,8 @@ TEST_F(AdvanceTest, TheNextSceneByYearEndFameAndStory) {
     } cases[] = {
         {4, 0, 1, 0, "StoryMeetTida"},       // day 5 of Summer 2012 has a story
         {5, 0, 1, 0, "HomeScene"},
-        {30, 2, 1, 300, "StoryEndYearGood"}, // 2012's objective is 300 fame
-        {30, 2, 1, 299, "StoryEndYearBad"},
+        {30, 2, 1, 100, "StoryEndYearGood"}, // 2012's objective is 100 fame
+        {30, 2, 1, 99, "StoryEndYearBad"},
         {30, 2, 4, 1500, "StoryEndGameGood"},
         {30, 2, 4, 10, "StoryEndGameBad"},
     };
@@ -278,7 +278,7 @@ TEST_F(ChainTest, TheYearEndVerdictByClockAndByBed) {
         s->Day = 30;
         s->Season = 2;
         s->Year = 1;
-        s->Fame = 300;
+        s->Fame = 100;
         s->Money = 1000;
         s->DayTime = byBed ? 100.0f : 539.5f;
         DataManager::orderProfile->stores.at(0).passDay = 0;
@@ -288,7 +288,7 @@ TEST_F(ChainTest, TheYearEndVerdictByClockAndByBed) {
         EXPECT_EQ(throughTheChain(),
                   byBed ? (std::vector<std::string>{"ObjectiveAlertEndYear", "ShowEndYearReward"})
                         : (std::vector<std::string>{"EndDay", "ObjectiveAlertEndYear", "ShowEndYearReward"}));
-        EXPECT_EQ(s->Money, 1000 + 10000) << "2012's reward for its 300 fame";
+        EXPECT_EQ(s->Money, 1000 + 5000) << "2012's reward for its 100 fame";
         EXPECT_EQ(passDay(), 2) << "the verdict ages the orders by two days";
         EXPECT_EQ(tip()->state, byBed ? "SkipDay" : "EndDay");
     }
@@ -312,7 +312,7 @@ TEST_F(ChainTest, AnOverdueLoanIsCollectedAndTheChainKeepsItsPath) {
         s->Season = c.season;
         s->Year = 1;
         s->Money = 500;
-        s->Fame = 50;
+        s->Fame = 50;  // short of 2012's 100: no reward
         s->Loan = Loan(1000, 100, c.loanDay, c.season, 1);
         s->DayTime = std::string(c.entry) == "clock" ? 539.5f : 100.0f;
         house();

@@ -76,15 +76,15 @@ TEST_F(ScreensTest, ShowOperationsFillTheirPlaceholdersAndTheLastWins) {
     EXPECT_EQ(message(), "ShopSeeds: " + TextManager::GetText("FullBag")) << "the second show wins";
     dialog()->ShowEndYearDialog("over", "skip");
     EXPECT_TRUE(dialog()->isSkip);
-    s->Fame = 300;
+    s->Fame = 100;
     s->Year = 1;
     const int money = s->Money;
     dialog()->ShowEndYearReward();
     EXPECT_EQ(dialog()->ShownKey(), "YearObjectiveCompleted") << "fame equal to the objective completes it";
-    EXPECT_EQ(s->Money, money + 10000);
-    s->Year = 4;  // 2015: objective 1500
+    EXPECT_EQ(s->Money, money + 5000);
+    s->Year = 4;  // 2015: objective 1000
     dialog()->ShowEndYearReward();
-    EXPECT_EQ(dialog()->ShownText(), "You did not reach this year's goal of 1500 fame.");
+    EXPECT_EQ(dialog()->ShownText(), "You did not reach this year's goal of 1000 fame.");
 }
 
 TEST_F(ScreensTest, TheMorningChainStepByStep) {
@@ -117,8 +117,6 @@ TEST_F(ScreensTest, TheMorningChainStepByStep) {
 }
 
 TEST_F(ScreensTest, AnimalsSoldPayWithTheCoinBoosterAndTheFirstDayIsAnAchievement) {
-    std::vector<std::string> achieved;
-    Hooks::AchievementChecker_AchievementUnlock.Set([&](const std::string& id, int) { achieved.push_back(id); });
     Hooks::AnimalManager_CheckAnimalWasSell.Set([] { return 500; });
     SpecialItemManager::CreateSpecialData("coin", 2, 3);
     s->DayTime = 0.0f;
@@ -126,8 +124,7 @@ TEST_F(ScreensTest, AnimalsSoldPayWithTheCoinBoosterAndTheFirstDayIsAnAchievemen
     house();
     EXPECT_EQ(s->Money, 1000);
     EXPECT_EQ(message(), "AnimalSold: Your animals were sold for 500 coins.");
-    ASSERT_EQ(achieved.size(), 1u);
-    EXPECT_EQ(achieved[0], engine::Settings::Get("applicationIdentifier") + ".firstday");
+    EXPECT_TRUE(DataManager::Player()->IsInQueuePostAchievement(engine::Settings::Get("applicationId") + ".firstday"));
 }
 
 TEST_F(ScreensTest, TheObjectiveMorningShowsOnlyItsAlertAndPaysTheRewardDirectly) {
@@ -139,8 +136,8 @@ TEST_F(ScreensTest, TheObjectiveMorningShowsOnlyItsAlertAndPaysTheRewardDirectly
     s->Diamond = 10;
     house();
     EXPECT_EQ(s->AlertObjective, "true");
-    EXPECT_EQ(YearObjectiveManager::objective, 300);
-    EXPECT_EQ(message(), "ObjectiveAlert: This year's goal: reach 300 fame!");
+    EXPECT_EQ(YearObjectiveManager::objective, 100);
+    EXPECT_EQ(message(), "ObjectiveAlert: This year's goal: reach 100 fame!");
     EXPECT_EQ(s->Diamond, 11) << "the day's reward without its panel";
     EXPECT_EQ(Hooks::AnimalManager_CheckAnimalWasSell.Calls(), 0) << "the chain ends with the alert";
     ok();
