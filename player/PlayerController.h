@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/ui/ObjectRef.h"
@@ -22,8 +23,28 @@ class AudioSource;
 
 namespace Brindle {
 
+class GameInterfaceManager;
+class WarpPoint;
+
 class PlayerController : public engine::Behaviour {
 public:
+    // ---- calls into features that have not landed (engine/core/Hook.h) ----
+    struct Hooks {
+        // The scene's one-button message: a text key and the state its OK acts on.
+        static inline engine::Hook<void(const std::string& key, const std::string& state)> WarningDialog_ShowDialog{
+            "WarningDialog.ShowDialog"};
+        // The villagers go to the stand points of the hour before the scene changes.
+        static inline engine::Hook<void()> NpcManager_UpdateStandPoint{"NpcManager.UpdateStandPoint"};
+        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_FadeOutScreen{
+            "GameInterfaceManager.FadeOutScreen"};
+        // Leaving the house for the farm puts the arrow to the house away.
+        static inline engine::Hook<void()> HomeArrowScript_ResetHomeArrow{"HomeArrowScript.ResetHomeArrow"};
+        // The farmer's shows: the carried item on his head, the speed shoes' look.
+        static inline engine::Hook<void()> PlayerController_ShowItemOnHead{"PlayerController.ShowItemOnHead"};
+        static inline engine::Hook<void()> PlayerController_SetTextureForSpeedShoes{
+            "PlayerController.SetTextureForSpeedShoes"};
+    };
+
     // ---- class-wide ----
     static inline std::string inHand = "Hand";  // "Hand" for nothing, else a tool, seed or item id
     static inline int tileActive = -1;          // index of the sensed plot, -1 none
@@ -35,6 +56,8 @@ public:
     static inline bool haveCollisionInFront = false;  // halted before an obstacle; no walking towards the target
     static inline bool walkAway = false;              // walking out through a warp gate
     static inline bool onChangeScene = false;         // a scene change has begun
+    // The text key of the latest warp refused ("" when none since the last one that went).
+    static inline std::string warpRefusal;
 
     static PlayerController* instance();
     static PlayerController* Instance() { return instance(); }
@@ -56,6 +79,21 @@ public:
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+
+    // ---- warps and the saved pose ----
+    // Walks out through a gate tagged "WarpPoint": the bookkeeping is saved and
+    // the next scene loads through the loading scene; the park's gate opens the
+    // park's lobby instead, and only with a network.
+    engine::Routine Warp(WarpPoint* warp);
+    // The mini-game warp: the first unmet condition (level, network, sign-in
+    // but for the active mine) is shown and the farmer stays; otherwise play
+    // will continue here and the mini-game loads directly.
+    engine::Routine WarpFromNPC(WarpPoint* warp);
+    // The farmer's pose, kept for his next entry into this scene.
+    static void SetLastPosition();
+    // No pose kept: the next scene places him by the spawn table.
+    static void ResetLastPosition();
 
     // ---- sensing (run by the sensing step) ----
     void TileChecking(engine::GameObject* tile);

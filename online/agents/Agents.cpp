@@ -102,4 +102,9 @@ void FacebookSocial::GetProfilePicture(const std::string&, PictureSlot) {
     Log::Info(std::string("FacebookSocial.GetProfilePicture: ") + kNotAvailable);
 }
 
+engine::Task<FeedShareResult> ISocial::FeedShare(const FeedPost&) {
+    Log::Info(std::string("FeedShare: ") + kNotAvailable);
+    return ReadyTask(FeedShareResult{kNotAvailable, ""});
+}
+
 }  // namespace Brindle
