@@ -62,6 +62,7 @@ engine::harness::CommandTable build() {
     AddFarmCommands(t);
     AddEconomyCommands(t);
     AddPlayerCommands(t);
+    AddSceneCommands(t);
     return t;
 }
 

@@ -21,6 +21,9 @@ void AddFarmCommands(engine::harness::CommandTable& t);
 void AddEconomyCommands(engine::harness::CommandTable& t);
 // The farmer: walk, where (app/commands/PlayerCommands.cpp).
 void AddPlayerCommands(engine::harness::CommandTable& t);
+// The title menu, scene changes, warps and the device: title, newgame, continue, scene-info, warp,
+// goto, network, app, device, quality (app/commands/SceneCommands.cpp).
+void AddSceneCommands(engine::harness::CommandTable& t);
 
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);

@@ -579,8 +579,8 @@ def home_scene():
         {"name": "Bed", "position": [-5, 0.1, 2.5], "components": [flat("Home_Bed", 3, 4)]},
         {"name": "Door", "position": [6, 0.05, -4.85], "components": [flat("Door", 1.6, 0.6, 1)]},
         # The door to the farm: the farmer stops at it (no walk out of the house).
-        *gate("FarmScene", [6, 0, -4.9], [1.6, 2, 0.6], post=False),
-        spawn("WarpPoint(Farm)", [6, 0, -4], 0),
+        *gate("FarmScene", [6, 0, -4.7], [1.6, 2, 1.0], post=False),
+        spawn("WarpPoint(Farm)", [6, 0, -3.2], 0),
     ]
     # The rooms that renovation builds, each behind its own wall until then.
     room_objects = []
