@@ -89,6 +89,7 @@ engine::Routine LoadInTransitionController::LoadLevelWithProgress() {
     co_await engine::NextFrame();
     CancelInvoke("StartProgress");
     if (isStartProgress) setLabel("%: 100 ");
+    co_await engine::NextFrame();
     op->allowSceneActivation = true;
 }
 
