@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Terrain.h"
 #include "player/ActionController.h"
 #include "player/PlayerController.h"
@@ -142,10 +143,15 @@ WarpPoint* findGate(const std::string& target) {
     return byScene;
 }
 
+// A finger held on the ground there for a few frames: a walk that a halt in
+// front of something cancelled starts again once he has turned away from it.
 bool walkTo(const glm::vec3& at) {
-    if (!Brindle::TouchTargeting::WalkAlong(engine::Ray({at.x, 1000.0f, at.z}, {0.0f, -1.0f, 0.0f}))) return false;
-    ActionController::moving = true;
-    engine::harness::StepFrames(1);
+    const engine::Ray down({at.x, 1000.0f, at.z}, {0.0f, -1.0f, 0.0f});
+    for (int i = 0; i < 3; ++i) {
+        if (!Brindle::TouchTargeting::WalkAlong(down)) return false;
+        ActionController::moving = true;
+        engine::harness::StepFrames(1);
+    }
     return true;
 }
 
@@ -172,6 +178,21 @@ Result warp(const std::string& target) {
         farmer->StartCoroutine(farmer->WarpFromNPC(gate), "WarpFromNPC");
     } else {
         glm::vec3 at = gate->GetWarpPoint()->position();
+        // Still standing in the gate (a warp it refused): a step out first, as a
+        // player would, since a gate acts when it is entered.
+        glm::vec3 min, max;
+        if (auto* box = gateObject->GetComponent<engine::Collider>()) {
+            box->GetBounds(min, max);
+            glm::vec3 p = farmer->transform().position();
+            const float r = 0.5f;
+            if (p.x > min.x - r && p.x < max.x + r && p.z > min.z - r && p.z < max.z + r) {
+                glm::vec3 away{p.x - at.x, 0.0f, p.z - at.z};
+                if (glm::length(away) < 0.01f) away = {0.0f, 0.0f, 1.0f};
+                const float reach = glm::length(glm::vec2(max.x - min.x, max.z - min.z)) / 2.0f + 1.5f;
+                walkTo(at + glm::normalize(away) * reach);
+                engine::harness::StepUntil([farmer] { return !farmer->agent() || !farmer->agent()->hasPath(); }, 10.0f);
+            }
+        }
         if (!walkTo(at)) return Result::Fail("warp: no ground at " + target);
     }
     const bool done = engine::harness::StepUntil(
