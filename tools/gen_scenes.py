@@ -577,10 +577,10 @@ def home_scene():
          "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 6,
                          "backgroundColor": [0.35, 0.27, 0.2, 1]}, {"type": "AudioListener"}]},
         {"name": "Bed", "position": [-5, 0.1, 2.5], "components": [flat("Home_Bed", 3, 4)]},
-        {"name": "Door", "position": [6, 0.05, -4.85], "components": [flat("Door", 1.6, 0.6, 1)]},
+        {"name": "Door", "position": [2, 0.05, -4.85], "components": [flat("Door", 1.6, 0.6, 1)]},
         # The door to the farm: the farmer stops at it (no walk out of the house).
-        *gate("FarmScene", [6, 0, -4.7], [1.6, 2, 1.0], post=False),
-        spawn("WarpPoint(Farm)", [6, 0, -3.2], 0),
+        *gate("FarmScene", [2, 0, -4.7], [1.6, 2, 1.0], post=False),
+        spawn("WarpPoint(Farm)", [2, 0, -3.2], 0),
     ]
     # The rooms that renovation builds, each behind its own wall until then.
     room_objects = []

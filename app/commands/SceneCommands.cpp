@@ -231,12 +231,21 @@ Result gotoScene(const std::string& scene) {
         [&] {
             note();
             const std::string now = activeScene();
-            return !now.empty() && now != Brindle::ScreenController::kTransition && !labels.empty();
+            if (now.empty() || now == Brindle::ScreenController::kTransition || labels.empty()) return false;
+            PlayerController* farmer = PlayerController::instance();
+            return !farmer || (farmer->agent() && farmer->agent()->isActiveAndEnabled());
         },
         10.0f);
     return Result::Value(Json{{"scene", activeScene()},
                               {"sceneToLoad", Brindle::ScreenController::sceneToLoad},
                               {"labels", labels}});
+}
+
+// The whole answer, or its member KEY when one is named.
+Result member(const Json& all, const Context& c, const char* usage) {
+    if (c.words.empty()) return Result::Value(all);
+    if (c.words.size() != 1 || !all.contains(c.words[0])) return Result::Fail(std::string("usage: ") + usage);
+    return Result::Value(all[c.words[0]]);
 }
 
 bool integer(const std::string& text, int& out) {
@@ -250,21 +259,30 @@ bool integer(const std::string& text, int& out) {
 }  // namespace
 
 void AddSceneCommands(engine::harness::CommandTable& t) {
-    t.Add("title", "title: the title menu's state (touchable, choice, switches, popup, sign-in, the last address opened)",
+    t.Add("title", "title [KEY]: the title menu's state (touchable, choice, switches, popup, sign-in, the last "
+                   "address opened), or its member KEY",
           [](Context& c) {
-              if (!c.words.empty()) return Result::Fail("usage: title");
               MainMenu* m = MainMenu::Instance();
               if (!m) return Result::Fail("the scene has no title menu");
-              return Result::Value(titleState(*m));
+              return member(titleState(*m), c, "title [KEY]");
           });
     t.Add("newgame", "newgame: starts a new game from the title menu (confirming when asked) and waits for its scene",
           [](Context& c) { return c.words.empty() ? start(true) : Result::Fail("usage: newgame"); });
     t.Add("continue", "continue: continues from the title menu and waits for the scene",
           [](Context& c) { return c.words.empty() ? start(false) : Result::Fail("usage: continue"); });
-    t.Add("scene-info", "scene-info: the scene, the warp bookkeeping, the spawn, the farmer's place and the gates",
-          [](Context& c) { return c.words.empty() ? Result::Value(sceneInfo()) : Result::Fail("usage: scene-info"); });
-    t.Add("warp", "warp TARGET: walks the farmer into the gate named TARGET or leading to it, until the next scene",
-          [](Context& c) { return c.words.size() == 1 ? warp(c.words[0]) : Result::Fail("usage: warp TARGET"); });
+    t.Add("scene-info", "scene-info [KEY]: the scene, the warp bookkeeping, the spawn, the farmer's place and the gates",
+          [](Context& c) { return member(sceneInfo(), c, "scene-info [KEY]"); });
+    t.Add("warp", "warp TARGET [KEY]: walks the farmer into the gate named TARGET or leading to it, until the next "
+                  "scene; scene-info and the refusal's text (or one member KEY)",
+          [](Context& c) {
+              if (c.words.empty() || c.words.size() > 2) return Result::Fail("usage: warp TARGET [KEY]");
+              Result r = warp(c.words[0]);
+              if (c.words.size() == 2 && r.value) {
+                  if (!r.value->contains(c.words[1])) return Result::Fail("warp: no member " + c.words[1]);
+                  r.value = (*r.value)[c.words[1]];
+              }
+              return r;
+          });
     t.Add("goto", "goto SCENE: changes scene through the loading scene; its labels in order",
           [](Context& c) { return c.words.size() == 1 ? gotoScene(c.words[0]) : Result::Fail("usage: goto SCENE"); });
     t.Add("network", "network on|off: the device's network reachability", [](Context& c) {
@@ -287,19 +305,19 @@ void AddSceneCommands(engine::harness::CommandTable& t) {
               engine::Device::SetHardware(cpus, memory);
               return Result::Ok();
           });
-    t.Add("quality", "quality: the quality level, the device's figures and the scene's terrain settings",
+    t.Add("quality", "quality [KEY]: the quality level, the device's figures and the scene's terrain settings",
           [](Context& c) {
-              if (!c.words.empty()) return Result::Fail("usage: quality");
               Json terrain = nullptr;
               if (auto* tr = engine::Terrain::activeTerrain())
                   terrain = Json{{"maxLOD", tr->heightmapMaximumLOD},
                                  {"pixelError", tr->heightmapPixelError},
                                  {"detailDensity", tr->detailObjectDensity}};
               auto* q = Brindle::QualityManager::instance;
-              return Result::Value(Json{{"level", q ? q->determinedLevel : engine::QualitySettings::GetQualityLevel()},
-                                        {"processors", engine::Device::processorCount()},
-                                        {"graphicsMemory", engine::Device::graphicsMemorySize()},
-                                        {"terrain", terrain}});
+              return member(Json{{"level", q ? q->determinedLevel : engine::QualitySettings::GetQualityLevel()},
+                                 {"processors", engine::Device::processorCount()},
+                                 {"graphicsMemory", engine::Device::graphicsMemorySize()},
+                                 {"terrain", terrain}},
+                            c, "quality [KEY]");
           });
 }
 
