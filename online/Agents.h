@@ -33,7 +33,7 @@ public:
 struct FeedPost {
     std::string link, linkName, caption, description, picture;
 };
-struct FeedShareResult {
+struct ShareResult {
     std::string error;
     std::string rawResult;
 };
@@ -51,7 +51,7 @@ public:
     virtual engine::Task<bool> Invite() = 0;
     virtual void GetProfilePicture(const std::string& userId, PictureSlot picture) = 0;
     // Shares to the player's own feed; an agent without a network client answers with an error.
-    virtual engine::Task<FeedShareResult> FeedShare(const FeedPost& post);
+    virtual engine::Task<ShareResult> FeedShare(const FeedPost& post);
 };
 
 class IAnalytic {

@@ -1,5 +1,7 @@
 #include "online/ShareManager.h"
 
+#include <algorithm>
+
 #include "data/DataManager.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
@@ -27,14 +29,10 @@ void ShareManager::OnDestroy() {
 }
 
 const ShareObject* ShareManager::GetShareObject(const std::string& id) {
-    const ShareConfig* config = DataManager::shareConfig;
-    if (!config) return nullptr;
-    for (const ShareObject& o : config->objects)
-        if (o.ID == id) return &o;
-    return nullptr;
+    return DataManager::shareConfig ? DataManager::shareConfig->Find(id) : nullptr;
 }
 
-FeedPost ShareManager::PostOf(const ShareObject& entry, const Replacements* data) {
+FeedPost ShareManager::PostOf(const ShareObject& entry, const ShareReplacements* data) {
     const ShareObject* fallback = GetShareObject("default");
     auto field = [&](const std::string ShareObject::*member) {
         const std::string& own = entry.*member;
@@ -56,14 +54,13 @@ FeedPost ShareManager::PostOf(const ShareObject& entry, const Replacements* data
     return post;
 }
 
-void ShareManager::Post(const std::string& id, const Replacements* data,
-                        std::function<void(const FeedShareResult&)> callback) {
+void ShareManager::Post(const std::string& id, const ShareReplacements* data, ShareCallback callback) {
     const ShareObject* entry = GetShareObject(id);
     if (!entry) return;
-    engine::Task<FeedShareResult> answer = Social::FeedShare(PostOf(*entry, data));
+    engine::Task<ShareResult> answer = Social::FeedShare(PostOf(*entry, data));
     if (!callback) return;
     // The answer arrives on the main loop.
-    ThenTask<bool>(answer, [callback](FeedShareResult r) {
+    ThenTask<bool>(answer, [callback](ShareResult r) {
         callback(r);
         return true;
     });
@@ -87,5 +84,52 @@ void ShareManager::OpenFacebookURL() {
 void ShareManager::OpenTwitterURL() {
     if (std::string url = engine::Settings::Get(kTwitterPageSetting); !url.empty()) engine::Application::OpenURL(url);
 }
+
+// ---- achievements ----
+
+bool ShareManager::isAchievementUnlocked(const std::string& id) {
+    const PlayerProfile* player = DataManager::Player();
+    return player && std::find(player->achievements.begin(), player->achievements.end(), id) !=
+                         player->achievements.end();
+}
+
+void ShareManager::UnlockAchievement(const std::string& id) {
+    PlayerProfile* player = DataManager::Player();
+    if (!player || isAchievementUnlocked(id)) return;
+    player->achievements.push_back(id);
+    DataManager::SaveProfile();
+}
+
+void ShareManager::PostAchievement(const std::string& id, float /*percent*/, std::function<void(bool)> callback) {
+    postAchievementCallback = std::move(callback);
+    UnlockAchievement(id);
+    // Without an entry nothing would be posted and no answer would come: the popup would wait for ever.
+    if (!DataManager::shareConfig || !DataManager::shareConfig->Find(id)) {
+        engine::Log::Warning("ShareManager: no share entry for " + id + "; the post fails");
+        PostAchievementCallback({"no share entry", ""});
+        return;
+    }
+    if (!Hooks::ShareManager_Post.Filled()) {
+        PostAchievementCallback({"not available", ""});
+        return;
+    }
+    Hooks::ShareManager_Post(id, nullptr, [](const ShareResult& result) { PostAchievementCallback(result); });
+}
+
+void ShareManager::PostAchievementCallback(const ShareResult& result) {
+    const bool succeeded = result.error.empty() && result.rawResult.find("cancelled") == std::string::npos;
+    // A verdict may start the next post, which keeps a callback of its own.
+    auto callback = std::move(postAchievementCallback);
+    postAchievementCallback = nullptr;
+    if (callback) callback(succeeded);
+}
+
+// The achievement post reaches the feed post through its hook.
+namespace {
+const engine::FillHook fillPost(ShareManager::Hooks::ShareManager_Post,
+                                [](const std::string& id, const ShareReplacements* data, ShareCallback callback) {
+                                    ShareManager::Post(id, data, std::move(callback));
+                                });
+}  // namespace
 
 }  // namespace Brindle

@@ -1,17 +1,38 @@
 #pragma once
-// The action hub's class-wide state: what the farmer faces and walks to, and
-// whether the player has control. The farmer, the HUD, the tutorials and many
-// screens read and write it between frames. The hub's buttons and verbs live
-// with the hub; this header holds only the shared state.
+// The action hub of the farmer, one per gameplay scene. Its class-wide state
+// (what the farmer faces and walks to, whether the player has control) is read
+// and written by the farmer, the HUD, the tutorials and many screens between
+// frames. A press on one of the HUD's action buttons (`ActionButton`) runs the
+// dispatch routine `CommandAction`: the gate, the button's command, and for
+// the action button the verb table (player/VerbTable.h). The hub hosts the
+// verbs' routines, the stamina rules and the input freeze.
+//
+// The verbs of features still to come are reached through one hook each
+// (`ActionController::Hooks`, named after the class and operation that will
+// answer it); the feature fills the hook from its own file:
+//     static const engine::FillHook f(ActionController::Hooks::ActionController_InseminateSeed,
+//                                     [](ActionController& hub) { hub.StartCoroutine(InseminateSeed(hub)); });
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/ObjectRef.h"
+
+namespace engine {
+class AudioSource;
+class NavMeshAgent;
+}  // namespace engine
 
 namespace Brindle {
+
+struct ItemInBag;
 
 // A scene object remembered across frames; empty once it is gone (a scene change).
 class SceneObject {
@@ -47,6 +68,7 @@ public:
     static inline const std::string HOMETRASH = "HomeTrash";
     static inline const std::string COOKBOOK = "Cookbook";
 
+    // ---- class-wide state ----
     static inline float distance = 0.55f;          // the farmer stops nearer than this to point
     static inline glm::vec3 point{0.0f};           // walk target; zero: no walk
     static inline std::string ground = "Normal";   // "FarmArea", "MineArea", "GrainArea" or "Normal"
@@ -70,12 +92,190 @@ public:
     static inline bool canSelect = true;           // taps may select; false during an input freeze
     static inline bool onMoveback = false;         // stepping back from a tapped plot
 
+    // ---- calls into features that have not landed (engine/core/Hook.h) ----
+    // Each is named after the class and operation that will answer it. The
+    // verbs take the scene's hub; the feature starts its routine on it.
+    using Verb = engine::Hook<void(ActionController&)>;
+    struct Hooks {
+        // Field and grain plots, the well, throwing away.
+        static inline Verb ActionController_PutDownObjectToTile{"ActionController.PutDownObjectToTile"};
+        static inline Verb ActionController_InseminateSeed{"ActionController.InseminateSeed"};
+        static inline Verb ActionController_Manure{"ActionController.Manure"};
+        static inline Verb ActionController_ActionTiles{"ActionController.ActionTiles"};
+        static inline Verb ActionController_GrainTileAction{"ActionController.GrainTileAction"};
+        static inline Verb ActionController_RefuseWater{"ActionController.RefuseWater"};
+        static inline engine::Hook<void(ActionController&, bool)> ActionController_ThrowAwayObject{
+            "ActionController.ThrowAwayObject"};
+        // Rocks, dig spots, firewood and forests.
+        static inline Verb ActionController_ActionMine{"ActionController.ActionMine"};
+        static inline Verb ActionController_ActionHiddenObject{"ActionController.ActionHiddenObject"};
+        static inline Verb ActionController_ChopFirewood{"ActionController.ChopFirewood"};
+        static inline Verb ActionController_PickForestProduct{"ActionController.PickForestProduct"};
+        static inline Verb ActionController_CutForestProduct{"ActionController.CutForestProduct"};
+        static inline engine::Hook<engine::GameObject*()> SelectTileController_TargetTileObj{
+            "SelectTileController.TargetTileObj"};
+        // Whether the log (by its id) can be chopped today.
+        static inline engine::Hook<bool(engine::GameObject*)> FirewoodManager_CheckIsActive{
+            "FirewoodManager.CheckIsActive"};
+        static inline engine::Hook<void()> WoodShedController_OnClickWoodShed{"WoodShedController.OnClickWoodShed"};
+        // Hand and bag: eating, special items, the bag, villagers, the chest, animals.
+        static inline Verb ActionController_EatFood{"ActionController.EatFood"};
+        static inline Verb ActionController_UseSpecailItem{"ActionController.UseSpecailItem"};
+        static inline Verb ActionController_TakeObjectToBag{"ActionController.TakeObjectToBag"};
+        static inline Verb ActionController_ManageDiamondInHand{"ActionController.ManageDiamondInHand"};
+        static inline Verb ActionController_GiveItemToNPC{"ActionController.GiveItemToNPC"};
+        static inline Verb ActionController_TalkToNPC{"ActionController.TalkToNPC"};
+        static inline Verb ActionController_TalkToChest{"ActionController.TalkToChest"};
+        static inline Verb ActionController_AnimalTalk{"ActionController.AnimalTalk"};
+        static inline Verb ActionController_AnimalMedicine{"ActionController.AnimalMedicine"};
+        static inline Verb ActionController_FeedStable{"ActionController.FeedStable"};
+        static inline Verb ActionController_CollectAnimalProduct{"ActionController.CollectAnimalProduct"};
+        static inline engine::Hook<std::string(engine::GameObject*)> NpcControl_id{"NpcControl.id"};
+        static inline engine::Hook<bool(const std::string&)> NpcManager_IsHaveMet{"NpcManager.IsHaveMet"};
+        static inline engine::Hook<int(engine::GameObject*)> AnimalControl_sickDay{"AnimalControl.sickDay"};
+        static inline engine::Hook<bool(engine::GameObject*)> StableControl_IsHaveFood{"StableControl.IsHaveFood"};
+        static inline engine::Hook<void(const std::string&, const std::string&)>
+            NpcDialogInterfaceManager_ShowSignDialog{"NpcDialogInterfaceManager.ShowSignDialog"};
+        // Shops, boards and notices.
+        static inline engine::Hook<bool(const std::string&)> ActionController_IsShopOpen{"ActionController.IsShopOpen"};
+        static inline engine::Hook<void(const std::string&)> ActionController_OpenShop{"ActionController.OpenShop"};
+        static inline engine::Hook<void(const std::string&)> ActionController_WarningCloseShop{
+            "ActionController.WarningCloseShop"};
+        static inline Verb ActionController_OpenNoticeWarpPoint{"ActionController.OpenNoticeWarpPoint"};
+        static inline engine::Hook<void()> OrderWarning_ShowHaveAcceptCooperativeOrder{
+            "OrderWarning.ShowHaveAcceptCooperativeOrder"};
+        static inline engine::Hook<void()> OrderWarning_ShowHaveAcceptFactoryOrder{
+            "OrderWarning.ShowHaveAcceptFactoryOrder"};
+        // The day: bed, rest, the warning dialog.
+        static inline engine::Hook<void()> SkipDayDialog_ShowDialog{"SkipDayDialog.ShowDialog"};
+        static inline engine::Hook<void()> RestInterfaceManager_ShowDialog{"RestInterfaceManager.ShowDialog"};
+        static inline engine::Hook<void(const std::string&)> WarningDialog_ShowDialog{"WarningDialog.ShowDialog"};
+        static inline engine::Hook<void()> WarningDialog_ShowDialogFallingDown{"WarningDialog.ShowDialogFallingDown"};
+        // The house: gym, kitchen, fridge, cupboard, trash, cookbook.
+        static inline engine::Hook<void()> ExerciseMachineManager_StopExercise{"ExerciseMachineManager.StopExercise"};
+        static inline engine::Hook<void(engine::GameObject*)> ExerciseMachineManager_StartStopExercise{
+            "ExerciseMachineManager.StartStopExercise"};
+        static inline engine::Hook<void()> SeasoningCupboardManager_Open{"SeasoningCupboardManager.Open"};
+        static inline engine::Hook<void()> FridgeManager_Open{"FridgeManager.Open"};
+        static inline engine::Hook<void(engine::GameObject*)> CookingManager_Open{"CookingManager.Open"};
+        static inline engine::Hook<void()> TrashController_Trash{"TrashController.Trash"};
+        static inline engine::Hook<void()> CookbookInterfaceManager_Open{"CookbookInterfaceManager.Open"};
+        // Fishing and the pond.
+        static inline Verb ActionController_Fishing{"ActionController.Fishing"};
+        static inline Verb ActionController_CancelFishing{"ActionController.CancelFishing"};
+        static inline engine::Hook<void()> FishPondUIController_Open{"FishPondUIController.Open"};
+        static inline engine::Hook<bool(const std::string&)> FishPondManager_IsFish{"FishPondManager.IsFish"};
+        static inline engine::Hook<bool()> FishPondManager_IsMax{"FishPondManager.IsMax"};
+        static inline engine::Hook<void(const std::string&)> FishPondManager_AddFish{"FishPondManager.AddFish"};
+        // Warps, the tutorial's help zones, the social screen.
+        static inline engine::Hook<void(engine::GameObject*)> PlayerController_WarpFromNPC{
+            "PlayerController.WarpFromNPC"};
+        static inline engine::Hook<void()> PlayerController_SetLastPosition{"PlayerController.SetLastPosition"};
+        static inline engine::Hook<void()> TriggerTutorialPanelManager_Open{"TriggerTutorialPanelManager.Open"};
+        static inline engine::Hook<void()> GameInterfaceManager_FadeOutScreen{"GameInterfaceManager.FadeOutScreen"};
+    };
+
+    // ---- set on the scene object ----
+    engine::ObjectRef detail;                        // the player-detail panel
+    engine::ObjectRef panelClose;                    // its close strip
+    std::vector<engine::ObjectRef> showDetailButtom; // the show and the hide button
+    engine::ObjectRef activeTouch;                   // the tap marker
+    engine::AudioClip axeSound, hammerSound, sickleSound, hoeSound, refuseWaterSound, wateringSound, waterOutSound,
+        shovelSound, keepSound, pickAxeSound, wrongToolSound, inseminateSound, manureSound, bagSound, throwSound,
+        eatSound, fishingStartSound, fishingEndSound, giveItemNpcSound;
+    std::string manureEffect, waterSplashEffect;     // templates
+    bool isTutorial = false;                         // every touch is ignored while set
+    FIELDS(detail, panelClose, showDetailButtom, activeTouch, axeSound, hammerSound, sickleSound, hoeSound,
+           refuseWaterSound, wateringSound, waterOutSound, shovelSound, keepSound, pickAxeSound, wrongToolSound,
+           inseminateSound, manureSound, bagSound, throwSound, eatSound, fishingStartSound, fishingEndSound,
+           giveItemNpcSound, manureEffect, waterSplashEffect, isTutorial)
+
+    // ---- the scene's state ----
+    bool isShowDetail = false;
+    bool isFishing = false;
+    bool isCancelFishing = false;
+    float fishingTime = 0.0f;
+    float waitTime = 0.0f;
+    bool isHaveShoes = false;
+    int layerMask = 0;
+    SceneObject playerCharacter;
+    SceneObject foodtrayActive;  // "InteracFoodTray" where the scene has one
+    float preNavSpeed = 0.0f;
+    engine::NavMeshAgent* playerAgent() const;
+
+    // The scene's hub: the one that started last, else the first found; nullptr without one.
+    static ActionController* Instance();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    static void SetControlable(bool on) { controllable = on; }
+    static void SetCanMove(bool on) { canMove = on; }
+    static void SetCanSelect(bool on) { canSelect = on; }
     // Cancels the walk target.
     static void ResetPoint() { point = glm::vec3(0.0f); }
     // The values every scene with a hub starts from.
     static void ResetSceneState();
 
-    void Awake() override { ResetSceneState(); }
+    // ---- buttons ----
+    // Every action button of the HUD and of the paused panels: runs the
+    // dispatch routine with the button's name as the command.
+    void ActionButton(engine::GameObject* button);
+    engine::Routine CommandAction(std::string command);
+    // The player-detail panel slides in (ShowDetail) or out (ForceHideDetail).
+    void ShowDetail();
+    void ForceHideDetail();
+    engine::Routine ShowDetail(bool isShow);
+    void OpenSocialByButton();
+    engine::Routine OpenSocial();
+    static constexpr const char* kSocialScene = "SocialScene";
+
+    // ---- stamina and the input freeze ----
+    // Some stamina is left.
+    static bool CanDoAction();
+    // Charges every ActionConfig row of that id (none: nothing).
+    static void UsedStamina(const std::string& id);
+    // Takes the cost off the stamina (never below 0); with a tool or seed in
+    // hand, crossing a half or a quarter of the maximum stops the farmer tired.
+    static void UseStamina(int cost);
+    // The collapse: the third of a day sends the player to bed, two days on.
+    static void StartFallingDown();
+    engine::Routine FallingDown();
+    // Input taken for that long in game time. One deadline serves every
+    // freeze: control comes back when the latest one ends (not during an
+    // exercise, a cast or its cancel), taps 0.1 s after it.
+    static void FreezingForAWhile(float seconds);
+    engine::Routine Freezing(float seconds);
+    // When the latest freeze ends, in scaled game seconds (Time::time).
+    static inline double frozenUntil = 0.0;
+
+    // ---- shared by the verbs ----
+    // Plays one of the hub's clips on its own source.
+    void PlaySound(const engine::AudioClip& clip);
+    // The wrong-tool sound; nothing else changes.
+    void WrongTool() { PlaySound(wrongToolSound); }
+    // The entry of a hotbar list that holds the item in hand: the index when
+    // it is in range and names that item, else the first entry with that id,
+    // else -1 (nothing is to be removed).
+    static int HeldEntry(const std::vector<ItemInBag>& list, int index, const std::string& id);
+    // Removes the held entry (HeldEntry); false when there is none.
+    static bool RemoveHeldEntry(std::vector<ItemInBag>& list, int index, const std::string& id);
+
+private:
+    engine::Routine PausedPanel(std::string command);
+    void detailCommand();
+    engine::AudioSource* audio();
+    static inline std::weak_ptr<engine::Component> instance_;
+    std::weak_ptr<engine::Component> agent_;
+};
+
+// On a HUD button whose name is one of the hub's commands ("ButtonAction",
+// "TabSeeds", "CloseBag", ...): a click runs the scene's hub's ActionButton
+// with the button itself, as layouts cannot pass an object to a method.
+class ActionButtonLink : public engine::Behaviour {
+public:
+    void Awake() override;
 };
 
 }  // namespace Brindle

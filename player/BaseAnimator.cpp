@@ -49,6 +49,16 @@ void BaseAnimator::SetUseTimeScale(bool useTimeScale) {
     for (auto* a : list) a->SetUpdateMode(mode);
 }
 
+std::string BaseAnimator::StateName() const {
+    Animator* a = first();
+    const engine::AnimatorController* c = a ? a->runtimeController() : nullptr;
+    if (!c || c->layers.empty()) return "";
+    const int hash = a->GetCurrentAnimatorStateInfo(0).fullPathHash;
+    for (const auto& state : c->layers[0].states)
+        if (state.fullPathHash == hash) return state.name;
+    return "";
+}
+
 int BaseAnimator::GetNameHash() const {
     Animator* a = first();
     return a ? a->GetCurrentAnimatorStateInfo(0).fullPathHash : -1;

@@ -38,6 +38,8 @@ public:
     int GetNameHash() const;
     bool IsState(int hash) const { return GetNameHash() == hash; }
     bool IsName(const std::string& name) const;
+    // The short name of the first existing state machine's current base-layer state ("Idle"); "" when none.
+    std::string StateName() const;
     // The state machines driven, in lookup order (those destroyed since are skipped).
     std::vector<engine::Animator*> animators() const;
 

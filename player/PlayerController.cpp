@@ -14,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Device.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Sprite.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "player/FrontTable.h"
@@ -71,6 +73,10 @@ void PlayerController::Start() {
     instance_ = weak_from_this();
     // Held by the object itself from here on: the model leaves the farmer's node.
     character.Set(character.Resolve(gameObject));
+    for (engine::ObjectRef* ref : {&head, &hand, &eatPos, &waterArea, &derekBody}) ref->Set(ref->Resolve(gameObject));
+    if (auto* zone = waterArea.Resolve(gameObject)) zone->SetActive(false);
+    toolInHand = nullptr;
+    isGetRest = false;
     HideShoesParticle();
     walkAway = false;
     haveCollisionInFront = false;
@@ -100,12 +106,13 @@ engine::Routine PlayerController::StartScene() {
     if (auto* model = character.Resolve(gameObject); model && model->transform.parent())
         model->transform.SetParent(nullptr);
     if (auto* a = agent()) a->SetEnabled(true);
+    SetTextureForSpeedShoes();
     if (ObjectLibrary::IsToolsOrSeeds(inHand)) {
         PlayerAnimation::PlayIdle(false, false);
         { if (auto* h = hud()) h->ChangeIconAction(ObjectLibrary::IsSeeds(inHand) ? "Seed" : inHand, "Help"); }
     } else {
         PlayerAnimation::PlayIdle(true, false);
-        Hooks::PlayerController_ShowItemOnHead();
+        ShowItemOnHead();
         { if (auto* h = hud()) h->ChangeIconAction(ObjectLibrary::IsFood(inHand) ? "Eat" : "Hand",
                                       BagHasRoom() ? "GetItem" : "FullBasket"); }
     }
@@ -115,7 +122,6 @@ engine::Routine PlayerController::StartScene() {
     if (engine::SceneManager::GetActiveScene().name == ScreenController::animalScene && s &&
         s->TutorialAnimal != "true" && !TimeManager::IsEndDay())
         if (auto* h = hud()) h->ShowTutorialAnimal();
-    Hooks::PlayerController_SetTextureForSpeedShoes();
 }
 
 // ---- warps ----
@@ -140,7 +146,7 @@ void refuse(const std::string& key) {
 
 void leaveScene() {
     PlayerController::Hooks::NpcManager_UpdateStandPoint();
-    if (auto* h = hud()) PlayerController::Hooks::GameInterfaceManager_FadeOutScreen(*h);
+    ActionController::Hooks::GameInterfaceManager_FadeOutScreen();
     TimeManager::stopTime = true;
 }
 }  // namespace
@@ -214,6 +220,17 @@ engine::Routine PlayerController::WarpFromNPC(WarpPoint* warp) {
     engine::SceneManager::LoadScene(target);
 }
 
+// The hub's verbs reach the warp and the saved pose through its hooks.
+namespace {
+const engine::FillHook fillWarpFromNpc(ActionController::Hooks::PlayerController_WarpFromNPC, [](GameObject* o) {
+    auto* p = PlayerController::instance();
+    auto* warp = o ? o->GetComponent<WarpPoint>() : nullptr;
+    if (p && warp) p->StartCoroutine(p->WarpFromNPC(warp), "WarpFromNPC");
+});
+const engine::FillHook fillSetLastPosition(ActionController::Hooks::PlayerController_SetLastPosition,
+                                           [] { PlayerController::SetLastPosition(); });
+}  // namespace
+
 void PlayerController::SetLastPosition() {
     auto* p = instance();
     ProfileSlot* s = DataManager::Slot();
@@ -239,6 +256,32 @@ void PlayerController::ResetLastPosition() {
 void PlayerController::Update() {
     walkingStep();
     poseStep();
+    if (isGetRest) restWalk();
+}
+
+// The walk to bed: facing the rest point, walking until 0.2 away, then lying down.
+void PlayerController::restWalk() {
+    GameObject* rest = restPoint.get();
+    if (!rest) {
+        isGetRest = false;
+        return;
+    }
+    const glm::vec3 to = rest->transform.position();
+    faceAtOwnHeight(to);
+    if (!PlayerAnimation::IsWalking()) {
+        PlayerAnimation::PlayWalk(false);
+        ResetActionButton();
+    }
+    glm::vec3 d = to - transform().position();
+    if (glm::length(glm::vec2(d.x, d.z)) > 0.2f) {
+        if (auto* a = agent()) a->SetDestination(to);
+        return;
+    }
+    ResetPath();
+    transform().setRotation(rest->transform.rotation());
+    PlayerAnimation::PlayIdle(!ObjectLibrary::IsToolsOrSeeds(inHand));
+    StartCoroutine(GetRest(), "GetRest");
+    isGetRest = false;
 }
 
 void PlayerController::walkingStep() {
@@ -598,6 +641,146 @@ bool PlayerController::BagHasRoom() {
     auto* bag = DataManager::bagsProfile;
     int count = bag ? static_cast<int>(bag->items.size()) : 0;
     return count < DataManager::maxItemInBag();
+}
+
+// ---- shows ----
+
+std::string PlayerController::ToolModel(const std::string& id) const {
+    const std::pair<const char*, const std::string*> models[] = {
+        {"Watering", &refusePot}, {"Watering2", &waterPotLv2},    {"Hoe", &hoe},
+        {"PickAxe", &pickAxe},    {"Axe", &axe},                  {"Shovel", &shovel},
+        {"Sickle", &sickle},      {"Hammer", &hammer},            {"Fishing", &fishingRod},
+        {"CowMedicine", &cowMedicine}, {"ChickenMedicine", &chickenMedicine}, {"Scarecrow", &scarecrow},
+        {"DogsHouse", &dogsHouse}};
+    for (const auto& [key, model] : models)
+        if (id == key) return *model;
+    return "";
+}
+
+std::string PlayerController::ActionModel(const std::string& action) const {
+    if (action == "Watering") return wateringPot;
+    if (action == "Watering2") return waterPotLv2;
+    if (action == "CowMedicine") return cowMedicine;
+    if (action == "ChickenMedicine") return chickenMedicine;
+    return "";
+}
+
+namespace {
+// Makes a model at an anchor's place and hangs it there; nullptr when either is missing.
+GameObject* hangAt(GameObject* anchor, const std::string& model) {
+    if (!anchor || model.empty() || !engine::Resources::Exists(model + ".json")) return nullptr;
+    GameObject* o = engine::Instantiate(model, anchor->transform.position(), anchor->transform.rotation());
+    if (o) o->transform.SetParent(&anchor->transform);
+    return o;
+}
+GameObject* firstChild(GameObject* anchor) {
+    return anchor && anchor->transform.childCount() > 0 ? anchor->transform.GetChild(0)->gameObject : nullptr;
+}
+}  // namespace
+
+void PlayerController::ShowTools() {
+    auto* p = instance();
+    if (!p || inHand == "Hand") return;
+    DestroyTools();
+    p->toolInHand = hangAt(p->anchor(p->hand), p->ToolModel(inHand));
+}
+
+void PlayerController::ShowTools(const std::string& action) {
+    auto* p = instance();
+    if (!p) return;
+    DestroyTools();
+    p->toolInHand = hangAt(p->anchor(p->hand), p->ActionModel(action));
+}
+
+void PlayerController::DestroyTools() {
+    auto* p = instance();
+    if (!p) return;
+    if (GameObject* tool = p->toolInHand.get()) engine::World::Get().Destroy(tool);
+    p->toolInHand = nullptr;
+}
+
+std::string PlayerController::CarriedModel(const std::string& id) {
+    const char* folder = "Product";
+    if (id == "Grass" || id == "Log" || id == "Stone") folder = "Environment";
+    else if (id == "Scarecrow" || id == "DogsHouse") folder = "Tools";
+    return std::string("Object/") + folder + "/" + id;
+}
+
+void PlayerController::ShowItemOnHead() {
+    auto* p = instance();
+    if (!p) return;
+    const std::string model = CarriedModel(inHand);
+    if (!engine::Resources::Exists(model + ".json")) {
+        engine::Log::Warning("No Model: " + model);
+        return;
+    }
+    hangAt(p->anchor(p->head), model);
+    if (inHand == "Diamond")
+        if (auto* hub = ActionController::Instance()) ActionController::Hooks::ActionController_ManageDiamondInHand(*hub);
+}
+
+void PlayerController::HideItemOnHead() {
+    auto* p = instance();
+    if (!p) return;
+    for (GameObject* child : {firstChild(p->anchor(p->head)), firstChild(p->anchor(p->eatPos))})
+        if (child) engine::World::Get().Destroy(child);
+}
+
+void PlayerController::MoveFromHeadToEat() {
+    auto* p = instance();
+    GameObject* item = p ? firstChild(p->anchor(p->head)) : nullptr;
+    GameObject* mouth = p ? p->anchor(p->eatPos) : nullptr;
+    if (!item || !mouth) return;
+    item->transform.SetParent(&mouth->transform, false);
+    item->transform.localPosition = glm::vec3(0.0f);
+    item->transform.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void PlayerController::ChangeEatItemRotation() {
+    auto* p = instance();
+    if (GameObject* item = p ? firstChild(p->anchor(p->eatPos)) : nullptr) {
+        item->transform.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        item->transform.localPosition = glm::vec3(0.0f);
+    }
+}
+
+void PlayerController::SetTextureForSpeedShoes() {
+    auto* p = instance();
+    if (!p || !IsHaveShoes() || p->speedShoesTexture.empty()) return;
+    if (GameObject* body = p->anchor(p->derekBody))
+        if (auto* r = body->GetComponent<engine::SpriteRenderer>()) r->sprite = engine::Sprites::Get(p->speedShoesTexture);
+}
+
+void PlayerController::ActiveWaterArea() {
+    if (auto* p = instance()) p->StartCoroutine(p->WaterArea(), "ActiveWaterArea");
+}
+
+engine::Routine PlayerController::WaterArea() {
+    GameObject* zone = anchor(waterArea);
+    if (!zone) co_return;
+    zone->SetActive(true);
+    co_await engine::WaitForSeconds(0.2f);
+    if (GameObject* still = anchor(waterArea)) still->SetActive(false);
+}
+
+void PlayerController::SetRest() {
+    auto* p = instance();
+    if (!p) return;
+    AC::controllable = false;
+    p->restPoint = GameObject::Find("RestPoint");
+    p->isGetRest = true;
+}
+
+engine::Routine PlayerController::GetRest() {
+    co_await engine::WaitForSeconds(0.3f);
+    PlayerAnimation::SleepJump();
+    co_await engine::WaitForSeconds(1.0f);
+    Hooks::GameInterfaceManager_GetRestFadeScreen();
+}
+
+void PlayerController::EndRest() {
+    AC::controllable = true;
+    PlayerAnimation::JumpFromSleep();
 }
 
 }  // namespace Brindle

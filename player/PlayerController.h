@@ -30,19 +30,17 @@ class PlayerController : public engine::Behaviour {
 public:
     // ---- calls into features that have not landed (engine/core/Hook.h) ----
     struct Hooks {
-        // The scene's one-button message: a text key and the state its OK acts on.
+        // The scene's one-button message: a text key and the state its OK acts on
+        // (the two-argument form; the hub's ActionController::Hooks has the key-only one).
         static inline engine::Hook<void(const std::string& key, const std::string& state)> WarningDialog_ShowDialog{
             "WarningDialog.ShowDialog"};
         // The villagers go to the stand points of the hour before the scene changes.
         static inline engine::Hook<void()> NpcManager_UpdateStandPoint{"NpcManager.UpdateStandPoint"};
-        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_FadeOutScreen{
-            "GameInterfaceManager.FadeOutScreen"};
         // Leaving the house for the farm puts the arrow to the house away.
         static inline engine::Hook<void()> HomeArrowScript_ResetHomeArrow{"HomeArrowScript.ResetHomeArrow"};
-        // The farmer's shows: the carried item on his head, the speed shoes' look.
-        static inline engine::Hook<void()> PlayerController_ShowItemOnHead{"PlayerController.ShowItemOnHead"};
-        static inline engine::Hook<void()> PlayerController_SetTextureForSpeedShoes{
-            "PlayerController.SetTextureForSpeedShoes"};
+        // The rest screen's fade, once the farmer lies in bed.
+        static inline engine::Hook<void()> GameInterfaceManager_GetRestFadeScreen{
+            "GameInterfaceManager.GetRestFadeScreen"};
     };
 
     // ---- class-wide ----
@@ -72,7 +70,17 @@ public:
     engine::ObjectRef checkRight;
     engine::ObjectRef shoesParticle;  // walking effect of the speed shoes
     engine::AudioClip walkSound;
-    FIELDS(character, checkLeft, checkRight, shoesParticle, walkSound)
+    // Anchors of the carried item, the tool in the hand and the item being eaten.
+    engine::ObjectRef head, hand, eatPos;
+    // The tool models shown in the hand (templates).
+    std::string axe, hammer, hoe, sickle, wateringPot, refusePot, waterPotLv2, shovel, scarecrow, dogsHouse, pickAxe,
+        fishingRod, cowMedicine, chickenMedicine;
+    engine::ObjectRef waterArea;      // the watering splash zone, normally off
+    engine::ObjectRef derekBody;      // the body's renderer
+    std::string speedShoesTexture;    // the body's picture with the speed shoes on
+    FIELDS(character, checkLeft, checkRight, shoesParticle, walkSound, head, hand, eatPos, axe, hammer, hoe, sickle,
+           wateringPot, refusePot, waterPotLv2, shovel, scarecrow, dogsHouse, pickAxe, fishingRod, cowMedicine,
+           chickenMedicine, waterArea, derekBody, speedShoesTexture)
 
     void Awake() override;
     void Start() override;
@@ -129,6 +137,35 @@ public:
     // The bag holds fewer than BagLevel x 5 things.
     static bool BagHasRoom();
 
+    // ---- shows (on the scene's farmer; nothing without one) ----
+    // The model of the tool in hand at the hand anchor (none for the empty hand, a seed or an item).
+    static void ShowTools();
+    // The model for a verb: the cans and the medicines.
+    static void ShowTools(const std::string& action);
+    static void DestroyTools();
+    // The template of the tool model for the hand (no argument) or for a verb; "" for none.
+    std::string ToolModel(const std::string& id) const;
+    std::string ActionModel(const std::string& action) const;
+    // "Object/<folder>/<id>" of a carried item: "Environment" for the weeds,
+    // "Tools" for the scarecrow and the dog house, "Product" for the rest.
+    static std::string CarriedModel(const std::string& id);
+    // The item in hand above the head; a diamond then goes to the wallet.
+    static void ShowItemOnHead();
+    static void HideItemOnHead();
+    static void MoveFromHeadToEat();
+    static void ChangeEatItemRotation();
+    // The body shows the speed shoes once they are owned.
+    static void SetTextureForSpeedShoes();
+    // The splash zone on for 0.2 s.
+    static void ActiveWaterArea();
+    engine::Routine WaterArea();
+    // The walk to bed: input taken, the farmer walks to "RestPoint" and lies down.
+    static void SetRest();
+    engine::Routine GetRest();
+    static void EndRest();
+    bool IsGetRest() const { return isGetRest; }
+    engine::GameObject* ToolInHand() const { return toolInHand.get(); }
+
     // The field's plot components, read by their registered fields so that
     // the farmer needs no more of them than their row and column.
     struct PlotCell {
@@ -141,6 +178,8 @@ public:
 private:
     engine::Routine StartScene();
     void walkingStep();
+    void restWalk();
+    engine::GameObject* anchor(const engine::ObjectRef& ref) const { return ref.Resolve(gameObject); }
     void poseStep();
     void arrivalTurn();
     void modelFollow();
@@ -160,6 +199,8 @@ private:
     SceneObject interactTile, interactForest, interactFoodTray;
     bool isWalking = false;
     bool isGetRest = false;
+    SceneObject toolInHand;
+    SceneObject restPoint;
     glm::vec3 gatePoint{0.0f};
     engine::AudioSource* audio_ = nullptr;
 };

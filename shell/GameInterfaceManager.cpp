@@ -1,5 +1,6 @@
 #include "shell/GameInterfaceManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -17,6 +18,9 @@
 #include "engine/core/ClassState.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "player/PlayerAnimation.h"
+#include "data/ObjectLibrary.h"
 #include "online/Social.h"
 #include "player/ActionController.h"
 #include "player/PlayerController.h"
@@ -29,6 +33,13 @@ using engine::ObjectRef;
 using engine::RectTransform;
 
 GameInterfaceManager* GameInterfaceManager::instance = nullptr;
+
+namespace {
+// A modal screen coming up slides the player-detail panel out.
+void forceHideDetail() {
+    if (auto* hub = ActionController::Instance()) hub->ForceHideDetail();
+}
+}  // namespace
 
 namespace {
 int64_t searchedInFrame = -1;  // the frame in which a search found no HUD
@@ -85,6 +96,8 @@ std::vector<PanelRow> builtInPanels() {
          &G::StartInterface},
         {"Seed", "Panels/PanelSeed", S::Tab, P | D, {"", "ShowSeedInterface", "HideSeed", "HideSeedInterface"}},
         {"Item", "Panels/PanelItem", S::Tab, P | D, {"", "ShowItemInterface", "HideItem", "HideItemInterface"}},
+        // The tab strip over the three bars: shown and hidden with them.
+        {"Tabs", "Panels/PanelTabs", S::Tab, D, {"", "", "", ""}},
         {"Bag", "Panels/PanelBag", S::Modal, P | D, {"ShowBag", "", "HideBag", ""}, &G::StartBagInterface},
         // Dialogs.
         {"HouseDialog", "Panels/PanelHouseDialog", S::Pause, kMoveOutDeactivates | P | D,
@@ -142,9 +155,11 @@ struct StepSet {
     std::array<std::string, 4> names;
     std::array<std::unique_ptr<engine::Hook<void(GameInterfaceManager&)>>, 4> hooks;
 };
+// Never destroyed: hooks live as long as the program (the reset registry keeps
+// their names and states, and a destroyed map would take them at exit).
 std::map<std::string, StepSet>& steps() {
-    static std::map<std::string, StepSet> all;
-    return all;
+    static auto* all = new std::map<std::string, StepSet>();
+    return *all;
 }
 
 constexpr const char* kOpNames[4] = {"Open", "Reshow", "Close", "MoveOut"};
@@ -178,6 +193,11 @@ const std::vector<std::pair<std::string, Op>>& ownOperations() {
         BRINDLE_OP(RechangeIconAction),
         BRINDLE_OP(SetDefualtIconAction),
         BRINDLE_OP(CheckToShowBasket),
+        BRINDLE_OP(StartInterface),
+        BRINDLE_OP(SetBagSlot),
+        BRINDLE_OP(ResetItemInHand),
+        BRINDLE_OP(CheckToResetDetailButtonToHelp),
+        BRINDLE_OP(SetButtonForFood),
         BRINDLE_OP(OrderInterface),
         BRINDLE_OP(CheckQueueAchievementNotiShow),
     };
@@ -364,7 +384,7 @@ void GameInterfaceManager::openRow(const PanelRow& row, GameObject* panel) {
         case S::Modal: showIt(); break;
     }
     slideOut(row);
-    Hooks::ActionController_ForceHideDetail();
+    forceHideDetail();
 }
 
 void GameInterfaceManager::reshowRow(const PanelRow& row, GameObject* panel) {
@@ -447,6 +467,7 @@ void GameInterfaceManager::Awake() {
     if (GameObject* o = Obj(factoryIcon)) factoryIconScale_ = o->transform.localScale;
     for (const std::string& name : OperationNames())
         RegisterMethod(name, [this, name] { Call(name); });
+    findSlots();
 }
 
 void GameInterfaceManager::OnDestroy() {
@@ -475,7 +496,10 @@ void GameInterfaceManager::Start() {
     CheckQueueAchievementNotiShow();
 }
 
-void GameInterfaceManager::Update() { UpdateReadouts(); }
+void GameInterfaceManager::Update() {
+    UpdateReadouts();
+    if (engine::Input::GetKeyUp("T")) SetDefualtIconAction();
+}
 
 // ---- slides ----
 
@@ -585,7 +609,7 @@ void GameInterfaceManager::ShowWarehouse() {
     ShowGuideSell();
     for (const char* p : {"Warehouse", "Warehouse1", "BG"}) show(PanelObject(p));
     StartCoroutine(MoveInterface(false, kQuickSlide));
-    Hooks::ActionController_ForceHideDetail();
+    forceHideDetail();
     Step("Warehouse", PanelOp::Open)(*this);
     SoundManager::SetSoundBGM(shopBGM);
 }
@@ -617,7 +641,7 @@ engine::Routine GameInterfaceManager::ShowInApp() {
     trigger(PanelObject("InApp"), UITriggerIdInfo::moveCenterInTrigger1p5);
     co_await engine::WaitForSeconds(kSlide);
     HideInterface();
-    Hooks::ActionController_ForceHideDetail();
+    forceHideDetail();
 }
 
 void GameInterfaceManager::ShowInAppInterface() {
@@ -666,7 +690,11 @@ void GameInterfaceManager::setButtonSprite(const ObjectRef& button, const std::s
     GameObject* o = Obj(button);
     if (!o) return;
     if (auto* img = o->GetComponent<engine::Image>()) img->sprite = engine::Sprites::Get(name);
-    if (auto* b = o->GetComponent<engine::Button>()) b->pressedSprite = engine::Sprites::Get(name + "Active");
+    if (auto* b = o->GetComponent<engine::Button>()) {
+        b->pressedSprite = engine::Sprites::Get(name + "Active");
+        // The detail button keeps its look while it cannot be pressed.
+        b->disabledSprite = &button == &buttonB ? engine::Sprites::Get(name) : nullptr;
+    }
 }
 
 namespace {
@@ -855,6 +883,331 @@ void GameInterfaceManager::CheckQueueAchievementNotiShow() {
     bool show = p && p->HasQueuePostAchievement() && Social::Info.loggedIn;
     setX(achieveNotiAlert, show ? achieveNotiAlertX : kBadgeParked);
 }
+
+// ---- the hotbars ----
+
+namespace {
+using Refs = std::vector<ObjectRef>;
+// The bars, in the order of the selection routines.
+enum Bar { kTool, kSeed, kItem, kBag };
+constexpr const char* kBarPanel[] = {"Tool", "Seed", "Item", "Bag"};
+
+GameObject* at(const GameInterfaceManager& hud, const Refs& refs, size_t i) {
+    return i < refs.size() ? hud.Obj(refs[i]) : nullptr;
+}
+void halfNativeSize(engine::Image& icon) {
+    icon.SetNativeSize();
+    if (auto* r = engine::RectTransform::Of(icon.gameObject)) r->sizeDelta *= 0.5f;
+}
+const std::vector<ItemInBag>& noItems() {
+    static const std::vector<ItemInBag> none;
+    return none;
+}
+const std::vector<ItemInBag>& tools() { return DataManager::toolsProfile ? DataManager::toolsProfile->tools : noItems(); }
+const std::vector<ItemInBag>& seeds() {
+    return DataManager::seedsProfile ? DataManager::seedsProfile->seedItems : noItems();
+}
+const std::vector<ItemInBag>& itemList() {
+    return DataManager::itemsProfile ? DataManager::itemsProfile->items : noItems();
+}
+const std::vector<ItemInBag>& bag() { return DataManager::bagsProfile ? DataManager::bagsProfile->items : noItems(); }
+void setHand(const std::string& id) {
+    PlayerController::inHand = id;
+    if (ProfileSlot* s = DataManager::Slot()) s->InHand = id;
+}
+}  // namespace
+
+void GameInterfaceManager::findSlots() {
+    Refs* slots[] = {&toolSlot, &seedSlot, &itemSlot, &bagSlot};
+    Refs* icons[] = {&toolItem, &seedItem, &itemItem, &bagItem};
+    Refs* amounts[] = {nullptr, &seedAmount, &itemAmount, nullptr};
+    for (int bar = kTool; bar <= kBag; ++bar) {
+        slots[bar]->clear();
+        icons[bar]->clear();
+        if (amounts[bar]) amounts[bar]->clear();
+        GameObject* panel = PanelObject(kBarPanel[bar]);
+        engine::Transform* list = panel ? panel->transform.Find("Slots") : nullptr;
+        for (int i = 0; list; ++i) {
+            engine::Transform* slot = list->Find("Slot" + std::to_string(i));
+            if (!slot) break;
+            ObjectRef ref;
+            ref.Set(slot->gameObject);
+            slots[bar]->push_back(ref);
+            ObjectRef icon, amount;
+            if (engine::Transform* t = slot->Find("Icon")) icon.Set(t->gameObject);
+            if (engine::Transform* t = slot->Find("Amount")) amount.Set(t->gameObject);
+            icons[bar]->push_back(icon);
+            if (amounts[bar]) amounts[bar]->push_back(amount);
+            if (auto* button = slot->gameObject->GetComponent<engine::Button>()) {
+                GameObject* pressed = slot->gameObject;
+                button->onClick.AddListener([this, bar, pressed] {
+                    switch (bar) {
+                        case kTool: SelectToolByButton(pressed); break;
+                        case kSeed: SelectSeedByButton(pressed); break;
+                        case kItem: SelectItemsItemByButton(pressed); break;
+                        default: SelectBagsItemByButton(pressed); break;
+                    }
+                });
+            }
+        }
+    }
+}
+
+void GameInterfaceManager::SetIndexItem(int tIndex, int sIndex, int bIndex, int iIndex) {
+    PlayerController::toolIndex = tIndex;
+    PlayerController::seedIndex = sIndex;
+    PlayerController::bagIndex = bIndex;
+    PlayerController::itemIndex = iIndex;
+    if (ProfileSlot* s = DataManager::Slot()) {
+        s->ToolsIndex = tIndex;
+        s->SeedsIndex = sIndex;
+        s->BagsIndex = bIndex;
+        s->ItemsIndex = iIndex;
+    }
+}
+
+void GameInterfaceManager::StartInterface() {
+    SetToolIcon(toolSlot, toolItem, tools());
+    SetIcon(seedItem, seedAmount, seeds());
+    SetIcon(itemItem, itemAmount, itemList());
+    SetIcon(bagItem, bag());
+    SetActiveSlot(toolSlot, PlayerController::toolIndex);
+    SetActiveSlot(bagSlot, PlayerController::bagIndex);
+    SetActiveSlot(seedSlot, PlayerController::seedIndex);
+}
+
+void GameInterfaceManager::SetToolIcon(const Refs& slots, const Refs& icons, const std::vector<ItemInBag>& list) {
+    for (size_t i = 0; i < slots.size(); ++i) {
+        GameObject* slot = at(*this, slots, i);
+        GameObject* icon = at(*this, icons, i);
+        auto* button = slot ? slot->GetComponent<engine::Button>() : nullptr;
+        if (i < list.size()) {
+            if (button) button->interactable = true;
+            if (auto* img = icon ? icon->GetComponent<engine::Image>() : nullptr) {
+                img->sprite = engine::Sprites::Get(list[i].image);
+                halfNativeSize(*img);
+            }
+        } else {
+            setActive(icon, false);
+            if (button) button->interactable = false;
+        }
+    }
+}
+
+void GameInterfaceManager::SetIcon(const Refs& icons, const Refs& amounts, const std::vector<ItemInBag>& list) {
+    for (size_t i = list.size(); i < icons.size(); ++i) {
+        setActive(at(*this, icons, i), false);
+        setActive(at(*this, amounts, i), false);
+    }
+    for (size_t i = 0; i < list.size() && i < icons.size(); ++i) {
+        if (GameObject* icon = at(*this, icons, i)) {
+            icon->SetActive(true);
+            if (auto* img = icon->GetComponent<engine::Image>()) {
+                img->sprite = engine::Sprites::Get(list[i].image);
+                halfNativeSize(*img);
+            }
+        }
+        GameObject* amount = at(*this, amounts, i);
+        if (list[i].consumable == "true") {
+            if (auto* t = amount ? amount->GetComponent<engine::Text>() : nullptr) t->text = std::to_string(list[i].amount);
+            setActive(amount, true);
+        } else {
+            // A count on a thing that is not used up would only mislead.
+            setActive(amount, false);
+        }
+    }
+}
+
+void GameInterfaceManager::SetIcon(const Refs& icons, const std::vector<ItemInBag>& list) { SetIcon(icons, {}, list); }
+
+void GameInterfaceManager::SetActiveSlot(const Refs& slots, int index) {
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (GameObject* slot = at(*this, slots, i))
+            if (auto* img = slot->GetComponent<engine::Image>())
+                img->sprite = engine::Sprites::Get(static_cast<int>(i) == index ? "ToolsButtonBG_SELECT" : "Blank");
+}
+
+void GameInterfaceManager::SetBagSlot() {
+    for (size_t i = 0; i < bagSlot.size(); ++i) setActive(at(*this, bagSlot, i), true);
+    const ProfileSlot* s = DataManager::Slot();
+    if (!s || s->BagLevel > 3) return;
+    for (size_t i = static_cast<size_t>(std::max(0, s->BagLevel * 5)); i < bagSlot.size(); ++i)
+        setActive(at(*this, bagSlot, i), false);
+}
+
+void GameInterfaceManager::highlight(int tool, int seed, int bagSlotIndex, int item) {
+    SetActiveSlot(bagSlot, bagSlotIndex);
+    SetActiveSlot(toolSlot, tool);
+    SetActiveSlot(seedSlot, seed);
+    SetActiveSlot(itemSlot, item);
+}
+
+void GameInterfaceManager::SelectToolByButton(GameObject* tool) { StartCoroutine(SelectTool(tool)); }
+void GameInterfaceManager::SelectSeedByButton(GameObject* seed) { StartCoroutine(SelectSeed(seed)); }
+void GameInterfaceManager::SelectItemsItemByButton(GameObject* item) { StartCoroutine(SelectItemsItem(item)); }
+void GameInterfaceManager::SelectBagsItemByButton(GameObject* item) { StartCoroutine(SelectBagsItem(item)); }
+
+engine::Routine GameInterfaceManager::SelectTool(GameObject* tool) { return selectList(tool, kTool); }
+engine::Routine GameInterfaceManager::SelectSeed(GameObject* seed) { return selectList(seed, kSeed); }
+engine::Routine GameInterfaceManager::SelectItemsItem(GameObject* item) { return selectList(item, kItem); }
+
+// A choice on the tool, seed or item bar: the entry comes into the hand, the
+// bar closes and the farmer takes it out (1.5 s without control).
+engine::Routine GameInterfaceManager::selectList(GameObject* pressed, int bar) {
+    if (selectedItem) co_return;
+    selectedItem = true;
+    timeScale(1.0f);
+    PlayerController::PlayerStopWalking();
+    if (bar != kItem) ActionController::action = "Normal";
+    const std::vector<ItemInBag>& list = bar == kTool ? tools() : bar == kSeed ? seeds() : itemList();
+    const Refs& slots = bar == kTool ? toolSlot : bar == kSeed ? seedSlot : itemSlot;
+    int i = -1;
+    for (size_t k = 0; k < list.size() && k < slots.size(); ++k)
+        if (at(*this, slots, k) == pressed) {
+            i = static_cast<int>(k);
+            break;
+        }
+    if (i < 0) {
+        selectedItem = false;
+        co_return;
+    }
+    const std::string id = list[static_cast<size_t>(i)].id;
+    setHand(id);
+    const std::string face = bar == kSeed ? "Seed" : id;
+    setButtonSprite(buttonA, face);
+    if (bar == kItem) {
+        setButtonSprite(buttonB, "Help");
+        mButtonB = "Help";
+    } else {
+        CheckToResetDetailButtonToHelp();
+    }
+    mButtonA = face;
+    if (bar == kTool) SetIndexItem(i, -1, -1, -1);
+    else if (bar == kSeed) SetIndexItem(-1, i, -1, -1);
+    else SetIndexItem(-1, -1, -1, i);
+    co_await engine::WaitForSeconds(0.05f);
+    ClosePanel(kBarPanel[bar]);
+    highlight(bar == kTool ? i : -1, bar == kSeed ? i : -1, -1, bar == kItem ? i : -1);
+    PlayerAnimation::ShowTools();
+    if (bar != kSeed) PlayerController::ShowTools();
+    setControl(false);
+    co_await engine::WaitForSeconds(1.5f);
+    if (bar != kSeed) PlayerController::DestroyTools();
+    setControl(true);
+    selectedItem = false;
+}
+
+engine::Routine GameInterfaceManager::SelectBagsItem(GameObject* pressed) {
+    if (selectedItem) co_return;
+    selectedItem = true;
+    timeScale(1.0f);
+    PlayerController::PlayerStopWalking();
+    ActionController::action = "Normal";
+    const std::vector<ItemInBag>& basket = bag();
+    int index = -1;
+    for (size_t k = 0; k < bagSlot.size(); ++k)
+        if (at(*this, bagSlot, k) == pressed) index = static_cast<int>(k);
+    // A refused press (an empty slot, an ingredient) changes nothing.
+    if (basket.empty() || index < 0 || index >= static_cast<int>(basket.size())) {
+        selectedItem = false;
+        co_return;
+    }
+    const std::string id = basket[static_cast<size_t>(index)].id;
+    // Cooking ingredients stay in the bag; they go to the kitchen from there.
+    const Item* row = DataManager::itemsConfig ? DataManager::itemsConfig->GetItemById(id) : nullptr;
+    if (row && row->type == "FoodIngredient") {
+        selectedItem = false;
+        co_return;
+    }
+    setHand(id);
+    const std::string face = ObjectLibrary::IsFood(id) ? "Eat" : "Hand";
+    setButtonSprite(buttonA, face);
+    setButtonSprite(buttonB, "GetItem");
+    mButtonA = face;
+    mButtonB = "GetItem";
+    SetIndexItem(0, -1, -1, -1);
+    co_await engine::WaitForSeconds(0.05f);
+    ClosePanel("Bag");
+    highlight(0, -1, -1, -1);
+    if (ObjectLibrary::IsSpecailItem(id)) {
+        if (auto* hub = ActionController::Instance()) ActionController::Hooks::ActionController_UseSpecailItem(*hub);
+    } else {
+        PlayerAnimation::ShowItems();
+        setControl(false);
+        co_await engine::WaitForSeconds(1.2f);
+        setControl(true);
+        PlayerController::ShowItemOnHead();
+    }
+    if (DataManager::bagsProfile) ActionController::RemoveHeldEntry(DataManager::bagsProfile->items, index, id);
+    StartInterface();
+    Hooks::WarehouseInterfaceManager_SetWarehouseInterface();
+    selectedItem = false;
+}
+
+void GameInterfaceManager::SelectItem(const std::string& itemId, std::function<void()> hideAction) {
+    StartCoroutine(AnimateSelectItem(itemId, std::move(hideAction)));
+}
+
+engine::Routine GameInterfaceManager::AnimateSelectItem(std::string itemId, std::function<void()> hideAction) {
+    if (selectedItem) co_return;
+    selectedItem = true;
+    timeScale(1.0f);
+    PlayerController::PlayerStopWalking();
+    ActionController::action = "Normal";
+    setHand(itemId);
+    const std::string face = ObjectLibrary::IsFood(itemId) ? "Eat" : "Hand";
+    setButtonSprite(buttonA, face);
+    ChangeIconDetail(PlayerController::BagHasRoom() ? "GetItem" : "FullBasket");
+    mButtonA = face;
+    SetIndexItem(0, -1, -1, -1);
+    co_await engine::WaitForSeconds(0.05f);
+    if (hideAction) hideAction();
+    highlight(0, -1, -1, -1);
+    PlayerAnimation::ShowItems();
+    setControl(false);
+    co_await engine::WaitForSeconds(1.2f);
+    setControl(true);
+    PlayerController::ShowItemOnHead();
+    StartInterface();
+    Hooks::WarehouseInterfaceManager_SetWarehouseInterface();
+    selectedItem = false;
+}
+
+void GameInterfaceManager::ResetItemInHand() {
+    setHand("Hand");
+    setButtonSprite(buttonA, "Hand");
+    CheckToResetDetailButtonToHelp();
+    mButtonA = "Hand";
+    SetIndexItem(0, -1, -1, -1);
+}
+
+void GameInterfaceManager::CheckToResetDetailButtonToHelp() {
+    if (Hooks::TriggerTutorialScript_Exists() && Hooks::TriggerTutorialScript_isInTrigger()) {
+        ChangeDetailBT(false);
+        return;
+    }
+    setButtonSprite(buttonB, "Help");
+    mButtonB = "Help";
+}
+
+void GameInterfaceManager::ChangeDetailBT(bool isNormal) {
+    if (!isNormal) {
+        setButtonSprite(buttonB, specialDetailSpriteName);
+        return;
+    }
+    if (!ObjectLibrary::IsToolsOrSeeds(PlayerController::inHand)) CheckToShowBasket();
+    else setButtonSprite(buttonB, normalDetailSpriteName);
+}
+
+bool GameInterfaceManager::IsNormalDetailBT() { return !Hooks::TriggerTutorialScript_Exists(); }
+
+void GameInterfaceManager::SetButtonForFood() {
+    setButtonSprite(buttonA, "Eat");
+    setButtonSprite(buttonB, "GetItem");
+    mButtonA = "Eat";
+    mButtonB = "GetItem";
+}
+
 
 }  // namespace Brindle
 

@@ -35,6 +35,7 @@
 //     after parking itself: the HUD slides out, control goes at once and the
 //     game pauses (time scale 0) 0.2 s later; closing gives both back and
 //     deactivates the parked panels 0.2 s after that.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@
 #include "engine/ui/ObjectRef.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "data/records/GoodsProfiles.h"
 
 namespace Brindle {
 
@@ -118,14 +120,14 @@ public:
     // Each is named after the class and operation that will answer it.
     struct Hooks {
         static inline engine::Hook<bool()> GymManager_IsStartExercise{"GymManager.IsStartExercise"};
-        static inline engine::Hook<void()> ActionController_ForceHideDetail{"ActionController.ForceHideDetail"};
         static inline engine::Hook<void()> QuestManager_CheckCanClaimQuest{"QuestManager.CheckCanClaimQuest"};
-        // The HUD's own screens still to come: the hotbars and bag slots, the
-        // level-up and upgrade-done screens, the campaign dialog.
-        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_StartInterface{
-            "GameInterfaceManager.StartInterface"};
-        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_SetBagSlot{
-            "GameInterfaceManager.SetBagSlot"};
+        // The first-game tutorial's help zone: one exists, and the farmer stands in it.
+        static inline engine::Hook<bool()> TriggerTutorialScript_Exists{"TriggerTutorialScript.Exists"};
+        static inline engine::Hook<bool()> TriggerTutorialScript_isInTrigger{"TriggerTutorialScript.isInTrigger"};
+        static inline engine::Hook<void()> WarehouseInterfaceManager_SetWarehouseInterface{
+            "WarehouseInterfaceManager.SetWarehouseInterface"};
+        // The HUD's own screens still to come: the level-up and upgrade-done
+        // screens, the campaign dialog.
         static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_ForceHideLevelUp{
             "GameInterfaceManager.ForceHideLevelUp"};
         static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_ForceHideUpgraded{
@@ -138,7 +140,7 @@ public:
     // Element 1 is the bubble that is shown or parked, element 2 its label.
     std::vector<engine::ObjectRef> guideSell, guideBuy;
     engine::ObjectRef derekFace;
-    engine::ObjectRef buttonA, buttonB;
+    engine::ObjectRef buttonA, buttonB;  // the action button ("ButtonAction") and the detail button ("ButtonDetail")
     engine::ObjectRef timeLabel, dayLabel, seasonUI, seasonLabel;
     engine::ObjectRef moneyLabel, diamondLabel, fameLabel;
     engine::ObjectRef cooperativeLabel, cooperativeIcon, factoryLabel, factoryIcon;
@@ -154,13 +156,16 @@ public:
     float cooperativeLabelX = 0.0f, factoryLabelX = 0.0f;
     float cooperativeOrderLabelX = 0.0f, factoryOrderLabelX = 0.0f;
     float orderIconY = 0.0f, questAlertX = 0.0f, achieveNotiAlertX = 0.0f, skillPointAlertY = 0.0f;
+    // The detail button's looks: its usual sprite, and the one inside a tutorial help zone.
+    std::string normalDetailSpriteName = "Help";
+    std::string specialDetailSpriteName = "TutorialHelp";
 
     FIELDS(panelTime, panelAction, guideSell, guideBuy, derekFace, buttonA, buttonB, timeLabel, dayLabel,
            seasonUI, seasonLabel, moneyLabel, diamondLabel, fameLabel, cooperativeLabel, cooperativeIcon,
            factoryLabel, factoryIcon, levelLabel, expProgressbar, underDevelopLabel, askQuitLabel, skillPointAlert,
            questAlert, achieveNotiAlert, tutorialAnimalCheckBox, tutorialAnimalText, tutorialLabel, shopBGM,
            openShopSound, cooperativeLabelX, factoryLabelX, cooperativeOrderLabelX, factoryOrderLabelX, orderIconY,
-           questAlertX, achieveNotiAlertX, skillPointAlertY)
+           questAlertX, achieveNotiAlertX, skillPointAlertY, normalDetailSpriteName, specialDetailSpriteName)
 
     // The sprite names to return to on buttons A and B.
     std::string mButtonA = "Hand";
@@ -273,14 +278,58 @@ public:
     // ---- the HUD's screens still to come (their hooks above) ----
     void ForceHideLevelUp() { Hooks::GameInterfaceManager_ForceHideLevelUp(*this); }
     void ForceHideUpgraded() { Hooks::GameInterfaceManager_ForceHideUpgraded(*this); }
-    void StartInterface() { Hooks::GameInterfaceManager_StartInterface(*this); }
-    void SetBagSlot() { Hooks::GameInterfaceManager_SetBagSlot(*this); }
     void ShowCampaignDialog() { Hooks::GameInterfaceManager_ShowCampaignDialog(*this); }
+
+    // ---- the hotbars ----
+    // Slot i of a bar (its panel's "Slots/Slot<i>", with the children "Icon"
+    // and, on the seed and item bars, "Amount") shows element i of its list:
+    // tools (ToolsProfile), seeds (SeedsProfile), items (ItemsProfile), the
+    // bag (BagsProfile; its slots beyond BagLevel x 5 are off).
+    static constexpr int kBagSlots = 20;
+    std::vector<engine::ObjectRef> toolSlot, toolItem;
+    std::vector<engine::ObjectRef> seedSlot, seedItem, seedAmount;
+    std::vector<engine::ObjectRef> bagSlot, bagItem;
+    std::vector<engine::ObjectRef> itemSlot, itemItem, itemAmount;
+    // The four hotbar indices, class-wide and saved, in that order.
+    static void SetIndexItem(int tIndex, int sIndex, int bIndex, int iIndex);
+    // Fills the four bars and highlights the tool, bag and seed choices.
+    void StartInterface();
+    void SetToolIcon(const std::vector<engine::ObjectRef>& slots, const std::vector<engine::ObjectRef>& icons,
+                     const std::vector<ItemInBag>& tools);
+    void SetIcon(const std::vector<engine::ObjectRef>& icons, const std::vector<engine::ObjectRef>& amounts,
+                 const std::vector<ItemInBag>& items);
+    void SetIcon(const std::vector<engine::ObjectRef>& icons, const std::vector<ItemInBag>& items);
+    // Highlights the slot at index (-1: none).
+    void SetActiveSlot(const std::vector<engine::ObjectRef>& slots, int index);
+    // The bag bar shows as many slots as the bag holds things.
+    void SetBagSlot();
     // The bag bar's own part of its opening: its slots, then the bars' icons.
     void StartBagInterface() {
         SetBagSlot();
         StartInterface();
     }
+    // A press on a slot of a bar (the slot's object): the choice comes into the hand.
+    void SelectToolByButton(engine::GameObject* tool);
+    void SelectSeedByButton(engine::GameObject* seed);
+    void SelectItemsItemByButton(engine::GameObject* item);
+    void SelectBagsItemByButton(engine::GameObject* item);
+    engine::Routine SelectTool(engine::GameObject* tool);
+    engine::Routine SelectSeed(engine::GameObject* seed);
+    engine::Routine SelectItemsItem(engine::GameObject* item);
+    engine::Routine SelectBagsItem(engine::GameObject* item);
+    // Puts an item that is on no bar into the hand (the fish pond's take-out);
+    // hideAction runs when the item is taken.
+    void SelectItem(const std::string& itemId, std::function<void()> hideAction = {});
+    engine::Routine AnimateSelectItem(std::string itemId, std::function<void()> hideAction);
+    // Empties the hand.
+    void ResetItemInHand();
+    // B offers the help again (inside a tutorial help zone, its special look).
+    void CheckToResetDetailButtonToHelp();
+    void ChangeDetailBT(bool isNormal);
+    // No tutorial help zone exists.
+    static bool IsNormalDetailBT();
+    // A cooked dish taken into the hand.
+    void SetButtonForFood();
 
     // The operations a layout button or a script can reach by name: those of
     // the panel table, then the rest.
@@ -313,6 +362,10 @@ private:
     void moveOutRow(const PanelRow& row, engine::GameObject* panel);
     void slideOut(const PanelRow& row);
     void setButtonSprite(const engine::ObjectRef& button, const std::string& name);
+    void findSlots();
+    void hideBar(const char* panel);
+    void highlight(int tool, int seed, int bag, int item);
+    engine::Routine selectList(engine::GameObject* pressed, int bar);
 
     // The shared steps of the shops.
     void shopMusic();

@@ -23,6 +23,7 @@
 #include "online/Social.h"
 #include "park/ParkSceneDataManager.h"
 #include "shell/UIAnimationControl.h"
+#include "village/AchievementChecker.h"
 
 namespace Brindle {
 
@@ -293,9 +294,8 @@ void MainMenu::LoginHandler(bool success) {
         s->GoldenCampaign = "true";
     }
     DataManager::SaveProfile();
-    const std::string app = engine::Settings::Get(kApplicationIdSetting);
-    Hooks::AchievementChecker_AchievementUnlock(app + ".connected", 100);
-    Hooks::AchievementChecker_AchievementUnlock(app + ".goldenegg", 100);
+    AchievementChecker::AchievementUnlock(AchievementChecker::Id(".connected"), 100);
+    AchievementChecker::AchievementUnlock(AchievementChecker::Id(".goldenegg"), 100);
 }
 
 void MainMenu::TimeOutLogin() {

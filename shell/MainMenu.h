@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Hook.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -25,13 +24,6 @@ namespace Brindle {
 
 class MainMenu : public engine::Behaviour {
 public:
-    // ---- calls into features that have not landed (engine/core/Hook.h) ----
-    struct Hooks {
-        // A store achievement for a successful sign-in (the application id + ".connected", ".goldenegg").
-        static inline engine::Hook<void(const std::string& id, int percent)> AchievementChecker_AchievementUnlock{
-            "AchievementChecker.AchievementUnlock"};
-    };
-
     // The start choices (`NewGame`).
     static constexpr const char* kFirstGame = "First Game";
     static constexpr const char* kNewGame = "New Game";
@@ -44,8 +36,6 @@ public:
     static constexpr const char* kSoundOff = "NoloudSupeker";
     static constexpr float kLoginTimeout = 30.0f;
     static constexpr float kPopupSeconds = 3.0f;
-    // The setting naming the application (the prefix of the store achievements).
-    static constexpr const char* kApplicationIdSetting = "applicationIdentifier";
 
     // ---- set in the scene ----
     engine::ObjectRef fadeout;

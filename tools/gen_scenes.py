@@ -225,7 +225,7 @@ def farm_scene():
     corners = [[-8.5, 0, 5.5], [8.5, 0, 5.5], [8.5, 0, -5.5], [-8.5, 0, -5.5]]
     waypoints = [{"name": f"Waypoint{i}", "position": p} for i, p in enumerate(corners)]
     objects = [
-        {"name": "ActionController", "components": [{"type": "ActionController"}, {"type": "TouchTargeting"}]},
+        {"name": "ActionController", "template": "Object/Player/ActionController"},
         {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
         {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
         {"name": "TimeManager", "components": [{"type": "TimeManager", **CLOCK_SOUNDS}]},
@@ -483,7 +483,7 @@ def gameplay(name, ground_entry, extent, objects, farmer_at, outdoor=True, camer
     w, d = extent
     areas = camera_areas or [[w - 10, 4, d], [w, 4, d - 10]]
     head = [
-        {"name": "ActionController", "components": [{"type": "ActionController"}, {"type": "TouchTargeting"}]},
+        {"name": "ActionController", "template": "Object/Player/ActionController"},
         {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
         {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
         {"name": "TimeManager", "components": [{"type": "TimeManager", **CLOCK_SOUNDS}]},

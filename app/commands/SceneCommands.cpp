@@ -18,6 +18,7 @@
 #include "player/PlayerStartScenePosition.h"
 #include "player/TouchTargeting.h"
 #include "player/WarpPoint.h"
+#include "shell/GameInterfaceManager.h"
 #include "shell/MainMenu.h"
 #include "shell/QualityManager.h"
 #include "shell/ScreenController.h"
@@ -164,8 +165,7 @@ Result warp(const std::string& target) {
     PlayerController::warpRefusal.clear();
     engine::GameObject* gateObject = gate->gameObject;
     if (gateObject->name.find("NPCWarp") != std::string::npos) {
-        // Walked up to, faced, and entered with the action button: the hub's
-        // verb for an "NPCWarp" action is the mini-game warp.
+        // Walked up to, faced, and entered with the action button.
         glm::vec3 at = gateObject->transform.position();
         if (!walkTo({at.x, 0.0f, at.z - 1.6f})) return Result::Fail("warp: no ground in front of " + target);
         engine::harness::StepUntil([farmer] { return !farmer->agent() || !farmer->agent()->hasPath(); }, 30.0f);
@@ -175,7 +175,11 @@ Result warp(const std::string& target) {
         if (ActionController::action != gateObject->name)
             return Result::Fail("warp: the farmer does not face " + gateObject->name + " (action " +
                                 ActionController::action + ")");
-        farmer->StartCoroutine(farmer->WarpFromNPC(gate), "WarpFromNPC");
+        ActionController* hub = ActionController::Instance();
+        Brindle::GameInterfaceManager* hud = Brindle::GameInterfaceManager::Instance();
+        engine::GameObject* buttonA = hud ? hud->Obj(hud->buttonA) : nullptr;
+        if (!hub || !buttonA) return Result::Fail("warp: the scene has no action hub or action button");
+        hub->ActionButton(buttonA);
     } else {
         glm::vec3 at = gate->GetWarpPoint()->position();
         // Still standing in the gate (a warp it refused): a step out first, as a

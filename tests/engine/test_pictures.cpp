@@ -45,23 +45,27 @@ const TableRule kTableRules[] = {
     {"ShopTimeConfig", "shops.id", {"{}", "Shop_{}"}},      // the shop front and its greeter
     {"AnimalConfig", "animals.id", {"{}"}},
     {"ToolsProfile", "tools.id", {"{}", "{}Active"}},       // button A shows the tool in hand
+    {"ItemsProfile", "items.id", {"{}", "{}Active"}},       // or the entry of the item list
     {"ToolShopConfig", "tools.id", {"{}", "{}Active"}},
     {"FeatureConfig", "features.id", {"{}Map"}},            // the map unlock screen
     {"Features2Config", "features.id", {"{}Map"}},
     {"DailyMailConfig", "mails.image", {"Profile_{}"}},     // the sender on a letter
     {"EventMailConfig", "mails.image", {"Profile_{}"}},
     {"MailProfile", "mails.sender", {"Profile_{}"}},
+    {"SkillConfig", "skills.id", {"{}"}},                   // a skill's icon on its row and its help
 };
 // Keys whose values in any design table are sprite names.
 const char* const kPictureKeys[] = {"image", "PictureID"};
 // Names the code asks for by itself; each action-button face has its pressed twin.
 const char* const kButtonFaces[] = {"Hand", "Help", "GetItem", "FullBasket", "FishingCancel", "Fishing", "Seed",
                                     "Eat", "Sleep", "Enter", "Talk", "Letter", "RefuseWater", "SendGift", "BTExercise",
-                                    "BTCancelExercise", "TrashFood", "Food", "Water", "FullWater"};
+                                    "BTCancelExercise", "TrashFood", "Food", "Water", "FullWater",
+                                    "TutorialHelp"};
 const char* const kCodeNames[] = {
     "face0", "face25", "face50", "face100",                                 // stamina faces
     "SeasonSummerUI", "SeasonRainyUI", "SeasonWinterUI",                    // season badges
     "Blank", "ToolsButtonBG_SELECT",                                        // hotbar slots
+    "FarmerSpeedShoes",                                                     // the body with the speed shoes
     "heart0", "heart1", "heart2", "heart3", "heart4",                       // friendship
     "Starcopper", "Starsilver", "StarGloden",                               // quest tiers
     "UnlockFarmTile", "UnlockCow", "UnlockChicken",                         // map unlock screen
@@ -394,6 +398,27 @@ TEST_F(PicturePainterTest, AColourGlyphIsDrawnHeadless) {
             red += p.r > 170 && p.g < 90 && p.b < 90;
         }
     EXPECT_GT(red, 300) << "the tint coloured the glyph";
+}
+
+TEST_F(PicturePainterTest, ABlackTintDrawsTheGlyphsAsASilhouette) {
+    Canvas canvas;
+    {
+        SdlPainter painter(canvas.renderer);
+        painter.Clear({1, 1, 1, 1});
+        quad(painter, Sprites::Get("Item_Tomato_128").get(), 0, 0, 128, {0.0f, 0.0f, 0.0f, 1.0f});
+        SDL_RenderPresent(canvas.renderer);
+    }
+    int black = 0, white = 0, coloured = 0;
+    for (int x = 0; x < 128; ++x)
+        for (int y = 0; y < 128; ++y) {
+            glm::ivec4 p = canvas.at(x, y);
+            black += p.r + p.g + p.b < 30;
+            white += p.r > 240 && p.g > 240 && p.b > 240;
+            coloured += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 40;
+        }
+    EXPECT_GT(black, 2000) << "no silhouette";
+    EXPECT_GT(white, 2000) << "the tile behind the glyph was drawn";
+    EXPECT_EQ(coloured, 0) << "the glyph kept its colours";
 }
 
 TEST_F(PicturePainterTest, PressedAndMirroredLooksDiffer) {

@@ -356,11 +356,13 @@ TEST_F(HudTest, TheGymHookKeepsControlOffAfterASlideIn) {
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_FALSE(ActionController::controllable);
     EXPECT_GE(gym.Calls(), 1);
-    // Opening a modal panel hides the action detail, through its hook.
-    auto& detail = GameInterfaceManager::Hooks::ActionController_ForceHideDetail;
-    const int before = detail.Calls();
+    // Opening a modal panel slides the player-detail panel out.
+    auto* hub = ActionController::Instance();
+    ASSERT_NE(hub, nullptr);
+    hub->isShowDetail = true;
     call("ShowQuest");
-    EXPECT_EQ(detail.Calls(), before + 1);
+    seconds(0.15f);
+    EXPECT_FALSE(hub->isShowDetail);
 }
 
 }  // namespace

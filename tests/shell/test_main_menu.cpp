@@ -2,6 +2,7 @@
 // start choice and what leaving the menu does to the saved game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -21,6 +22,7 @@
 #include "shell/AppManager.h"
 #include "shell/MainMenu.h"
 #include "shell/TitleAnimationController.h"
+#include "village/AchievementChecker.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace Brindle;
@@ -336,14 +338,15 @@ TEST_F(TitleMenu, ALateAnswerAfterTheTimeOutOrACancelIsIgnored) {
     first.set(true);
     frames(3);
     EXPECT_TRUE(menu->signingIn) << "the cancelled sign-in's answer is dropped";
-    auto& unlock = MainMenu::Hooks::AchievementChecker_AchievementUnlock;
     social->pending.set(true);
     frames(3);
     EXPECT_FALSE(menu->signingIn);
     EXPECT_EQ(PlayerPrefs::GetInt("FacebookConnected", 0), 1);
     EXPECT_EQ(DataManager::Slot()->GoldenCampaign, "true");
     EXPECT_EQ(DataManager::Slot()->HaveLogin, "true");
-    EXPECT_EQ(unlock.Calls(), 2);
+    const auto& queued = DataManager::Player()->queuePostAchievements;
+    EXPECT_NE(std::find(queued.begin(), queued.end(), AchievementChecker::Id(".connected")), queued.end());
+    EXPECT_NE(std::find(queued.begin(), queued.end(), AchievementChecker::Id(".goldenegg")), queued.end());
     EXPECT_NEAR(y("LoginFacebookBT"), 10000.0f, 0.01f);
     EXPECT_NEAR(y("CampaignLabel"), 0.0f, 0.01f);
 }

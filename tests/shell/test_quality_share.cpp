@@ -112,17 +112,17 @@ TEST_F(Sharing, APostTakesWhatItsEntryLacksFromTheDefault) {
     EXPECT_EQ(p.link, "link");
     EXPECT_EQ(p.linkName, "Name");
     EXPECT_EQ(p.picture, "pic");
-    ShareManager::Replacements score = {{"[score]", "120"}};
+    ShareReplacements score = {{"[score]", "120"}};
     p = ShareManager::PostOf(*ShareManager::GetShareObject("score"), &score);
     EXPECT_EQ(p.description, "I have 120 fame, 120!");
     EXPECT_EQ(ShareManager::GetShareObject("nothing"), nullptr);
     // The feed post fails quietly with the not-available agent; a caller that asks hears why.
     std::string error;
-    ShareManager::Post("recommend", nullptr, [&](const FeedShareResult& r) { error = r.error; });
+    ShareManager::Post("recommend", nullptr, [&](const ShareResult& r) { error = r.error; });
     frames(2);
     EXPECT_FALSE(error.empty());
     bool called = false;
-    ShareManager::Post("nothing", nullptr, [&](const FeedShareResult&) { called = true; });
+    ShareManager::Post("nothing", nullptr, [&](const ShareResult&) { called = true; });
     frames(2);
     EXPECT_FALSE(called) << "no entry: no post and no answer";
 }
