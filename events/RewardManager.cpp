@@ -5,13 +5,20 @@
 #include "engine/core/World.h"
 #include "engine/device/DeviceClock.h"
 #include "engine/io/PlayerPrefs.h"
+#include "events/EventManager.h"
 #include "online/Push.h"
+#include "engine/core/Hook.h"
 
 namespace Brindle {
 
 using engine::PlayerPrefs;
 
 RewardManager* RewardManager::instance = nullptr;
+
+namespace {
+// A new game starts the streak over.
+const engine::FillHook fillReset(EventManager::Hooks::RewardManager_Reset, [] { RewardManager::Reset(); });
+}  // namespace
 
 void RewardManager::Awake() {
     if (instance && instance != this) {

@@ -335,7 +335,7 @@ void GameInterfaceManager::QuitGameByButton() {
 engine::Routine GameInterfaceManager::QuitGame() {
     timeScale(1.0f);
     TimeManager::stopTime = true;
-    ActionController::Hooks::PlayerController_SetLastPosition();
+    PlayerController::SetLastPosition();
     DataManager::SaveProfile();
     Hooks::RenovationManager_ResetDict();
     FadeOutScreen();

@@ -13,7 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/device/Reachability.h"
+#include "engine/device/Device.h"
 #include "engine/io/Settings.h"
 #include "events/DailyRewardInterfaceManager.h"
 #include "events/MailBoxManager.h"
@@ -23,6 +23,7 @@
 #include "online/Agents.h"
 #include "online/Cloud.h"
 #include "online/CustomManager.h"
+#include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/WarningDialog.h"
 #include "village/AchievementChecker.h"
@@ -450,7 +451,7 @@ engine::Routine TimeManager::EndOfDay() {
 engine::Routine TimeManager::LoadScene() {
     // The chain left the game running; a pause that slipped in must not hold the scene change.
     engine::Time::timeScale = 1.0f;
-    Hooks::PlayerController_ResetLastPosition();
+    PlayerController::ResetLastPosition();
     if (GameInterfaceManager* h = hud()) h->FadeOutScreen();
     co_await engine::WaitForSeconds(kBeforeLoad);
     if (ProfileSlot* s = DataManager::Slot()) {
@@ -458,7 +459,7 @@ engine::Routine TimeManager::LoadScene() {
         s->HaveAcceptCoopOrder = "false";
     }
     Hooks::NpcManager_ResetGotItem();
-    Hooks::NpcManager_UpdateStandPoint();
+    PlayerController::Hooks::NpcManager_UpdateStandPoint();
     Hooks::ForestManager_SetNewForestProduct();
     Hooks::ForestManager_SetNewForest2Product();
     DataManager::SaveProfile();
@@ -506,7 +507,7 @@ std::string TimeManager::NextScene() const {
 void TimeManager::CheckAndSaveToCloud() {
     if (isSavingOnCloud) return;
     const std::string user = Cloud::UserId();
-    if (!engine::Reachability::IsReachable() || user.empty()) return;
+    if (!engine::Device::IsReachable() || user.empty()) return;
     isSavingOnCloud = true;
     // Not awaited: the read may answer after the next scene has loaded.
     ThenTask<bool>(CustomManager::LoadOtherProfile(user, 0), [user](const OtherProfileResult& r) {

@@ -61,10 +61,9 @@ public:
         static inline engine::Hook<void()> MineManager_GenerateNewMine{"MineManager.GenerateNewMine"};
         static inline engine::Hook<void()> HiddenObjectManager_GenerateNewHiddenObject{
             "HiddenObjectManager.GenerateNewHiddenObject"};
-        // Before the next day's scene loads.
-        static inline engine::Hook<void()> PlayerController_ResetLastPosition{"PlayerController.ResetLastPosition"};
+        // Before the next day's scene loads (the stand points through the warps' hook,
+        // PlayerController::Hooks::NpcManager_UpdateStandPoint).
         static inline engine::Hook<void()> NpcManager_ResetGotItem{"NpcManager.ResetGotItem"};
-        static inline engine::Hook<void()> NpcManager_UpdateStandPoint{"NpcManager.UpdateStandPoint"};
         static inline engine::Hook<void()> ForestManager_SetNewForestProduct{"ForestManager.SetNewForestProduct"};
         static inline engine::Hook<void()> ForestManager_SetNewForest2Product{"ForestManager.SetNewForest2Product"};
         static inline engine::Hook<void()> EventManager_OnHideTip{"EventManager.OnHideTip"};

@@ -6,6 +6,7 @@
 #include "economy/BankManager.h"
 #include "economy/MoneyManager.h"
 #include "player/ActionController.h"
+#include "player/PlayerController.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Widgets.h"
@@ -25,6 +26,11 @@ namespace {
 const engine::FillHook fillShow(ActionController::Hooks::WarningDialog_ShowDialog, [](const std::string& key) {
     if (WarningDialog::instance) WarningDialog::instance->ShowDialog(key);
 });
+// A warp's refusal.
+const engine::FillHook fillWarp(PlayerController::Hooks::WarningDialog_ShowDialog,
+                                [](const std::string& key, const std::string& state) {
+                                    if (WarningDialog::instance) WarningDialog::instance->ShowDialog(state, key);
+                                });
 const engine::FillHook fillFalling(ActionController::Hooks::WarningDialog_ShowDialogFallingDown, [] {
     if (WarningDialog::instance) WarningDialog::instance->ShowDialogFallingDown();
 });

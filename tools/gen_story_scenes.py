@@ -21,7 +21,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 
 # Story scene -> (the scene that follows, [pages]); a page is (music, [(EN, TH), ...]).
 STORIES = {
-    "StoryBeginning": ("HomeScene", [
+    "StoryBeginning": ("TutorialScene", [
         ("Music/Story", [
             ("For years you have worked in the big city.",
              "หลายปีที่ผ่านมาคุณทำงานอยู่ในเมืองใหญ่"),
@@ -173,7 +173,7 @@ def scene(story, next_scene, pages):
                                  {"type": "Image", "sprite": "StoryNext", "raycastTarget": False}]}]},
             {"name": "Skip",
              "components": [rect([0, 0], [140, 64], (0.985, 0.97), (0.985, 0.97), (1, 1)),
-                            {"type": "Image", "sprite": "BTSkip", "raycastTarget": True},
+                            {"type": "Image", "sprite": "StorySkip", "raycastTarget": True},
                             {"type": "Button"}]},
         ],
     }

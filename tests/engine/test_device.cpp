@@ -1,10 +1,8 @@
-// The device clock and the network-reachability query: what the machine
-// says, and a set answer until it is released or the world resets.
+// The device clock: the system's, or a set moment until it is released or the world resets.
 #include <chrono>
 
 #include "engine/core/World.h"
 #include "engine/device/DeviceClock.h"
-#include "engine/device/Reachability.h"
 #include "tests/support/EngineFixture.h"
 
 class DeviceTest : public testing_support::EngineTest {};
@@ -18,13 +16,4 @@ TEST_F(DeviceTest, TheClockStandsStillWhereItIsSet) {
     EXPECT_EQ(engine::DeviceClock::Now(), 5000000000);
     engine::World::Get().Reset();
     EXPECT_FALSE(engine::DeviceClock::IsSet()) << "a world reset puts the system clock back";
-}
-
-TEST_F(DeviceTest, ReachabilityCanBeSetAndReleased) {
-    engine::Reachability::Set(false);
-    EXPECT_FALSE(engine::Reachability::IsReachable());
-    engine::Reachability::Set(true);
-    EXPECT_TRUE(engine::Reachability::IsReachable());
-    engine::Reachability::Release();
-    EXPECT_EQ(engine::Reachability::IsReachable(), engine::Reachability::MachineReachable());
 }

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "economy/BankManager.h"
-#include "engine/device/Reachability.h"
+#include "engine/device/Device.h"
 #include "events/SpecialItemManager.h"
 #include "online/Cloud.h"
 #include "online/DatabaseReference.h"
+#include "player/PlayerController.h"
 #include "shell/SkipDayDialog.h"
 #include "tests/shell/DayFixture.h"
 #include "village/OrderManager.h"
@@ -34,9 +35,8 @@ protected:
         Hooks::FishPondManager_CheckGrowthEndDay.Set([=](int d) { note("Pond" + std::to_string(d)); });
         Hooks::MineManager_GenerateNewMine.Set([=] { note("Mine"); });
         Hooks::HiddenObjectManager_GenerateNewHiddenObject.Set([=] { note("Hidden"); });
-        Hooks::PlayerController_ResetLastPosition.Set([=] { note("ResetPosition"); });
         Hooks::NpcManager_ResetGotItem.Set([=] { note("NpcGifts"); });
-        Hooks::NpcManager_UpdateStandPoint.Set([=] { note("NpcStand"); });
+        PlayerController::Hooks::NpcManager_UpdateStandPoint.Set([=] { note("NpcStand"); });
         Hooks::ForestManager_SetNewForestProduct.Set([=] { note("Forest"); });
         Hooks::ForestManager_SetNewForest2Product.Set([=] { note("Forest2"); });
         Hooks::EventManager_OnHideTip.Set([=] { note("OnHideTip"); });
@@ -62,7 +62,7 @@ TEST_F(AdvanceTest, OneDayStepsTheCalendarThenTheWorldThenSavesAndLoads) {
     const size_t before = letters();
     TimeManager::EndingDay();
     EXPECT_EQ(log, (std::vector<std::string>{"GiftReset@1", "ElfEndDay@1", "Grain@2", "Animals1@2", "Pond1@2", "Mine@2",
-                                             "Hidden@2", "ResetPosition@2"}))
+                                             "Hidden@2"}))
         << "the world's steps see the new date";
     EXPECT_EQ(s->Day, 2);
     EXPECT_EQ(s->DayTime, 0.0f);
@@ -91,7 +91,7 @@ TEST_F(AdvanceTest, AFaintPassesTwoDaysWithTheSkippedDaysLetter) {
     EXPECT_EQ(s->DayTime, TimeManager::DAYTIME);
     frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"GiftReset@1", "ElfEndDay@1", "Grain@3", "Animals2@3", "Pond2@3", "Mine@3",
-                                             "Hidden@3", "ResetPosition@3"}));
+                                             "Hidden@3"}));
     EXPECT_EQ(s->Day, 3);
     EXPECT_EQ(DataManager::specialProfile->specialList[0].day, 3);
     EXPECT_EQ(DataManager::mailProfile->mails.back().id, "212012_Test") << "the letter of the day that was skipped";
@@ -434,7 +434,7 @@ protected:
     void SetUp() override {
         DayTest::SetUp();
         Cloud::Init(cloud);
-        engine::Reachability::Set(true);
+        engine::Device::SetReachable(true);
         s->Level = 4;
         s->Exp = 50;
         s->Money = 1000;
@@ -484,9 +484,9 @@ TEST_F(CloudCheckTest, UploadsOnlyWhenTheCloudCopyIsMissingOrBehind) {
 
 TEST_F(CloudCheckTest, StopsWithoutANetworkAUserOrAReadableAnswer) {
     house();
-    engine::Reachability::Set(false);
+    engine::Device::SetReachable(false);
     TimeManager::instance->CheckAndSaveToCloud();
-    engine::Reachability::Set(true);
+    engine::Device::SetReachable(true);
     cloud->uid = "";
     TimeManager::instance->CheckAndSaveToCloud();
     frames(2);

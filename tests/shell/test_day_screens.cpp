@@ -226,7 +226,7 @@ TEST_F(StoryTest, TapsTurnTheLinesAndThePagesFade) {
     story->NextDialog();
     story->NextDialog();
     seconds(0.7f);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "HomeScene") << "the last line's fade loads the next scene";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "TutorialScene") << "the last line's fade loads the next scene";
 }
 
 TEST_F(StoryTest, SkippingLoadsTheNextSceneASecondLater) {
@@ -239,7 +239,7 @@ TEST_F(StoryTest, SkippingLoadsTheNextSceneASecondLater) {
     seconds(0.9f);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "StoryBeginning");
     seconds(0.2f);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "HomeScene");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "TutorialScene");
 }
 
 TEST_F(StoryTest, PagesWithoutLinesOrPicturesAndTheMusicOfEachPage) {
@@ -315,7 +315,6 @@ TEST_F(ScreensTest, TheWizardsTimeMachineTurnsTheClockBackThreeHours) {
 
 TEST_F(ScreensTest, QuittingFromAPausedPanelSavesAndLoadsTheTitle) {
     std::vector<std::string> calls;
-    ActionController::Hooks::PlayerController_SetLastPosition.Set([&] { calls.push_back("SetLastPosition"); });
     GameInterfaceManager::Hooks::RenovationManager_ResetDict.Set([&] { calls.push_back("ResetDict"); });
     hud->ShowAskQuit();
     EXPECT_TRUE(GameInterfaceManager::isOnQuit);
@@ -333,7 +332,7 @@ TEST_F(ScreensTest, QuittingFromAPausedPanelSavesAndLoadsTheTitle) {
     hud->QuitGameByButton();
     EXPECT_EQ(engine::Time::timeScale, 1.0f) << "the wait can end";
     EXPECT_TRUE(TimeManager::stopTime);
-    EXPECT_EQ(calls, (std::vector<std::string>{"SetLastPosition", "ResetDict"})) << "once";
+    EXPECT_EQ(calls, std::vector<std::string>{"ResetDict"}) << "once";
     EXPECT_NE(engine::PlayerPrefs::GetString("PlayerProfile").find("\"Money\":4321"), std::string::npos);
     seconds(1.1f);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MenuScene");
