@@ -63,6 +63,7 @@ engine::harness::CommandTable build() {
     AddEconomyCommands(t);
     AddPlayerCommands(t);
     AddActionCommands(t);
+    AddFieldCommands(t);
     return t;
 }
 

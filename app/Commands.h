@@ -24,6 +24,8 @@ void AddPlayerCommands(engine::harness::CommandTable& t);
 
 // The action button and the hand: hand, button, stamina, freeze (app/commands/ActionCommands.cpp).
 void AddActionCommands(engine::harness::CommandTable& t);
+// Taps in the world and the plots: tap, locate, plot (app/commands/FieldCommands.cpp).
+void AddFieldCommands(engine::harness::CommandTable& t);
 
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);

@@ -439,9 +439,7 @@ void PlayerController::ResetPath() {
 // ---- highlight markers ----
 
 namespace {
-void showMarker(GameObject* m, bool on) {
-    for (auto* r : m->GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(on);
-}
+void showMarker(GameObject* m, bool on) { AC::ShowHighlight(m, on); }
 }  // namespace
 
 void PlayerController::hideMarker(SceneObject& marker) {
