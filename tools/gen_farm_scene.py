@@ -7,9 +7,22 @@ Outputs (commit them; the game loads these files, not this script):
   resources/Scenes/FarmScene.json          the field: 70 plots in index order
                                            (x * 10 + y) in four block groups,
                                            notice boards, decorations, the dog,
-                                           the watering area, camera and ground
+                                           the watering area, camera and ground,
+                                           the well and the warehouse
+  resources/Scenes/AnimalScene.json        the grain scene, as small as it can be:
+                                           HUD, clock, hub, farmer, camera and
+                                           the grain field (its stables, gates
+                                           and warps come with the scenes' own
+                                           generator)
+  resources/Template/GrainField.json       the grain field: its ground
+                                           "GrainArea", 50 plots in index order
+                                           and the GrainFarmManager
+  resources/Object/Building/<id>.json      "Well", "Warehouse" (its stand point
+                                           and its highlight)
+  resources/Object/Effect/<id>.json        the manure and water-splash effects
   resources/Object/Plant/<model>.json      every growth stage of PlantConfig,
-                                           "Seed" and "PlantDead"
+                                           "Seed", "PlantDead" and the ripe
+                                           grain "GrainPlant"
   resources/Object/Environment/<id>.json   the weeds "Grass", "Log", "Stone"
   resources/Object/Tools/<id>.json         "Scarecrow", "DogsHouse"
   resources/Object/Decoration/<id>.json    the six decorations
@@ -129,6 +142,7 @@ def crops():
             models[level["plant"]] = picture(level["plant"], [0.6, 0.85, 1.1][k])
     models["Seed"] = picture("Seed", 0.45, sprite="SownSeed")
     models["PlantDead"] = picture("PlantDead", 0.85)
+    models["GrainPlant"] = picture("GrainPlant", 1.0)
     for name, entry in models.items():
         write_json(f"resources/Object/Plant/{name}.json", entry)
 
@@ -166,15 +180,24 @@ def block_of(x, y):
     return (0 if x < 3 else 2) + (0 if y < 5 else 1)
 
 
-def plot(x, y):
+# The plot layer (player/Layers.h): only the tile-select ray sees it, so taps
+# and a finger held on a plot reach the ground beneath.
+PLOT_LAYER = 11
+FARM_TILE, GRAIN_TILE = 0, 1
+
+
+def plot(x, y, name=None, tag="LandTile", kind=FARM_TILE, position=None):
+    tile = {"type": "TileControl", "x": x, "y": y,
+            "normalTile": "Tile_Normal", "dugTile": "Tile_Dug", "wetTile": "Tile_Wet"}
+    if kind != FARM_TILE:
+        # An entry's "type" key names the component; its own field goes under "fields".
+        tile["fields"] = {"type": kind}
     return {
-        # Layer 15: a layer the farmer's tile-select ray sees.
-        "name": f"Plot{x}{y}", "tag": "LandTile", "layer": 15, "position": plot_position(x, y),
+        "name": name or f"Plot{x}{y}", "tag": tag, "layer": PLOT_LAYER,
+        "position": position or plot_position(x, y),
         "components": [
             {"type": "SpriteRenderer", "sortingOrder": 1, "size": [1.1, 1.1], "enabled": False},
-            # The tile kind is left at its default, Farm: an entry's "type" key names the component.
-            {"type": "TileControl", "x": x, "y": y,
-             "normalTile": "Tile_Normal", "dugTile": "Tile_Dug", "wetTile": "Tile_Wet"},
+            tile,
             {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 0.2, 1.1]},
         ],
     }
@@ -239,6 +262,8 @@ def scene():
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 0.6, 1.0]},
                         {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]},
         {"name": "UnlockMapInterface", "template": "Template/UnlockMapInterface"},
+        {"name": "Well", "template": "Object/Building/Well", "position": [4.5, 0, -7.5]},
+        {"name": "Warehouse", "template": "Object/Building/Warehouse", "position": [-8.5, 0, -9.5]},
         {"name": "InteracTile", "layer": 9,
          "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.2, 1.2],
                          "color": [1, 1, 0.4, 0.6], "sortingOrder": 2}]},
@@ -270,6 +295,103 @@ def scene():
     write_json("resources/Scenes/FarmScene.json", {"objects": objects})
 
 
+def buildings():
+    """The well (faced with a can, it refills it) and the warehouse (tapped, the farmer walks to its stand point)."""
+    write_json("resources/Object/Building/Well.json", {
+        "name": "Well",
+        "components": [
+            {"type": "SpriteRenderer", "sortingOrder": 3, "sprite": "Well", "billboard": True, "size": [1.6, 1.6]},
+            {"type": "BoxCollider", "size": [1.2, 1.2, 1.2], "center": [0, 0.6, 0]},
+            {"type": "NavMeshModifier", "walkable": False}]})
+    write_json("resources/Object/Building/Warehouse.json", {
+        # Layer 12: a tapped building.
+        "name": "Warehouse", "layer": 12,
+        "components": [
+            {"type": "SpriteRenderer", "sortingOrder": 3, "sprite": "Warehouse", "billboard": True,
+             "size": [3.4, 3.4]},
+            {"type": "BoxCollider", "size": [3.0, 3.0, 2.4], "center": [0, 1.5, 0]},
+            {"type": "NavMeshModifier", "walkable": False}],
+        "children": [
+            # In front of the door, facing it.
+            {"name": "WarehouseStandPoint", "position": [0, 0, 2.4], "rotation": [0, 180, 0]},
+            # Shown while the farmer walks there after a tap.
+            {"name": "WarehouseActive", "tag": "BuildingActive", "layer": 9, "position": [0, 0.03, 0],
+             "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "BuildingHighlight",
+                             "size": [3.8, 3.8], "color": [1, 0.95, 0.45, 0.9], "sortingOrder": 1}]}]})
+
+
+def effects():
+    write_json("resources/Object/Effect/ManureFX.json", {
+        "name": "ManureFX", "components": [
+            {"type": "SpriteRenderer", "sortingOrder": 4, "sprite": "ManureFX", "billboard": True, "size": [1.0, 1.0]}]})
+    # Played backwards from its end by the big can.
+    write_json("resources/Object/Effect/WaterSplash.json", {
+        "name": "WaterSplash", "components": [
+            {"type": "SpriteRenderer", "sortingOrder": 4, "sprite": "WaterSplash", "billboard": True,
+             "size": [1.2, 1.2]},
+            {"type": "Animation", "clip": "WaterSplashFX", "playAutomatically": False,
+             "clips": [{"name": "WaterSplashFX", "length": 1.0}]}]})
+
+
+GRAIN_ROWS, GRAIN_COLUMNS = 5, 10
+
+
+def grain_position(x, y):
+    """Grain plots in the grain field's own space: row x north to south, column y west to east."""
+    return [round((y - 4.5) * SPACING, 3), 0.02, round((2 - x) * SPACING, 3)]
+
+
+def grain_field():
+    plots = [plot(x, y, name=f"GrainPlot{x}{y}", tag="GrainTile", kind=GRAIN_TILE, position=grain_position(x, y))
+             for x in range(GRAIN_ROWS) for y in range(GRAIN_COLUMNS)]
+    width, depth = GRAIN_COLUMNS * SPACING + 1.0, GRAIN_ROWS * SPACING + 1.0
+    write_json("resources/Template/GrainField.json", {
+        "name": "GrainField",
+        "components": [{"type": "GrainFarmManager", "tiles": [p["name"] for p in plots]}],
+        "children": [
+            # Its top stands a hair above the scene's ground, so a finger on it names it.
+            {"name": "GrainArea", "position": [0, -0.49, 0],
+             "components": [
+                 {"type": "BoxRenderer", "sortingOrder": -1, "size": [width, 1, depth],
+                  "material": {"color": [0.62, 0.55, 0.32, 1]}},
+                 {"type": "BoxCollider", "size": [width, 1, depth]}, {"type": "NavMeshModifier", "walkable": True}]},
+            {"name": "GrainSoil", "position": [0, 0.015, 0],
+             "components": [{"type": "SpriteRenderer", "sortingOrder": 0, "sprite": "Tile_Field",
+                             "size": [GRAIN_COLUMNS * SPACING + 0.4, GRAIN_ROWS * SPACING + 0.4]}]},
+            # What grows here, at the field's north-west corner.
+            {"name": "GrainFieldSign", "position": [round(-width / 2 - 0.6, 3), 0, round(depth / 2 - 0.4, 3)],
+             "components": [{"type": "SpriteRenderer", "sortingOrder": 3, "sprite": "GrainFieldSign",
+                             "billboard": True, "size": [1.6, 1.6]}]},
+            *plots]}, compact=False)
+
+
+def animal_scene():
+    objects = [
+        {"name": "ActionController", "template": "Object/Player/ActionController"},
+        {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
+        {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
+        {"name": "TimeManager", "components": [{"type": "TimeManager", **CLOCK_SOUNDS}]},
+        {"name": "Canvas", "template": "Template/HUD"},
+        # Drawn under the grain field's own ground.
+        {"name": "Ground", "position": [0, -0.5, 0],
+         "components": [
+             {"type": "BoxRenderer", "sortingOrder": -2, "size": [40, 1, 24],
+              "material": {"color": [0.45, 0.64, 0.32, 1]}},
+             {"type": "BoxCollider", "size": [40, 1, 24]}, {"type": "NavMeshModifier", "walkable": True}]},
+        {"name": "GrainField", "template": "Template/GrainField", "position": [0, 0, 2]},
+        {"name": "InteracTile", "layer": 9,
+         "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.2, 1.2],
+                         "color": [1, 1, 0.4, 0.6], "sortingOrder": 2}]},
+        {"name": "CameraAreaX", "tag": "CameraAreaX", "layer": 10, "position": [0, 1, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [30, 4, 24]}]},
+        {"name": "CameraAreaZ", "tag": "CameraAreaZ", "layer": 10, "position": [0, 1, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [40, 4, 14]}]},
+        {"name": "Farmer", "template": "Object/Player/Farmer", "position": [0, 0, -3.5]},
+        {"name": "CameraRig", "template": "Object/Player/CameraRig"},
+    ]
+    write_json("resources/Scenes/AnimalScene.json", {"objects": objects})
+
+
 def sprites():
     # The plot grounds; the plot tints them to half their brightness when dug or wet.
     write_png("resources/Sprites/Tile_Normal.png", soil((214, 182, 132), 0.08))
@@ -281,5 +403,9 @@ def sprites():
 if __name__ == "__main__":
     crops()
     weeds_tools_decorations()
+    buildings()
+    effects()
     scene()
+    grain_field()
+    animal_scene()
     sprites()
