@@ -296,13 +296,22 @@ def scene():
 
 
 def buildings():
-    """The well (faced with a can, it refills it) and the warehouse (tapped, the farmer walks to its stand point)."""
+    """The well (faced with a can, it refills it) and the warehouse (its screen opens at the door)."""
+    def highlight(name, size):
+        # Shown while the farmer walks there after a tap.
+        return {"name": name + "Active", "tag": "BuildingActive", "layer": 9, "position": [0, 0.03, 0],
+                "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "BuildingHighlight",
+                                "size": [size, size], "color": [1, 0.95, 0.45, 0.9], "sortingOrder": 1}]}
+
+    # Layer 12, as a building: a tap walks the farmer to its stand point, facing it.
     write_json("resources/Object/Building/Well.json", {
-        "name": "Well",
+        "name": "Well", "layer": 12,
         "components": [
             {"type": "SpriteRenderer", "sortingOrder": 3, "sprite": "Well", "billboard": True, "size": [1.6, 1.6]},
             {"type": "BoxCollider", "size": [1.2, 1.2, 1.2], "center": [0, 0.6, 0]},
-            {"type": "NavMeshModifier", "walkable": False}]})
+            {"type": "NavMeshModifier", "walkable": False}],
+        "children": [{"name": "WellStandPoint", "position": [0, 0, 1.6], "rotation": [0, 180, 0]},
+                     highlight("Well", 2.0)]})
     write_json("resources/Object/Building/Warehouse.json", {
         # Layer 12: a tapped building.
         "name": "Warehouse", "layer": 12,
@@ -314,10 +323,7 @@ def buildings():
         "children": [
             # In front of the door, facing it.
             {"name": "WarehouseStandPoint", "position": [0, 0, 2.4], "rotation": [0, 180, 0]},
-            # Shown while the farmer walks there after a tap.
-            {"name": "WarehouseActive", "tag": "BuildingActive", "layer": 9, "position": [0, 0.03, 0],
-             "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "BuildingHighlight",
-                             "size": [3.8, 3.8], "color": [1, 0.95, 0.45, 0.9], "sortingOrder": 1}]}]})
+            highlight("Warehouse", 3.8)]})
 
 
 def effects():
@@ -358,8 +364,8 @@ def grain_field():
             {"name": "GrainSoil", "position": [0, 0.015, 0],
              "components": [{"type": "SpriteRenderer", "sortingOrder": 0, "sprite": "Tile_Field",
                              "size": [GRAIN_COLUMNS * SPACING + 0.4, GRAIN_ROWS * SPACING + 0.4]}]},
-            # What grows here, at the field's north-west corner.
-            {"name": "GrainFieldSign", "position": [round(-width / 2 - 0.6, 3), 0, round(depth / 2 - 0.4, 3)],
+            # What grows here, at the field's south-west corner.
+            {"name": "GrainFieldSign", "position": [round(-width / 2 - 0.6, 3), 0, round(-depth / 2 + 0.6, 3)],
              "components": [{"type": "SpriteRenderer", "sortingOrder": 3, "sprite": "GrainFieldSign",
                              "billboard": True, "size": [1.6, 1.6]}]},
             *plots]}, compact=False)
@@ -378,7 +384,7 @@ def animal_scene():
              {"type": "BoxRenderer", "sortingOrder": -2, "size": [40, 1, 24],
               "material": {"color": [0.45, 0.64, 0.32, 1]}},
              {"type": "BoxCollider", "size": [40, 1, 24]}, {"type": "NavMeshModifier", "walkable": True}]},
-        {"name": "GrainField", "template": "Template/GrainField", "position": [0, 0, 2]},
+        {"name": "GrainField", "template": "Template/GrainField", "position": [0, 0, 0]},
         {"name": "InteracTile", "layer": 9,
          "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.2, 1.2],
                          "color": [1, 1, 0.4, 0.6], "sortingOrder": 2}]},
@@ -386,7 +392,9 @@ def animal_scene():
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [30, 4, 24]}]},
         {"name": "CameraAreaZ", "tag": "CameraAreaZ", "layer": 10, "position": [0, 1, 0],
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [40, 4, 14]}]},
-        {"name": "Farmer", "template": "Object/Player/Farmer", "position": [0, 0, -3.5]},
+        # Where the farmer appears when he comes from the farm.
+        {"name": "WarpPoint(Farm)", "position": [0, 0, -5], "rotation": [0, 0, 0]},
+        {"name": "Farmer", "template": "Object/Player/Farmer", "position": [0, 0, -5]},
         {"name": "CameraRig", "template": "Object/Player/CameraRig"},
     ]
     write_json("resources/Scenes/AnimalScene.json", {"objects": objects})
