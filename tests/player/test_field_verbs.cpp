@@ -376,6 +376,20 @@ TEST_F(FieldVerbTest, AStoneOrLogGoesDownOnlyOnAFreePlotAndOtherItemsAreThrownAw
     EXPECT_EQ(slot().InHand, "Hand");
     EXPECT_EQ(tile(62).obj, "None");
     EXPECT_EQ(heard(), Strings{"Effect/Throw"});
+    // A weed picked up by hand comes into the hand.
+    tile(63).type = "Environment";
+    tile(63).obj = "Stone";
+    use(63, "Hand");
+    EXPECT_EQ(PC::inHand, "Stone");
+    EXPECT_EQ(tile(63).obj, "None");
+    EXPECT_EQ(slot().Stamina, 39);  // "Stone" costs 1
+    // A fish the pond took is thrown into the water.
+    PC::inHand = "Fish";
+    sounds = engine::Audio::Events().size();
+    hub->AnimationThrowAwayObject(true);
+    seconds(1.0f);
+    EXPECT_EQ(heard(), Strings{"Effect/FishingStart"});
+    EXPECT_EQ(PC::inHand, "Hand");
     // Away from the field a stone stays in the hand.
     PC::inHand = "Stone";
     AC::currentTileSelected = nullptr;
