@@ -14,12 +14,6 @@ using engine::harness::Result;
 
 namespace {
 
-bool parseNumber(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0';
-}
-
 void addEngineCommands(engine::harness::CommandTable& t) {
     t.Add("scene", "scene NAME: loads a scene now", [](Context& c) {
         if (c.words.size() != 1) return Result::Fail("usage: scene NAME");
@@ -33,15 +27,19 @@ void addEngineCommands(engine::harness::CommandTable& t) {
         }
         return r;
     });
-    t.Add("frames", "frames N: steps N frames", [](Context& c) {
-        double n;
-        if (c.words.size() != 1 || !parseNumber(c.words[0], n) || n < 0) return Result::Fail("usage: frames N");
-        engine::harness::StepFrames(static_cast<int>(n));
+    t.Add("frames", "frames N: steps N frames (a whole number, at most 10000000)", [](Context& c) {
+        if (c.words.size() != 1) return Result::Fail("usage: frames N");
+        int n = 0;
+        std::string error;
+        if (!engine::harness::ParseFrames(c.words[0], n, error)) return Result::Fail(error);
+        engine::harness::StepFrames(n);
         return Result::Ok();
     });
-    t.Add("seconds", "seconds S: steps frames for S seconds of real time", [](Context& c) {
-        double s;
-        if (c.words.size() != 1 || !parseNumber(c.words[0], s) || s < 0) return Result::Fail("usage: seconds S");
+    t.Add("seconds", "seconds S: steps frames for S seconds of real time (at most 86400)", [](Context& c) {
+        if (c.words.size() != 1) return Result::Fail("usage: seconds S");
+        double s = 0;
+        std::string error;
+        if (!engine::harness::ParseSeconds(c.words[0], s, error)) return Result::Fail(error);
         engine::harness::StepSeconds(static_cast<float>(s));
         return Result::Ok();
     });
@@ -64,6 +62,7 @@ engine::harness::CommandTable build() {
     AddPlayerCommands(t);
     AddActionCommands(t);
     AddFieldCommands(t);
+    AddProgressCommands(t);
     return t;
 }
 

@@ -1,5 +1,6 @@
 // Save points with all 33 saved-state records at new-game size: nothing
-// changed, and one field of the player record changed.
+// changed, and one field of the player record changed (budget 5 ms, the
+// commit synced to the disk included).
 #include <unistd.h>
 
 #include <filesystem>

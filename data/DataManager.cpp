@@ -1,7 +1,10 @@
 #include "data/DataManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <limits>
+#include <utility>
 #include <filesystem>
 
 #include "data/Local.h"
@@ -13,6 +16,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Http.h"
@@ -162,6 +166,12 @@ void DataManager::LoadFromLocal() {
         if (!record) continue;
         // The older files are this device's own: the XML form is accepted.
         record->Init(ReadProfile(name + ".xml"));
+        if (!record->Complete()) {
+            auto packaged = record->NewOfSameClass();
+            packaged->Init(Local::ProfilePantrel().ReadFromResources(name));
+            record->CompleteFrom(*packaged);
+            Log::Warning(name + ": the older file lacks what the game needs; the packaged default fills it");
+        }
     }
 }
 
@@ -185,11 +195,20 @@ engine::Routine DataManager::santaRoutine(int64_t cooldownSec) {
         while (!base.empty() && base.back() == '/') base.pop_back();
         engine::net::HttpResponse r = co_await engine::net::Http::Get(base + "/timestamp");
         if (r.ok) {
-            engine::Json j = engine::Json::parse(r.body, nullptr, false);
+            engine::Json j = engine::ParseJson(r.body).value_or(engine::Json());
             if (j.is_object() && j.contains("timestamp") && j["timestamp"].is_number()) {
-                now = j["timestamp"].is_number_integer() ? j["timestamp"].get<int64_t>()
-                                                         : static_cast<int64_t>(j["timestamp"].get<double>());
-                fromServer = true;
+                const engine::Json& t = j["timestamp"];
+                if (t.is_number_unsigned()) {
+                    fromServer = std::in_range<int64_t>(t.get<uint64_t>());
+                    if (fromServer) now = static_cast<int64_t>(t.get<uint64_t>());
+                } else if (t.is_number_integer()) {
+                    now = t.get<int64_t>();
+                    fromServer = true;
+                } else {
+                    // Fractions of a second are dropped; a number beyond the range is no time.
+                    fromServer = engine::DoubleToInteger(std::floor(t.get<double>()), now);
+                }
+                if (!fromServer) Log::Warning("server clock: the answer's \"timestamp\" is out of range");
             } else {
                 Log::Warning("server clock: the answer holds no \"timestamp\" number");
             }
@@ -202,7 +221,11 @@ engine::Routine DataManager::santaRoutine(int64_t cooldownSec) {
     // A payout must always leave a cool-down behind: without the server's
     // clock, the device's stands in.
     if (!fromServer) now = static_cast<int64_t>(std::time(nullptr));
-    if (eventProfile) eventProfile->santaNewYearCooldownTimeStamp = now + cooldownSec;
+    // Added without overflow: a time stamp near the end of the range stays there.
+    int64_t until = 0;
+    if (__builtin_add_overflow(now, cooldownSec, &until))
+        until = cooldownSec > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    if (eventProfile) eventProfile->santaNewYearCooldownTimeStamp = until;
 }
 
 void DataManager::SetSantaVillageTimeStamp(int64_t cooldownSec) {

@@ -110,7 +110,31 @@ void Pantrel<T>::Read(T& record) {
     else text = ReadFromResources(key);
 
     std::string error;
-    if (record.TryInit(text, TextForm::JsonOrXml, &error)) return;
+    engine::ReadReport problems;
+    if (record.TryInit(text, TextForm::JsonOrXml, &error, &problems)) {
+        if (!stored) return;
+        std::vector<std::string> fell = problems.errors;
+        if (!record.Complete()) {
+            // A player record without a slot would stop the game: the slot
+            // comes from the packaged default, the rest from what was read.
+            auto packaged = record.NewOfSameClass();
+            packaged->TryInit(ReadFromResources(key), TextForm::JsonOrXml);
+            record.CompleteFrom(*packaged);
+            fell.push_back("what the game needs came from the packaged default");
+        }
+        if (fell.empty()) return;
+        std::string which;
+        for (const auto& f : fell) which += (which.empty() ? "" : "; ") + f;
+        if (text.empty()) {
+            Log::Warning(key + ": the stored text is empty; " + which);
+            return;
+        }
+        // The next save would replace the text by what could be read of it.
+        Log::Warning(key + ": stored text read only in part (" + which + "); kept under '" + UnreadableKey(key) +
+                     "'");
+        keepUnreadable(key, text);
+        return;
+    }
     if (!stored) {
         Log::Error(key + ": the packaged default cannot be read (" + error + ")");
         return;

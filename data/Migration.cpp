@@ -33,7 +33,8 @@ void MigrateXMLToJson::setPaths() {
 
 bool MigrateXMLToJson::IsXML(const std::string& text) { return engine::Xml::IsDocument(text); }
 
-bool MigrateXMLToJson::Init(PantrelObject& record, const std::string& xml, std::string* error) {
+bool MigrateXMLToJson::Init(PantrelObject& record, const std::string& xml, std::string* error,
+                            engine::ReadReport* problems) {
     auto fresh = record.NewOfSameClass();
     engine::ReadReport report;
     std::string root;
@@ -46,6 +47,7 @@ bool MigrateXMLToJson::Init(PantrelObject& record, const std::string& xml, std::
         Log::Warning(std::string(record.ClassName()) + ": XML root element is '" + root + "'");
     fresh->FromJson(*j, &report);
     for (const auto& e : report.errors) Log::Warning(std::string(record.ClassName()) + " (XML): " + e);
+    if (problems) problems->errors.insert(problems->errors.end(), report.errors.begin(), report.errors.end());
     record.AssignFields(*fresh);
     return true;
 }
@@ -87,8 +89,16 @@ bool MigrateXMLToJson::IsXMLAndMigrate() {
         std::string text = GetString(*r);
         if (!IsXML(text)) continue;
         std::string error;
-        if (Init(*r, text, &error)) converted.push_back(r.get());
-        else Log::Warning(std::string(r->ClassName()) + ": stored XML cannot be read (" + error + ")");
+        engine::ReadReport problems;
+        if (!Init(*r, text, &error, &problems)) {
+            Log::Warning(std::string(r->ClassName()) + ": stored XML cannot be read (" + error + ")");
+        } else if (!problems.ok()) {
+            // Converting would replace the text with what could be read of it;
+            // the store reads it as XML instead and keeps it aside.
+            Log::Warning(std::string(r->ClassName()) + ": stored XML read only in part; it is not converted");
+        } else {
+            converted.push_back(r.get());
+        }
     }
     if (converted.empty()) return false;
 

@@ -22,7 +22,9 @@ public:
     static bool IsXML(const std::string& text);
     // Reads the XML form of the record's class into a fresh record and copies
     // its fields into `record`. False (record untouched) when it is not XML.
-    static bool Init(PantrelObject& record, const std::string& xml, std::string* error = nullptr);
+    // `problems` gets the members that could not be read.
+    static bool Init(PantrelObject& record, const std::string& xml, std::string* error = nullptr,
+                     engine::ReadReport* problems = nullptr);
     // Init when the text is XML.
     static bool MigrateXML(const std::string& xml, PantrelObject& record);
     // Stores the record's JSON under its class name; false when it could not be written.

@@ -33,10 +33,20 @@ public:
     // The same for text from outside the device: JSON only.
     void InitJson(const std::string& text);
     // Init that tells whether the text could be read (empty text counts as read).
-    // On false the record, its texts and its mark are untouched.
-    bool TryInit(const std::string& text, TextForm form, std::string* error = nullptr);
+    // On false the record, its texts and its mark are untouched. On true,
+    // `problems` gets the members that could not be read and kept the
+    // constructor's value (the text was read only in part).
+    bool TryInit(const std::string& text, TextForm form, std::string* error = nullptr,
+                 engine::ReadReport* problems = nullptr);
 
-    // The record's JSON form; also kept as the text last produced.
+    // Whether the record holds what the game cannot go on without (the player
+    // record's slot); CompleteFrom fills that from the packaged default.
+    virtual bool Complete() const { return true; }
+    virtual void CompleteFrom(const PantrelObject& /*packaged*/) {}
+
+    // The record's JSON form; also kept as the text last produced. A float
+    // that is not finite is written as its last saved value (or the
+    // constructor's), never as null.
     std::string GetJson();
     // The change mark (a hash of the text last read or saved) as decimal text.
     std::string GetHash() const;

@@ -2,6 +2,7 @@
 
 #include "data/Migration.h"
 #include "engine/base/Log.h"
+#include "engine/io/JsonText.h"
 
 namespace Brindle {
 
@@ -21,23 +22,25 @@ void PantrelObject::markRead(const std::string& text) {
     code = TextHash(text);
 }
 
-bool PantrelObject::TryInit(const std::string& text, TextForm form, std::string* error) {
+bool PantrelObject::TryInit(const std::string& text, TextForm form, std::string* error,
+                            engine::ReadReport* problems) {
     if (text.empty()) return true;
-    if (form == TextForm::JsonOrXml && MigrateXMLToJson::IsXML(text)) {
-        if (!MigrateXMLToJson::Init(*this, text, error)) return false;
-        markRead(text);
-        return true;
-    }
-    engine::Json j = engine::Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        if (error) *error = j.is_discarded() ? "not valid JSON" : "not a JSON object";
-        return false;
-    }
-    auto fresh = NewOfSameClass();
     engine::ReadReport report;
-    fresh->FromJson(j, &report);
-    for (const auto& e : report.errors) engine::Log::Warning(std::string(ClassName()) + ": " + e);
-    AssignFields(*fresh);
+    if (form == TextForm::JsonOrXml && MigrateXMLToJson::IsXML(text)) {
+        if (!MigrateXMLToJson::Init(*this, text, error, &report)) return false;
+    } else {
+        std::string why;
+        auto j = engine::ParseJson(text, &why);
+        if (!j || !j->is_object()) {
+            if (error) *error = !j ? "not valid JSON: " + why : "not a JSON object";
+            return false;
+        }
+        auto fresh = NewOfSameClass();
+        fresh->FromJson(*j, &report);
+        for (const auto& e : report.errors) engine::Log::Warning(std::string(ClassName()) + ": " + e);
+        AssignFields(*fresh);
+    }
+    if (problems) problems->errors.insert(problems->errors.end(), report.errors.begin(), report.errors.end());
     markRead(text);
     return true;
 }
@@ -55,7 +58,19 @@ void PantrelObject::InitJson(const std::string& text) {
 }
 
 std::string PantrelObject::GetJson() {
-    json = ToJson().dump();
+    engine::Json j = ToJson();
+    if (engine::HasNonFinite(j)) {
+        // A NaN would be written as null and read back as the constructor's
+        // value; the last saved value is the better guess.
+        std::optional<engine::Json> last;
+        if (!savedText.empty() && !MigrateXMLToJson::IsXML(savedText)) last = engine::ParseJson(savedText);
+        std::vector<std::string> places;
+        engine::ReplaceNonFinite(j, last ? &*last : nullptr, Schema(), &places);
+        for (const auto& p : places)
+            engine::Log::Warning(std::string(ClassName()) + ": " + p +
+                                 " is not a finite number; its last saved value is written");
+    }
+    json = engine::DumpJson(j);
     return json;
 }
 

@@ -106,12 +106,6 @@ public:
         static inline Verb ActionController_RefuseWater{"ActionController.RefuseWater"};
         static inline engine::Hook<void(ActionController&, bool)> ActionController_ThrowAwayObject{
             "ActionController.ThrowAwayObject"};
-        // Quest counters and collections, which the field work advances.
-        static inline engine::Hook<void(const std::string&)> QuestManager_SetQuestCount{"QuestManager.SetQuestCount"};
-        static inline engine::Hook<bool(const std::string&)> CollectionManager_HaveCollected{
-            "CollectionManager.HaveCollected"};
-        static inline engine::Hook<void(const std::string&)> CollectionManager_SetCollection{
-            "CollectionManager.SetCollection"};
         // Rocks, dig spots, firewood and forests.
         static inline Verb ActionController_ActionMine{"ActionController.ActionMine"};
         static inline Verb ActionController_ActionHiddenObject{"ActionController.ActionHiddenObject"};

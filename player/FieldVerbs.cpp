@@ -18,6 +18,7 @@
 #include "player/PlayerController.h"
 #include "player/VerbTable.h"
 #include "shell/GameInterfaceManager.h"
+#include "village/QuestManager.h"
 
 namespace Brindle {
 
@@ -35,7 +36,7 @@ bool oneOf(const std::string& s, std::initializer_list<const char*> list) {
 }
 bool stoneOrLog(const std::string& id) { return id == "Stone" || id == "Log"; }
 bool rainy() { return DataManager::Slot() && DataManager::Slot()->Weather == "Rainy"; }
-void quest(const std::string& key) { H::QuestManager_SetQuestCount(key); }
+void quest(const std::string& key) { QuestManager::SetQuestCount(key); }
 void charge(const VerbCost& cost, const std::string& held) { AC::UsedStamina(StaminaId(cost, held)); }
 
 // Button A "Hand", B the basket's room.

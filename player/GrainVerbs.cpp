@@ -11,6 +11,7 @@
 #include "player/PlayerController.h"
 #include "player/VerbTable.h"
 #include "shell/GameInterfaceManager.h"
+#include "village/CollectionManager.h"
 
 namespace Brindle {
 
@@ -132,7 +133,7 @@ engine::Routine ActionController::GrainTileAction() {
         if (!WarehouseInterfaceManager::AddItemToWarehouseDirected(
                 ItemInBag(grain, "Item_" + grain + "_128", 1, "true")))
             co_return;
-        if (!H::CollectionManager_HaveCollected(grain)) H::CollectionManager_SetCollection(grain);
+        if (!CollectionManager::HaveCollected(grain)) CollectionManager::SetCollection(grain);
         clear(*t);
         co_await WaitForSeconds(0.6f);
         charge(c, hand);

@@ -155,9 +155,11 @@ struct StepSet {
     std::array<std::string, 4> names;
     std::array<std::unique_ptr<engine::Hook<void(GameInterfaceManager&)>>, 4> hooks;
 };
+// Never destroyed: hooks live as long as the program (the reset registry keeps
+// their names and states, and a destroyed map would take them at exit).
 std::map<std::string, StepSet>& steps() {
-    static std::map<std::string, StepSet> all;
-    return all;
+    static auto* all = new std::map<std::string, StepSet>();
+    return *all;
 }
 
 constexpr const char* kOpNames[4] = {"Open", "Reshow", "Close", "MoveOut"};

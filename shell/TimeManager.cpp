@@ -5,6 +5,7 @@
 
 #include "data/DataManager.h"
 #include "data/SoundManager.h"
+#include "engine/base/Numbers.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -61,7 +62,7 @@ int TimeManager::Year() { return IsTutorial() ? 1 : slot().Year; }
 
 int TimeManager::HourInt() {
     if (IsTutorial()) return 6;
-    int whole = static_cast<int>(std::floor(slot().DayTime / 30.0f));
+    int whole = engine::FloorToInt(slot().DayTime / 30.0f) % 24;
     return ((whole + 6) % 24 + 24) % 24;
 }
 
@@ -73,7 +74,7 @@ std::string TimeManager::Hour() {
 
 std::string TimeManager::Minute() {
     if (IsTutorial()) return "00";
-    int seconds = static_cast<int>(std::fmod(slot().DayTime, 30.0f));
+    int seconds = engine::FloorToInt(std::fmod(slot().DayTime, 30.0f));
     return seconds >= 15 ? "30" : "00";
 }
 
@@ -84,7 +85,7 @@ bool TimeManager::IsAfterTime(int hour) { return slot().DayTime > ConvertHourToT
 bool TimeManager::IsIndoor() { return engine::SceneManager::GetActiveScene().name == "HomeScene"; }
 
 float TimeManager::ConvertHourToTime(int hour) { return 30.0f * static_cast<float>(hour - 6); }
-int TimeManager::ConvertTimeToHour(float time) { return static_cast<int>(std::floor(time / 30.0f)) + 6; }
+int TimeManager::ConvertTimeToHour(float time) { return engine::SaturatingCast<int>(std::floor(time / 30.0) + 6.0); }
 
 // ---- adjustments ----
 

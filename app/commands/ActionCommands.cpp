@@ -5,6 +5,7 @@
 
 #include "app/Commands.h"
 #include "data/DataManager.h"
+#include "engine/io/JsonFields.h"
 #include "player/ActionController.h"
 #include "player/PlayerAnimation.h"
 #include "player/PlayerController.h"
@@ -117,14 +118,15 @@ void AddActionCommands(engine::harness::CommandTable& t) {
           });
     t.Add("stamina",
           "stamina [KEY | use COST | charge ID | collapse]: stamina, max, fallingDown, controllable, canSelect and "
-          "the farmer's pose (or one of them); use, charge and collapse act first",
+          "the farmer's pose (or one of them); use (a whole COST), charge and collapse act first",
           [](Context& c) {
               if (!DataManager::Slot()) return Result::Fail("stamina: no profile is loaded");
               if (c.words.empty()) return Result::Value(stamina());
               const std::string& what = c.words[0];
               double n = 0;
-              if (what == "use" && c.words.size() == 2 && number(c.words[1], n)) {
-                  ActionController::UseStamina(static_cast<int>(n));
+              int cost = 0;
+              if (what == "use" && c.words.size() == 2 && number(c.words[1], n) && engine::DoubleToInteger(n, cost)) {
+                  ActionController::UseStamina(cost);
               } else if (what == "charge" && c.words.size() == 2) {
                   ActionController::UsedStamina(c.words[1]);
               } else if (what == "collapse" && c.words.size() == 1) {
@@ -143,7 +145,8 @@ void AddActionCommands(engine::harness::CommandTable& t) {
     t.Add("freeze", "freeze S: takes the input away for S seconds of game time (the verbs' input freeze)",
           [](Context& c) {
               double s = 0;
-              if (c.words.size() != 1 || !number(c.words[0], s) || s < 0) return Result::Fail("usage: freeze S");
+              if (c.words.size() != 1 || !number(c.words[0], s) || s < 0 || s > engine::harness::kMaxSeconds)
+                  return Result::Fail("usage: freeze S (0 to 86400)");
               if (!ActionController::Instance()) return Result::Fail("freeze: the scene has no action hub");
               ActionController::FreezingForAWhile(static_cast<float>(s));
               return Result::Ok();

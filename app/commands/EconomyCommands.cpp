@@ -1,5 +1,6 @@
 // Harness commands over the wallet.
 #include <charconv>
+#include <limits>
 
 #include "app/Commands.h"
 #include "data/DataManager.h"
@@ -23,7 +24,9 @@ void AddEconomyCommands(engine::harness::CommandTable& t) {
                   const std::string n = c.words.size() > 1 ? c.words[1] : "";
                   auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), amount);
                   const bool bonus = c.words.size() == 3 && c.words[2] == "bonus";
+                  // The lowest int has no positive counterpart to take off.
                   const bool ok = !n.empty() && ec == std::errc() && end == n.data() + n.size() &&
+                                  amount != std::numeric_limits<int>::min() &&
                                   (c.words.size() == 2 || (bonus && what == "money"));
                   if (!ok || (what != "money" && what != "diamond"))
                       return Result::Fail("usage: wallet [money N [bonus] | diamond N]");

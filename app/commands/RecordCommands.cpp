@@ -116,12 +116,13 @@ void AddRecordCommands(engine::harness::CommandTable& t) {
         std::string error;
         auto* r = findRecord(c.words[0], error);
         if (!r) return Result::Fail(error);
-        Json value = Json::parse(restAfterWords(c.args, 2), nullptr, false);
-        if (value.is_discarded()) return Result::Fail("not a JSON value: " + restAfterWords(c.args, 2));
+        std::string bad;
+        auto value = engine::harness::ParseScriptJson(restAfterWords(c.args, 2), bad);
+        if (!value) return Result::Fail("set: " + bad);
         Json j = r->ToJson();
         Json* slot = at(j, c.words[1]);
         if (!slot) return Result::Fail(c.words[0] + " has no field '" + c.words[1] + "'");
-        *slot = value;
+        *slot = std::move(*value);
         auto fresh = r->NewOfSameClass();
         engine::ReadReport report;
         fresh->FromJson(j, &report);

@@ -7,6 +7,7 @@
 #include "engine/base/Application.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UI.h"
@@ -141,11 +142,16 @@ void AddUiCommands(engine::harness::CommandTable& t) {
               j["glyphs"] = kind == "glyph" ? s->picture->glyphText() : "";
               return Result::Value(j);
           });
-    t.Add("shot", "shot FILE: renders the current frame to a PNG (a relative FILE goes in the data folder)",
+    t.Add("shot", "shot FILE: renders the current frame to a PNG (a relative FILE goes in the data folder, an "
+                  "absolute one where it says)",
           [](Context& c) {
               if (c.args.empty()) return Result::Fail("usage: shot FILE");
               std::filesystem::path p(c.args);
-              if (p.is_relative()) p = std::filesystem::path(engine::Application::persistentDataPath) / p;
+              if (p.is_relative()) {
+                  if (!engine::Resources::IsSafePath(c.args))
+                      return Result::Fail("shot: a relative FILE stays inside the data folder (no '..'): " + c.args);
+                  p = std::filesystem::path(engine::Application::persistentDataPath) / p;
+              }
               std::error_code ec;
               if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
               if (!engine::Frame::Shot(p.string())) return Result::Fail("the shot could not be written to " + p.string());

@@ -121,6 +121,12 @@ struct PlayerProfile : Profile {
     }
     bool HasQueuePostAchievement() const { return !queuePostAchievements.empty(); }
 
+    // The game plays slot 0: a record read without one takes the packaged default's.
+    bool Complete() const override { return !profile.empty(); }
+    void CompleteFrom(const PantrelObject& packaged) override {
+        if (const auto* p = dynamic_cast<const PlayerProfile*>(&packaged)) profile = p->profile;
+    }
+
     RECORD(PlayerProfile, profile, achievements, queuePostAchievements, specialAbilities)
 };
 

@@ -1,10 +1,12 @@
 #include "engine/core/Scene.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/Resources.h"
 
 namespace engine {
@@ -27,24 +29,38 @@ SceneState& state() {
 
 std::string sceneFile(const std::string& name) { return "Scenes/" + name; }
 
+// A member's place below another: "objects[0].name", or "name" in a template's root.
+std::string sub(const std::string& place, const std::string& member) {
+    return place.empty() ? member : place + "." + member;
+}
+
 void report(const std::string& file, const std::string& place, const std::string& what, int& errors) {
     Log::Error(file + ": " + (place.empty() ? "" : place + ": ") + what);
     ++errors;
 }
 
 // Parses a resource as JSON; logs a clear error when it is missing or malformed.
+// What nests deeper than any scene needs is left out, with an error.
 bool parseResource(const std::string& path, const std::string& display, Json& out, int& errors) {
     auto text = Resources::LoadText(path);
     if (!text) {
         report(display, "", "not found", errors);
         return false;
     }
-    try {
-        out = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        report(display, "", std::string("malformed JSON: ") + e.what(), errors);
+    std::string why;
+    bool cut = false;
+    JsonParseOptions options;
+    options.maxDepth = SceneLimits::kJsonDepth;
+    options.cutDeeper = true;
+    auto doc = ParseJson(*text, &why, options, &cut);
+    if (!doc) {
+        report(display, "", "malformed JSON: " + why, errors);
         return false;
     }
+    if (cut)
+        report(display, "", "nested deeper than " + std::to_string(SceneLimits::kJsonDepth) +
+                                " levels; the deeper part is left out", errors);
+    out = std::move(*doc);
     return true;
 }
 
@@ -53,9 +69,10 @@ void readTransform(const Json& entry, GameObject* obj, const std::string& file, 
     auto vec = [&](const char* key, glm::vec3& out) {
         auto it = entry.find(key);
         if (it == entry.end()) return false;
-        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-            !(*it)[2].is_number()) {
-            report(file, place + "." + key, "expected [x, y, z]", errors);
+        bool fits = it->is_array() && it->size() == 3;
+        for (size_t i = 0; fits && i < 3; ++i) fits = (*it)[i].is_number() && FiniteIn<float>((*it)[i].get<double>());
+        if (!fits) {
+            report(file, sub(place, key), "expected [x, y, z] of finite numbers", errors);
             return false;
         }
         out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
@@ -67,71 +84,109 @@ void readTransform(const Json& entry, GameObject* obj, const std::string& file, 
     if (vec("scale", v)) obj->transform.localScale = v;
 }
 
-void applyEntry(const Json& entry, GameObject* obj, const std::string& file, const std::string& place, int& errors,
-                int depth);
+// One load's bookkeeping: the limits are counted over the whole load, and each
+// is reported once.
+struct LoadContext {
+    int& errors;
+    int objects = 0;
+    bool tooDeepReported = false;
+    bool tooManyReported = false;
+    std::vector<std::string> templates;  // the templates being built, outermost first
+};
 
+void applyEntry(const Json& entry, GameObject* obj, const std::string& file, const std::string& place,
+                LoadContext& ctx, int templateDepth, int objectDepth);
+
+// templateDepth counts templates inside templates; objectDepth counts parents.
 GameObject* build(const Json& entry, Transform* parent, const std::string& file, const std::string& place,
-                  int& errors, int depth) {
+                  LoadContext& ctx, int templateDepth, int objectDepth) {
+    int& errors = ctx.errors;
     if (!entry.is_object()) {
         report(file, place, "expected an object entry", errors);
         return nullptr;
     }
-    if (depth > 32) {
-        report(file, place, "templates nest too deep (a template that includes itself?)", errors);
+    if (objectDepth > SceneLimits::kObjectDepth) {
+        if (!ctx.tooDeepReported)
+            report(file, place, "objects nest deeper than " + std::to_string(SceneLimits::kObjectDepth) +
+                                    " levels; the deeper ones are left out", errors);
+        ctx.tooDeepReported = true;
+        return nullptr;
+    }
+    if (ctx.objects >= SceneLimits::kObjects) {
+        if (!ctx.tooManyReported)
+            report(file, place, "more than " + std::to_string(SceneLimits::kObjects) +
+                                    " objects; the rest are left out", errors);
+        ctx.tooManyReported = true;
         return nullptr;
     }
     GameObject* obj = nullptr;
     if (auto t = entry.find("template"); t != entry.end()) {
         if (!t->is_string()) {
-            report(file, place + ".template", "expected a template path", errors);
+            report(file, sub(place, "template"), "expected a template path", errors);
         } else {
             std::string path = t->get<std::string>();
-            if (const Json* tpl = SceneLoader::Template(path)) {
-                obj = build(*tpl, parent, path, "", errors, depth + 1);
+            bool inside = std::find(ctx.templates.begin(), ctx.templates.end(), path) != ctx.templates.end();
+            if (inside) {
+                report(file, sub(place, "template"), "template '" + path + "' includes itself", errors);
+            } else if (templateDepth >= SceneLimits::kTemplateDepth) {
+                report(file, sub(place, "template"), "templates nest deeper than " +
+                                                      std::to_string(SceneLimits::kTemplateDepth) + " levels",
+                       errors);
+            } else if (const Json* tpl = SceneLoader::Template(path)) {
+                ctx.templates.push_back(path);
+                obj = build(*tpl, parent, path + ".json", "", ctx, templateDepth + 1, objectDepth);
+                ctx.templates.pop_back();
             } else {
-                report(file, place + ".template", "template '" + path + "' could not be loaded", errors);
+                report(file, sub(place, "template"), "template '" + path + "' could not be loaded", errors);
             }
         }
     }
-    if (!obj) obj = World::Get().CreateObject("GameObject", parent);
-    applyEntry(entry, obj, file, place, errors, depth);
+    if (!obj) {
+        obj = World::Get().CreateObject("GameObject", parent);
+        ++ctx.objects;
+    }
+    applyEntry(entry, obj, file, place, ctx, templateDepth, objectDepth);
     return obj;
 }
 
-void applyEntry(const Json& entry, GameObject* obj, const std::string& file, const std::string& place, int& errors,
-                int depth) {
+void applyEntry(const Json& entry, GameObject* obj, const std::string& file, const std::string& place,
+                LoadContext& ctx, int templateDepth, int objectDepth) {
+    int& errors = ctx.errors;
     static const char* const kKeys[] = {"name", "tag",   "layer",      "active",   "position", "rotation",
                                         "scale", "template", "components", "children", "comment"};
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         bool known = false;
         for (const char* k : kKeys) known = known || it.key() == k;
-        if (!known) report(file, place + "." + it.key(), "unknown entry key", errors);
+        if (!known) report(file, sub(place, it.key()), "unknown entry key", errors);
     }
     if (auto n = entry.find("name"); n != entry.end()) {
         if (n->is_string()) obj->name = n->get<std::string>();
-        else report(file, place + ".name", "expected a string", errors);
+        else report(file, sub(place, "name"), "expected a string", errors);
     }
     if (auto t = entry.find("tag"); t != entry.end()) {
         if (t->is_string()) obj->tag = t->get<std::string>();
-        else report(file, place + ".tag", "expected a string", errors);
+        else report(file, sub(place, "tag"), "expected a string", errors);
     }
     if (auto l = entry.find("layer"); l != entry.end()) {
-        if (l->is_number_integer() && l->get<int>() >= 0 && l->get<int>() <= 31) obj->setLayer(l->get<int>());
-        else report(file, place + ".layer", "expected a layer from 0 to 31", errors);
+        int layer = -1;
+        if (l->is_number_integer() && !l->is_number_unsigned()) layer = static_cast<int>(std::clamp<int64_t>(l->get<int64_t>(), -1, 32));
+        else if (l->is_number_unsigned() && l->get<uint64_t>() <= 31) layer = static_cast<int>(l->get<uint64_t>());
+        if (layer >= 0 && layer <= 31) obj->setLayer(layer);
+        else report(file, sub(place, "layer"), "expected a layer from 0 to 31", errors);
     }
     if (auto a = entry.find("active"); a != entry.end()) {
         if (a->is_boolean()) obj->SetActive(a->get<bool>());
-        else report(file, place + ".active", "expected true or false", errors);
+        else report(file, sub(place, "active"), "expected true or false", errors);
     }
     readTransform(entry, obj, file, place, errors);
 
     if (auto cs = entry.find("components"); cs != entry.end()) {
         if (!cs->is_array()) {
-            report(file, place + ".components", "expected an array", errors);
+            report(file, sub(place, "components"), "expected an array", errors);
         } else {
             for (size_t i = 0; i < cs->size(); ++i) {
                 const Json& cj = (*cs)[i];
-                std::string cplace = place + ".components[" + std::to_string(i) + "]";
+                std::string cplace = sub(place, "components[" + std::to_string(i) + "]");
                 if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
                     report(file, cplace, "expected an object with a \"type\"", errors);
                     continue;
@@ -154,9 +209,20 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
                     if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
                         fields[it.key()] = it.value();
                 if (auto nested = cj.find("fields"); nested != cj.end()) {
-                    if (!nested->is_object()) report(file, cplace + ".fields", "expected an object", errors);
+                    if (!nested->is_object()) report(file, sub(cplace, "fields"), "expected an object", errors);
                     else
                         for (auto it = nested->begin(); it != nested->end(); ++it) fields[it.key()] = it.value();
+                }
+                for (auto it = fields.begin(); it != fields.end();) {
+                    if (JsonDepth(it.value(), SceneLimits::kFieldDepth) > SceneLimits::kFieldDepth) {
+                        report(file, sub(cplace, it.key()),
+                               "nests deeper than " + std::to_string(SceneLimits::kFieldDepth) +
+                                   " levels; the field is left out",
+                               errors);
+                        it = fields.erase(it);
+                    } else {
+                        ++it;
+                    }
                 }
                 ReadReport rr;
                 rr.reportUnknown = true;
@@ -170,11 +236,11 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
     }
     if (auto ch = entry.find("children"); ch != entry.end()) {
         if (!ch->is_array()) {
-            report(file, place + ".children", "expected an array", errors);
+            report(file, sub(place, "children"), "expected an array", errors);
         } else {
             for (size_t i = 0; i < ch->size(); ++i)
-                build((*ch)[i], &obj->transform, file, place + ".children[" + std::to_string(i) + "]", errors,
-                      depth);
+                build((*ch)[i], &obj->transform, file, sub(place, "children[" + std::to_string(i) + "]"), ctx,
+                      templateDepth, objectDepth + 1);
         }
     }
 }
@@ -196,8 +262,9 @@ bool loadDocument(const std::string& name, const Json& doc, int& errors) {
         report(file, "", "expected {\"objects\": [...]}", errors);
     } else {
         const Json& objs = doc["objects"];
+        LoadContext ctx{errors};
         for (size_t i = 0; i < objs.size(); ++i)
-            if (auto* o = build(objs[i], nullptr, file, "objects[" + std::to_string(i) + "]", errors, 0))
+            if (auto* o = build(objs[i], nullptr, file, "objects[" + std::to_string(i) + "]", ctx, 0, 1))
                 built.push_back(o);
     }
     World::Get().EndBatch();
@@ -287,7 +354,8 @@ void SceneManager::Reset() {
 
 GameObject* SceneLoader::Build(const Json& entry, Transform* parent, const std::string& file,
                                const std::string& place, int& errors) {
-    return build(entry, parent, file, place, errors, 0);
+    LoadContext ctx{errors};
+    return build(entry, parent, file, place, ctx, 0, 1);
 }
 
 const Json* SceneLoader::Template(const std::string& path) {
@@ -306,7 +374,9 @@ GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
     if (!tpl) return nullptr;
     int errors = 0;
     World::Get().BeginBatch();
-    GameObject* obj = build(*tpl, parent, templatePath + ".json", "", errors, 1);
+    LoadContext ctx{errors};
+    ctx.templates.push_back(templatePath);
+    GameObject* obj = build(*tpl, parent, templatePath + ".json", "", ctx, 1, 1);
     World::Get().EndBatch();
     if (obj) World::Get().Activate(obj);
     return obj;

@@ -9,7 +9,8 @@
 //    "components": [{"type": "TileControl", "enabled": true, "<field>": value, ...,
 //                    "fields": {"type": value}}],   (fields named "type" or "enabled")
 //    "children": [ENTRY, ...]}
-// Loading a scene destroys every object not kept alive across loads.
+// Loading a scene destroys every object not kept alive across loads. A template
+// may not include itself, directly or through others.
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,16 @@ public:
     static void RemoveSceneLoaded(int id);
     // Forgets the active scene and pending loads (a clean engine for a test).
     static void Reset();
+};
+
+// What one load builds at most. Past a limit the rest is left out with one
+// error naming the file and the place, and the load goes on with what it read.
+struct SceneLimits {
+    static constexpr int kObjectDepth = 256;    // parents above an object
+    static constexpr int kTemplateDepth = 32;   // templates inside templates
+    static constexpr int kObjects = 100000;     // objects of one load
+    static constexpr int kFieldDepth = 32;      // nesting of one component field's value
+    static constexpr int kJsonDepth = 1024;     // nesting of a scene or template file
 };
 
 // Builds objects from an entry; problems are logged with the file and the place.

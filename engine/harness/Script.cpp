@@ -1,6 +1,8 @@
 #include "engine/harness/Script.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/PlayerPrefs.h"
 
 namespace engine::harness {
@@ -48,8 +51,48 @@ void StepFrames(int frames) {
 }
 
 void StepSeconds(float seconds) {
-    int frames = static_cast<int>(std::ceil(seconds / g_frameTime - 1e-4));
-    StepFrames(std::max(frames, 0));
+    double frames = std::ceil(static_cast<double>(seconds) / g_frameTime - 1e-4);
+    if (!(frames > 0)) return;
+    StepFrames(static_cast<int>(std::min(frames, static_cast<double>(kMaxFrames))));
+}
+
+namespace {
+bool parseNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
+}
+}  // namespace
+
+bool ParseFrames(const std::string& word, int& frames, std::string& error) {
+    double n = 0;
+    if (!parseNumber(word, n) || !std::isfinite(n) || n < 0 || n > static_cast<double>(kMaxFrames) ||
+        std::floor(n) != n) {
+        error = "frames: give a whole number from 0 to " + std::to_string(kMaxFrames) + ", not '" + word + "'";
+        return false;
+    }
+    frames = static_cast<int>(n);
+    return true;
+}
+
+bool ParseSeconds(const std::string& word, double& seconds, std::string& error) {
+    double s = 0;
+    if (!parseNumber(word, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds) {
+        error = "seconds: give a number from 0 to " + std::to_string(static_cast<long long>(kMaxSeconds)) +
+                ", not '" + word + "'";
+        return false;
+    }
+    seconds = s;
+    return true;
+}
+
+std::optional<Json> ParseScriptJson(const std::string& text, std::string& error) {
+    JsonParseOptions options;
+    options.maxDepth = kJsonDepth;
+    std::string why;
+    auto j = ParseJson(text, &why, options);
+    if (!j) error = "'" + text + "' is not JSON (" + why + ")";
+    return j;
 }
 
 bool StepUntil(const std::function<bool()>& condition, float maxSeconds) {
@@ -128,23 +171,20 @@ Result ScriptRunner::RunLine(const std::string& raw, int lineNumber, const std::
         if (eq == std::string::npos) return Result::Fail("expect needs '<query> == <json>'");
         std::string query = trim(rest.substr(0, eq));
         std::string wantText = trim(rest.substr(eq + 4));
-        Json want;
-        try {
-            want = Json::parse(wantText);
-        } catch (const std::exception&) {
-            return Result::Fail("expect: '" + wantText + "' is not JSON");
-        }
+        std::string error;
+        auto want = ParseScriptJson(wantText, error);
+        if (!want) return Result::Fail("expect: " + error);
         Result got = dispatch(query, lineNumber, file);
         if (!got.ok) return got;
         if (!got.value) return Result::Fail("expect: '" + query + "' is not a query");
-        if (*got.value != want) {
-            return Result::Fail("expect failed: " + query + ": expected " + want.dump() + " but got " +
-                                got.value->dump());
+        if (*got.value != *want) {
+            return Result::Fail("expect failed: " + query + ": expected " + DumpJson(*want) + " but got " +
+                                DumpJson(*got.value));
         }
         return Result::Ok();
     }
     Result r = dispatch(line, lineNumber, file);
-    if (r.ok && r.value) out_ << r.value->dump() << "\n";
+    if (r.ok && r.value) out_ << DumpJson(*r.value) << "\n";
     return r;
 }
 
@@ -172,7 +212,16 @@ int ScriptRunner::RunText(const std::string& text, const std::string& name) {
 }
 
 int ScriptRunner::RunFile(const std::string& path) {
-    std::ifstream in(path);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        err_ << path << ": no such script\n";
+        return 2;
+    }
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        err_ << path << ": not a script file (a folder?)\n";
+        return 2;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         err_ << path << ": cannot read the script\n";
         return 2;

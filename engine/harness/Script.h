@@ -27,10 +27,25 @@ struct Options {
     std::string resources;  // resources/ folder; found from the executable when empty
 };
 
+// What a script may ask for at most: a step longer than these is refused
+// rather than left to run for hours, and JSON in a line nests no deeper than
+// kJsonDepth (the value is walked again when compared and printed).
+inline constexpr long long kMaxFrames = 10000000;  // frames of one `frames` command
+inline constexpr double kMaxSeconds = 86400.0;    // seconds of one `seconds` command
+inline constexpr int kJsonDepth = 64;
+
+// The argument of `frames N`: a whole number from 0 to kMaxFrames.
+bool ParseFrames(const std::string& word, int& frames, std::string& error);
+// The argument of `seconds S`: a finite number from 0 to kMaxSeconds.
+bool ParseSeconds(const std::string& word, double& seconds, std::string& error);
+// JSON given in a script line, with the nesting limit.
+std::optional<Json> ParseScriptJson(const std::string& text, std::string& error);
+
 // Boots the engine headless: paths, the seeded generator, a clean world.
 void Boot(const Options& options);
 float FrameTime();
 void StepFrames(int frames);
+// Steps the frames that cover the time, at most kMaxFrames.
 void StepSeconds(float seconds);
 // Steps until the condition holds or the time runs out; true when it held.
 bool StepUntil(const std::function<bool()>& condition, float maxSeconds);
@@ -89,7 +104,8 @@ public:
     // registry here unless the script begins by loading a scene).
     std::function<void(const std::string& firstCommand)> beforeFirst;
 
-    // Returns the process exit code: 0 when every command and expectation held.
+    // Returns the process exit code: 0 when every command and expectation held,
+    // 1 when one failed, 2 when the script is missing or not a readable file.
     int RunFile(const std::string& path);
     int RunText(const std::string& text, const std::string& name);
     // One command line; its query answer (if any) is printed.

@@ -1,5 +1,11 @@
 #include "engine/io/Files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -45,21 +51,55 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
     return ss.str();
 }
 
+namespace {
+
+// Writes the whole text and flushes it to the disk; false (errno set) on any failure.
+bool writeDurably(const std::string& file, const std::string& text) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int e = errno;
+            ::close(fd);
+            errno = e;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    int e = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) errno = e;
+    return ok;
+}
+
+// A rename is on the disk once the folder holding it is.
+void syncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
 bool Files::WriteText(const std::string& path, const std::string& text) {
     std::string full = FullPath(path);
     if (full.empty()) return false;
     std::error_code ec;
     fs::create_directories(fs::path(full).parent_path(), ec);
     std::string tmp = full + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            Log::Error("Files: cannot write " + full);
-            fs::remove(tmp, ec);
-            return false;
-        }
+    // The text is on the disk before the rename: a power cut leaves the old
+    // file or the new one, never an empty new one.
+    if (!writeDurably(tmp, text)) {
+        Log::Error("Files: cannot write " + full + ": " + std::strerror(errno));
+        fs::remove(tmp, ec);
+        return false;
     }
     fs::rename(tmp, full, ec);
     if (ec) {
@@ -67,6 +107,7 @@ bool Files::WriteText(const std::string& path, const std::string& text) {
         fs::remove(tmp, ec);
         return false;
     }
+    syncFolder(fs::path(full).parent_path());
     return true;
 }
 

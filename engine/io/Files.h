@@ -16,7 +16,8 @@ public:
     static bool IsFile(const std::string& path);
     static std::optional<std::string> ReadText(const std::string& path);
     // Replaces the file as a whole: the text goes to a temporary file that is
-    // then renamed over the old one, so a crash leaves either the old or the new text.
+    // flushed to the disk and then renamed over the old one, so a crash or a
+    // power cut leaves either the old or the new text.
     static bool WriteText(const std::string& path, const std::string& text);
     static bool DeleteFile(const std::string& path);
     // Names of the regular files directly in a folder, sorted.

@@ -3,17 +3,20 @@
 // rows as nested objects, lists as arrays. Reading matches members by exact
 // name; a missing or null member keeps the field's current value, so reading
 // into a freshly built object leaves the constructor's values.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Numbers.h"
 #include "engine/io/Reflect.h"
 
 namespace engine {
@@ -45,6 +48,26 @@ inline std::string index(const std::string& base, size_t i) { return base + "[" 
 
 inline const char* kind(const Json& j) { return j.type_name(); }
 }  // namespace detail
+
+// A number as an integer of type T when it is finite, whole and in T's range;
+// never a cast of a value T cannot hold.
+template <class T>
+bool DoubleToInteger(double d, T& out) {
+    if (!std::isfinite(d) || std::floor(d) != d || !FitsInteger<T>(d)) return false;
+    out = static_cast<T>(d);
+    return true;
+}
+
+// Whether a number is finite and fits a field of floating type T.
+template <class T>
+bool FiniteIn(double d) {
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+}
+
+// A number member as text for a message (never throws).
+inline std::string DumpNumber(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 template <class T> Json to_json_value(const T& v);
 
@@ -93,26 +116,33 @@ Json to_json_value(const T& v) {
 template <class T>
 Json to_json(const T& obj) { return to_json_value(obj); }
 
-// The shape of a type's JSON form: like to_json of a default value, except that
-// every list holds one default entry, so that readers of other formats (the older
-// XML saves) know what a list's entries are.
+// The shape of a type's JSON form: the JSON form of a freshly built value
+// (the constructor's values), except that every list holds one freshly built
+// entry, so that readers of other formats (the older XML saves) know what a
+// list's entries are.
 template <class T>
-Json schema_of() {
+Json schema_of_value(const T& v) {
     using U = std::remove_cv_t<T>;
     if constexpr (detail::is_vector<U>::value) {
         Json arr = Json::array();
-        arr.push_back(schema_of<typename U::value_type>());
+        if constexpr (std::is_default_constructible_v<typename U::value_type>) {
+            typename U::value_type entry{};
+            arr.push_back(schema_of_value(entry));
+        }
         return arr;
-    } else if constexpr (is_reflected_v<U> && std::is_default_constructible_v<U> && !JsonForm<U>::enabled) {
-        U sample{};
+    } else if constexpr (is_reflected_v<U> && !JsonForm<U>::enabled) {
         Json obj = Json::object();
-        visit_fields(sample, [&](const char* name, const auto& field) {
-            obj[name] = schema_of<std::remove_cvref_t<decltype(field)>>();
-        });
+        visit_fields(v, [&](const char* name, const auto& field) { obj[name] = schema_of_value(field); });
         return obj;
     } else {
-        return to_json_value(U{});
+        return to_json_value(v);
     }
+}
+
+template <class T>
+Json schema_of() {
+    std::remove_cv_t<T> sample{};
+    return schema_of_value(sample);
 }
 
 template <class T>
@@ -151,27 +181,34 @@ void from_json_value(const Json& j, T& out, const std::string& place, ReadReport
         else if (j.is_number_integer()) out = j.get<int64_t>() != 0;
         else mismatch("a boolean");
     } else if constexpr (std::is_integral_v<U>) {
-        if (j.is_number_integer()) {
-            if constexpr (std::is_unsigned_v<U>) {
-                out = static_cast<U>(j.get<uint64_t>());
-            } else {
-                int64_t v = j.get<int64_t>();
-                if (v < std::numeric_limits<U>::min() || v > std::numeric_limits<U>::max()) {
-                    if (report) report->add(place, "integer out of range");
-                    return;
-                }
-                out = static_cast<U>(v);
-            }
+        // A number the field cannot hold keeps the field's value: wrapping it
+        // round would turn a huge balance into a debt.
+        auto outOfRange = [&] {
+            if (report) report->add(place, std::string("number ") + DumpNumber(j) + " out of range");
+        };
+        if (j.is_number_unsigned()) {
+            uint64_t v = j.get<uint64_t>();
+            if (std::in_range<U>(v)) out = static_cast<U>(v);
+            else outOfRange();
+        } else if (j.is_number_integer()) {
+            int64_t v = j.get<int64_t>();
+            if (std::in_range<U>(v)) out = static_cast<U>(v);
+            else outOfRange();
         } else if (j.is_number_float()) {
             double d = j.get<double>();
-            if (std::floor(d) != d) { mismatch("an integer"); return; }
-            out = static_cast<U>(d);
+            if (std::isfinite(d) && std::floor(d) != d) mismatch("an integer");
+            else if (!DoubleToInteger(d, out)) outOfRange();
         } else {
             mismatch("an integer");
         }
     } else if constexpr (std::is_floating_point_v<U>) {
-        if (j.is_number()) out = static_cast<U>(j.get<double>());
-        else mismatch("a number");
+        if (!j.is_number()) {
+            mismatch("a number");
+        } else {
+            double d = j.get<double>();
+            if (FiniteIn<U>(d)) out = static_cast<U>(d);
+            else if (report) report->add(place, std::string("number ") + DumpNumber(j) + " out of range");
+        }
     } else if constexpr (std::is_same_v<U, std::string>) {
         if (j.is_string()) out = j.get<std::string>();
         else mismatch("a string");
@@ -187,12 +224,16 @@ void from_json_value(const Json& j, T& out, const std::string& place, ReadReport
         out = std::move(list);
     } else if constexpr (detail::is_glm_vec<U>::value) {
         if (!j.is_array()) { mismatch("an array of numbers"); return; }
-        for (glm::length_t i = 0; i < U::length() && static_cast<size_t>(i) < j.size(); ++i) {
-            if (j[i].is_number()) out[i] = static_cast<typename U::value_type>(j[i].get<double>());
-            else mismatch("an array of numbers");
-        }
+        using E = typename U::value_type;
+        const size_t n = std::min(static_cast<size_t>(U::length()), j.size());
+        bool fits = true;
+        for (size_t i = 0; fits && i < n; ++i) fits = j[i].is_number() && FiniteIn<E>(j[i].get<double>());
+        if (!fits) { mismatch("an array of finite numbers"); return; }
+        for (size_t i = 0; i < n; ++i) out[static_cast<glm::length_t>(i)] = static_cast<E>(j[i].get<double>());
     } else if constexpr (std::is_same_v<U, glm::quat>) {
-        if (!j.is_array() || j.size() != 4) { mismatch("an array of four numbers"); return; }
+        bool fits = j.is_array() && j.size() == 4;
+        for (size_t i = 0; fits && i < 4; ++i) fits = j[i].is_number() && FiniteIn<float>(j[i].get<double>());
+        if (!fits) { mismatch("an array of four finite numbers"); return; }
         out = glm::quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     } else if constexpr (is_reflected_v<U>) {
         read_fields(j, out, place, report);

@@ -97,8 +97,9 @@ bool PlayerPrefs::Open(const std::string& folderArg) {
     }
     sqlite3_busy_timeout(s.db, 200);
     // WAL keeps the last committed state whole through a crash, and a commit
-    // costs no flush of the whole file.
-    bool ok = exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
+    // costs no flush of the whole file. FULL syncs the log at every commit: a
+    // save that has returned survives a power cut, not only a crash.
+    bool ok = exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=FULL") &&
               exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
     ok = ok && sqlite3_prepare_v2(s.db, "SELECT value FROM prefs WHERE key = ?1", -1, &s.get, nullptr) == SQLITE_OK;
     ok = ok && sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1, &s.put,

@@ -3,7 +3,8 @@
 // SQLite file under the persistent data folder. Every call outside a transaction
 // is committed at once; a Transaction groups writes so that they land together
 // or not at all (a save point never leaves half a save behind, even when the
-// process dies in the middle).
+// process dies in the middle). A commit is on the disk when it returns: it
+// survives a power cut too.
 //
 // The store opens itself on first use in Application::persistentDataPath and
 // re-opens when that folder has changed since (the harness booting with another

@@ -8,6 +8,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/io/JsonFields.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/Resources.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ void flatten(const Json& j, const std::string& prefix, std::map<std::string, std
     for (auto it = j.begin(); it != j.end(); ++it) {
         std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
         if (it->is_string()) out[key] = it->get<std::string>();
-        else if (!it->is_null()) out[key] = it->dump();
+        else if (!it->is_null()) out[key] = DumpJson(*it);
         if (it->is_object()) flatten(*it, key, out);
     }
 }
@@ -43,7 +44,7 @@ void loadLocked(State& s) {
     s.packaged.clear();
     auto text = Resources::LoadText("Settings");
     if (!text) return;
-    Json j = Json::parse(*text, nullptr, false);
+    Json j = ParseJson(*text).value_or(Json());
     if (!j.is_object()) {
         Log::Error("Settings: the packaged settings are not a JSON object");
         return;

@@ -1,11 +1,14 @@
 #include "engine/io/Xml.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 #include <pugixml.hpp>
+
+#include "engine/io/JsonText.h"
 
 namespace engine {
 
@@ -35,7 +38,14 @@ Json leaf(const pugi::xml_node& n, const Json& schema, const std::string& place,
         if (report) report->add(place, std::string("expected ") + want + ", found '" + text + "'");
         return Json();
     };
-    if (schema.is_string()) return Json(text);
+    if (schema.is_string()) {
+        // The parser takes bytes as they come; a text that is not UTF-8 is
+        // read with the bad bytes replaced, and reported, so its record is
+        // known to be read only in part.
+        if (IsValidUtf8(text)) return Json(text);
+        if (report) report->add(place, "text that is not UTF-8 (bad bytes replaced)");
+        return Json(ValidUtf8(text));
+    }
     std::string t = trimmed(text.c_str());
     if (schema.is_boolean()) {
         if (t == "true" || t == "1") return Json(true);
@@ -54,7 +64,7 @@ Json leaf(const pugi::xml_node& n, const Json& schema, const std::string& place,
         if (t.empty()) return bad("a number");
         char* end = nullptr;
         double v = std::strtod(t.c_str(), &end);
-        if (!end || *end != '\0') return bad("a number");
+        if (!end || *end != '\0' || !std::isfinite(v)) return bad("a finite number");
         return Json(v);
     }
     return Json();

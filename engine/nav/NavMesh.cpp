@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include <DetourNavMesh.h>
@@ -111,6 +112,19 @@ void colliderBox(Collider* c, glm::vec3 out[8]) {
     }
 }
 
+bool insideWorld(const glm::vec3& p) {
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(p[i]) || std::fabs(p[i]) > NavMesh::kWorldExtent) return false;
+    return true;
+}
+
+std::string text(const glm::vec3& p) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%g, %g, %g)", static_cast<double>(p.x), static_cast<double>(p.y),
+                  static_cast<double>(p.z));
+    return buf;
+}
+
 void collect(Geometry& g) {
     for (const auto& o : World::Get().objects()) {
         if (!o->alive() || !o->activeInHierarchy()) continue;
@@ -123,9 +137,36 @@ void collect(Geometry& g) {
             if (owner != mod) continue;
             glm::vec3 corners[8];
             colliderBox(c, corners);
+            // The grid spans all geometry: one box far out would make it unbounded.
+            bool inside = true;
+            for (const auto& p : corners) inside = inside && insideWorld(p);
+            if (!inside) {
+                Log::Error("NavMesh: '" + c->gameObject->name + "' reaches " + text(corners[0]) + ", outside the world (" +
+                           "±" + std::to_string(static_cast<int>(NavMesh::kWorldExtent)) +
+                           " units on each axis); it is left out of the walk mesh");
+                continue;
+            }
             g.addBox(corners, mod->walkable);
         }
     }
+}
+
+// Settings from a scene's surface, made safe for the grid: finite, positive
+// where Recast divides by them, and small enough for its span heights.
+NavMeshBuildSettings bounded(const NavMeshBuildSettings& st) {
+    // Below lo (a size of zero or less among them) takes the default.
+    auto in = [](float v, float lo, float hi, float fallback) {
+        return std::isfinite(v) && v >= lo ? std::min(v, hi) : fallback;
+    };
+    NavMeshBuildSettings d;
+    NavMeshBuildSettings b;
+    b.agentRadius = in(st.agentRadius, 0.0f, 100.0f, d.agentRadius);
+    b.agentHeight = in(st.agentHeight, 0.01f, 100.0f, d.agentHeight);
+    b.agentClimb = in(st.agentClimb, 0.0f, 100.0f, d.agentClimb);
+    b.agentSlope = in(st.agentSlope, 0.0f, 90.0f, d.agentSlope);
+    b.cellSize = in(st.cellSize, 0.01f, 100.0f, d.cellSize);
+    b.cellHeight = in(st.cellHeight, 0.01f, 100.0f, d.cellHeight);
+    return b;
 }
 
 // Where the obstacle stood and how big it was when the mesh was carved.
@@ -137,10 +178,11 @@ std::vector<float> poseOf(const NavMeshObstacle* o) {
     return key;
 }
 
-bool buildNow(const NavMeshBuildSettings& st) {
+bool buildNow(const NavMeshBuildSettings& given) {
     auto& s = nav();
     auto started = std::chrono::steady_clock::now();
     s.free();
+    const NavMeshBuildSettings st = bounded(given);
     s.settings = st;
     ++s.version;
 
@@ -150,8 +192,8 @@ bool buildNow(const NavMeshBuildSettings& st) {
 
     rcContext ctx(false);
     rcConfig cfg{};
-    cfg.cs = std::max(st.cellSize, 0.01f);
-    cfg.ch = std::max(st.cellHeight, 0.01f);
+    cfg.cs = st.cellSize;
+    cfg.ch = st.cellHeight;
     cfg.walkableSlopeAngle = st.agentSlope;
     cfg.walkableHeight = static_cast<int>(std::ceil(st.agentHeight / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(st.agentClimb / cfg.ch));
@@ -168,6 +210,14 @@ bool buildNow(const NavMeshBuildSettings& st) {
     bmax.y += st.agentHeight;
     rcVcopy(cfg.bmin, &bmin.x);
     rcVcopy(cfg.bmax, &bmax.x);
+    const double cells = std::ceil((static_cast<double>(bmax.x) - bmin.x) / cfg.cs) *
+                         std::ceil((static_cast<double>(bmax.z) - bmin.z) / cfg.cs);
+    if (cells > static_cast<double>(NavMesh::kMaxGridCells)) {
+        Log::Error("NavMesh: the walk mesh would need " + std::to_string(static_cast<long long>(cells)) +
+                   " cells, more than " + std::to_string(NavMesh::kMaxGridCells) +
+                   " (a larger cellSize on the scene's NavMeshSurface needs fewer); none is built");
+        return false;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     RecastParts p;
@@ -189,6 +239,12 @@ bool buildNow(const NavMeshBuildSettings& st) {
         glm::vec3 corners[4];
         float ymin, ymax;
         o->Footprint(corners, ymin, ymax);
+        bool inside = insideWorld({0.0f, ymin, 0.0f}) && insideWorld({0.0f, ymax, 0.0f});
+        for (const auto& c : corners) inside = inside && insideWorld(c);
+        if (!inside) {  // nothing out there to carve
+            o->builtPose_ = poseOf(o);
+            continue;
+        }
         float verts[12];
         for (int i = 0; i < 4; ++i) rcVcopy(&verts[i * 3], &corners[i].x);
         rcMarkConvexPolyArea(&ctx, verts, 4, ymin, ymax, RC_NULL_AREA, *p.chf);

@@ -7,7 +7,8 @@
 // enough slope); non-walkable ones block. Carving NavMeshObstacles cut their
 // footprint, widened by the agent radius, out of the mesh; switching one on or
 // off, or moving it, rebuilds the mesh before the next agents' step. A scene's
-// NavMeshSurface, when it has one, gives the agent size and cell settings.
+// NavMeshSurface, when it has one, gives the agent size and cell settings
+// (each kept within what the build can take).
 //
 // Agents move in the frame's movement phase on scaled time.
 #include <string>
@@ -77,6 +78,11 @@ struct NavMeshHit {
 class NavMesh {
 public:
     static constexpr int AllAreas = -1;
+    // Geometry reaching farther from the origin than this on any axis is left
+    // out with an error, and a grid of more cells than this is not built: the
+    // build's memory grows with the grid.
+    static constexpr float kWorldExtent = 100000.0f;
+    static constexpr long long kMaxGridCells = 16LL * 1024 * 1024;
 
     // Builds the walk mesh from the world's walkable geometry; false when there is none.
     static bool Build(const NavMeshBuildSettings& settings);

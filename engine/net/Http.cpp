@@ -2,13 +2,18 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 #include "engine/core/World.h"
+#include "engine/io/Settings.h"
 
 namespace engine::net {
 
@@ -80,9 +85,26 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct Answer {
+    std::string* body;
+    size_t cap;
+    bool tooLarge = false;
+};
+
 size_t collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* a = static_cast<Answer*>(user);
+    size_t n = size * count;
+    if (n > a->cap - std::min(a->cap, a->body->size())) {
+        a->tooLarge = true;
+        return 0;  // curl stops the transfer
+    }
+    a->body->append(data, n);
+    return n;
+}
+
+long milliseconds(float seconds) {
+    if (!std::isfinite(seconds)) seconds = 15.0f;
+    return static_cast<long>(std::clamp(seconds, 0.1f, 3600.0f) * 1000.0f);
 }
 
 bool allowedScheme(const std::string& url) {
@@ -108,10 +130,13 @@ HttpResponse Http::Perform(const HttpRequest& req) {
     curl_easy_setopt(curl, CURLOPT_URL, req.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeoutSeconds * 1000.0f));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(req.timeoutSeconds * 1000.0f));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, milliseconds(req.timeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(req.timeoutSeconds));
+    Answer answer{&out.body, req.maxAnswerBytes ? req.maxAnswerBytes : MaxAnswerBytes()};
+    // A declared length over the cap is refused before the body comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(answer.cap));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (req.method == "GET") {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -123,7 +148,10 @@ HttpResponse Http::Perform(const HttpRequest& req) {
         }
     }
     CURLcode rc = curl_easy_perform(curl);
-    if (rc != CURLE_OK) {
+    if (answer.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+        out.body.clear();
+        out.error = "the answer is larger than " + std::to_string(answer.cap) + " bytes";
+    } else if (rc != CURLE_OK) {
         out.error = curl_easy_strerror(rc);
     } else {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.status);
@@ -135,7 +163,25 @@ HttpResponse Http::Perform(const HttpRequest& req) {
     return out;
 }
 
+size_t Http::MaxAnswerBytes() {
+    std::string text = Settings::Get(kMaxAnswerSetting);
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || errno || !end || *end || text[0] == '-' || v == 0) return kDefaultMaxAnswerBytes;
+    return static_cast<size_t>(v);
+}
+
+namespace {
+// The cap is read on the calling thread: the settings belong to the main loop.
+HttpRequest withCap(HttpRequest r) {
+    if (!r.maxAnswerBytes) r.maxAnswerBytes = Http::MaxAnswerBytes();
+    return r;
+}
+}  // namespace
+
 Task<HttpResponse> Http::Send(HttpRequest request) {
+    request = withCap(std::move(request));
     Task<HttpResponse> task;
     worker().push(Job{std::move(request), [task](HttpResponse r) { task.set(std::move(r)); }});
     return task;
@@ -149,6 +195,7 @@ Task<HttpResponse> Http::Get(const std::string& url, float timeoutSeconds) {
 }
 
 void Http::Send(HttpRequest request, std::function<void(const HttpResponse&)> done) {
+    request = withCap(std::move(request));
     worker().push(Job{std::move(request), [done = std::move(done)](HttpResponse r) {
                           World::Get().Post([done, r = std::move(r)] { done(r); });
                       }});

@@ -19,7 +19,10 @@ struct HttpRequest {
     std::string url;
     std::map<std::string, std::string> headers;
     std::string body;
-    float timeoutSeconds = 15.0f;
+    float timeoutSeconds = 15.0f;  // kept within 0.1 s to an hour
+    // An answer longer than this is cut off and the request fails; 0 takes
+    // the setting "http.maxAnswerBytes" (16 MB when unset).
+    size_t maxAnswerBytes = 0;
 };
 
 struct HttpResponse {
@@ -31,6 +34,11 @@ struct HttpResponse {
 
 class Http {
 public:
+    static constexpr const char* kMaxAnswerSetting = "http.maxAnswerBytes";
+    static constexpr size_t kDefaultMaxAnswerBytes = 16u * 1024 * 1024;
+    // The cap on an answer's size from the settings.
+    static size_t MaxAnswerBytes();
+
     // Queues a request; the task is set on the worker and awaited on the main loop.
     static Task<HttpResponse> Send(HttpRequest request);
     static Task<HttpResponse> Get(const std::string& url, float timeoutSeconds = 15.0f);

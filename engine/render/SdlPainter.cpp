@@ -52,6 +52,21 @@ struct FontState {
     TTF_Font* emojiFont = nullptr;
     bool emojiTried = false;
     std::map<std::string, SDL_Surface*> glyphs;  // nullptr: the font lacks it
+    // Fonts and glyphs opened for shots or the window are closed at exit, whoever forgot to.
+    ~FontState() { close(); }
+    void close() {
+        for (auto& [k, font] : open)
+            if (font) TTF_CloseFont(font);
+        open.clear();
+        for (auto& [k, g] : glyphs)
+            if (g) SDL_FreeSurface(g);
+        glyphs.clear();
+        if (emojiFont) TTF_CloseFont(emojiFont);
+        emojiFont = nullptr;
+        emojiTried = false;
+        if (init) TTF_Quit();
+        init = false;
+    }
 };
 FontState& fonts() {
     static FontState f;
@@ -180,20 +195,7 @@ TTF_Font* Fonts::For(const std::string& text, int size) {
     return slot;
 }
 
-void Fonts::Shutdown() {
-    auto& f = fonts();
-    for (auto& [k, font] : f.open)
-        if (font) TTF_CloseFont(font);
-    f.open.clear();
-    for (auto& [k, g] : f.glyphs)
-        if (g) SDL_FreeSurface(g);
-    f.glyphs.clear();
-    if (f.emojiFont) TTF_CloseFont(f.emojiFont);
-    f.emojiFont = nullptr;
-    f.emojiTried = false;
-    if (f.init) TTF_Quit();
-    f.init = false;
-}
+void Fonts::Shutdown() { fonts().close(); }
 
 // ---------------- painter ----------------
 

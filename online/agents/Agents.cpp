@@ -1,6 +1,7 @@
 // The outside services' agents as they stand without their client libraries:
 // each answers "not available" (false, no payload) and never fails the caller.
 #include "engine/base/Log.h"
+#include "engine/io/JsonText.h"
 #include "online/ServiceSettings.h"
 #include "online/Social.h"
 #include "online/agents/AdMobAd.h"
@@ -53,7 +54,7 @@ Task<bool> PlacementAd::Show() { return no("PlacementAd", "Show"); }
 
 void FirebaseAnalytic::LogEvent(const std::string& name, const ServiceData& dimensions) {
     if (engine::Log::Verbose())
-        Log::Info("FirebaseAnalytic: " + name + (dimensions.is_null() ? "" : " " + dimensions.dump()));
+        Log::Info("FirebaseAnalytic: " + name + (dimensions.is_null() ? "" : " " + engine::DumpJson(dimensions)));
 }
 
 // ---- FirebaseCloud ----

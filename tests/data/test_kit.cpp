@@ -127,9 +127,10 @@ TEST_F(KitTest, SpriteListKeepsTheFirstOfTwoNamesAndLogsOnce) {
     EXPECT_EQ(SpriteListManager::Instance(), m);
     // A second one removes itself.
     GameObject* second = GameObject::Create("Sprites2");
+    std::weak_ptr<GameObject> secondRef = second->weak();
     second->AddComponent<SpriteListManager>();
     frames(1);
-    EXPECT_FALSE(second->alive());
+    EXPECT_TRUE(secondRef.expired() || !secondRef.lock()->alive());
     EXPECT_EQ(SpriteListManager::Instance(), m);
 }
 

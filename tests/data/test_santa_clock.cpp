@@ -1,6 +1,7 @@
 // The Santa's cool-down from the server clock, over a loopback stand-in.
 #include <ctime>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include <httplib.h>
@@ -23,6 +24,15 @@ protected:
         server.Get("/fn/timestamp", [this](const httplib::Request&, httplib::Response& res) {
             res.status = status;
             res.set_content(body, "application/json");
+        });
+        // 5000 bytes with no length declared: the cap can only count them.
+        server.Get("/fn/chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                std::string part(500, 'x');
+                sink.write(part.data(), part.size());
+                if (offset + part.size() >= 5000) sink.done();
+                return true;
+            });
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -62,7 +72,9 @@ TEST_F(SantaClockTest, ServerTimePlusTheCoolDown) {
 
 TEST_F(SantaClockTest, WithoutAServerAnswerTheDeviceClockStandsIn) {
     for (auto [code, text] : {std::pair{500, std::string(R"({"timestamp": 1})")}, {200, std::string("{}")},
-                              {200, std::string("not json")}}) {
+                              {200, std::string("not json")}, {200, std::string(R"({"timestamp": 1e30})")},
+                              {200, std::string(R"({"timestamp": -1e300})")},
+                              {200, std::string(R"({"timestamp": 18446744073709551615})")}}) {
         status = code;
         body = text;
         DataManager::eventProfile->santaNewYearCooldownTimeStamp = 0;
@@ -71,6 +83,36 @@ TEST_F(SantaClockTest, WithoutAServerAnswerTheDeviceClockStandsIn) {
         EXPECT_GE(stamp, before + 60) << text;
         EXPECT_LE(stamp, std::time(nullptr) + 60) << text;
     }
+}
+
+TEST_F(SantaClockTest, AFractionalServerTimeIsCutToWholeSecondsAndTheSumNeverOverflows) {
+    body = R"({"timestamp": 1700000000.75})";
+    EXPECT_EQ(stampAfter(10), 1700000010);
+    body = R"({"timestamp": 9223372036854775807})";
+    EXPECT_EQ(stampAfter(10), std::numeric_limits<int64_t>::max());
+}
+
+TEST_F(SantaClockTest, AnAnswerOverTheCapIsCutOffAndFails) {
+    engine::Settings::Set(engine::net::Http::kMaxAnswerSetting, "1000");
+    EXPECT_EQ(engine::net::Http::MaxAnswerBytes(), 1000u);
+    const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/fn/";
+    body = std::string(2000, 'x');  // declared length over the cap
+    for (const char* path : {"timestamp", "chunked"}) {
+        engine::net::HttpRequest r;
+        r.url = base + path;
+        auto answer = engine::net::Http::Perform(r);
+        EXPECT_FALSE(answer.ok) << path;
+        EXPECT_NE(answer.error.find("larger than 1000 bytes"), std::string::npos) << path << ": " << answer.error;
+        EXPECT_TRUE(answer.body.empty()) << path;
+    }
+    body = std::string(1000, 'x');  // at the cap: whole
+    engine::net::HttpRequest r;
+    r.url = base + "timestamp";
+    auto answer = engine::net::Http::Perform(r);
+    EXPECT_TRUE(answer.ok) << answer.error;
+    EXPECT_EQ(answer.body.size(), 1000u);
+    engine::Settings::Set(engine::net::Http::kMaxAnswerSetting, "");
+    EXPECT_EQ(engine::net::Http::MaxAnswerBytes(), engine::net::Http::kDefaultMaxAnswerBytes);
 }
 
 TEST_F(SantaClockTest, HttpClientRefusesOtherSchemes) {

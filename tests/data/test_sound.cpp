@@ -138,9 +138,10 @@ TEST_F(SoundTest, OneUISoundManagerLivesOnAndALaterCopyRemovesItself) {
     UISoundManager::PlaySFX(UISFXTYPE::TAP);  // none yet: nothing
     auto* first = GameObject::Create("UISound")->AddComponent<UISoundManager>();
     auto* copyObject = GameObject::Create("UISound2");
+    std::weak_ptr<GameObject> copyRef = copyObject->weak();
     copyObject->AddComponent<UISoundManager>();
     frames(1);
-    EXPECT_FALSE(copyObject->alive());
+    EXPECT_TRUE(copyRef.expired() || !copyRef.lock()->alive());
     EXPECT_EQ(UISoundManager::Instance(), first);
     EXPECT_TRUE(engine::World::Get().IsKeptOnLoad(first->gameObject));
 }

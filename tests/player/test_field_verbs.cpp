@@ -16,6 +16,7 @@
 #include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "tests/farm/FarmFixture.h"
+#include "village/QuestManager.h"
 #include "village/GameUnlockSystem.h"
 
 using namespace Brindle;
@@ -44,7 +45,6 @@ protected:
         ASSERT_NE(hub, nullptr);
         hud = GameInterfaceManager::Instance();
         ASSERT_NE(hud, nullptr);
-        H::QuestManager_SetQuestCount.Set([this](const std::string& key) { quests.push_back(key); });
     }
 
     // The plot selected as a lift of the finger over it would, with that in hand.
@@ -88,6 +88,11 @@ protected:
             if (p.id == id) return p.amount;
         return 0;
     }
+    // The saved counter of a quest key.
+    static int quest(const std::string& key) {
+        const QuestData* q = QuestManager::QuestOf(key);
+        return q ? q->count : -1;
+    }
     bool ownsTool(const std::string& id) { return DataManager::toolsProfile->GetItemByID(id) != nullptr; }
     void crop(int index, const std::string& objectName, int havestable) {
         sow(index, "Corn");
@@ -98,7 +103,6 @@ protected:
 
     AC* hub = nullptr;
     GameInterfaceManager* hud = nullptr;
-    std::vector<std::string> quests;
     size_t sounds = 0;
 };
 
@@ -110,7 +114,7 @@ TEST_F(FieldVerbTest, TheHoeTillsAnEmptyPlotAndInTheRainLeavesItWet) {
     EXPECT_EQ(look(3), "Dug");
     EXPECT_EQ(heard(), Strings{"Effect/Hoe"});
     EXPECT_EQ(slot().Stamina, 38);  // "Hoe" costs 2
-    EXPECT_EQ(quests, Strings{"Dug"});
+    EXPECT_EQ(quest("Dug"), 1);
 
     slot().Weather = "Rainy";
     use(4, "Hoe");
@@ -129,7 +133,7 @@ TEST_F(FieldVerbTest, TheHoeTillsAnEmptyPlotAndInTheRainLeavesItWet) {
         EXPECT_EQ(heard(), Strings{"Effect/WrongTool"});
         EXPECT_EQ(slot().Stamina, stamina);
     }
-    EXPECT_EQ(quests.size(), 2u);
+    EXPECT_EQ(quest("Dug"), 2);
 }
 
 TEST_F(FieldVerbTest, TheCansWaterATilledPlotOnlyWhileTheyHoldWater) {
@@ -217,10 +221,10 @@ TEST_F(FieldVerbTest, TheSickleCutsCropsAndWeedsButCountsOnlyTheWeeds) {
     EXPECT_EQ(tile(20).obj, "None");
     EXPECT_EQ(tile(20).status, "Dug");  // the ground stays tilled
     EXPECT_EQ(model(20), "");
-    EXPECT_TRUE(quests.empty());
+    EXPECT_EQ(quest("DestroyGrass"), 0);
     use(21, "Sickle");
     EXPECT_EQ(tile(21).obj, "None");
-    EXPECT_EQ(quests, Strings{"DestroyGrass"});
+    EXPECT_EQ(quest("DestroyGrass"), 1);
     EXPECT_EQ(slot().Stamina, 36);  // "Sickle" costs 2
 }
 
@@ -236,7 +240,8 @@ TEST_F(FieldVerbTest, TheHammerBreaksStonesAndTheAxeClearsLogsForOneWood) {
     use(31, "Axe");
     EXPECT_EQ(tile(31).obj, "None");
     EXPECT_EQ(HomeManager::Wood(), wood + 1);
-    EXPECT_EQ(quests, (Strings{"DestroyStone", "DestroyLog"}));
+    EXPECT_EQ(quest("DestroyStone"), 1);
+    EXPECT_EQ(quest("DestroyLog"), 1);
     EXPECT_EQ(slot().Stamina, 34);  // 3 each
 }
 
@@ -262,7 +267,7 @@ TEST_F(FieldVerbTest, AHarvestTakesTheCropIntoTheHandEvenWithAFullBag) {
     EXPECT_EQ(tile(12).status, "Dug");
     EXPECT_EQ(hud->IconA(), "Hand");
     EXPECT_EQ(hud->IconB(), "FullBasket");
-    EXPECT_EQ(quests, Strings{"ProductCorn"});
+    EXPECT_EQ(quest("ProductCorn"), 1);
     EXPECT_EQ(slot().Stamina, 39);  // "Corn" costs 1
     EXPECT_EQ(DataManager::bagsProfile->items.size(), 10u);
 

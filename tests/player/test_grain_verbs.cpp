@@ -15,6 +15,7 @@
 #include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "tests/support/EngineFixture.h"
+#include "village/CollectionManager.h"
 #include "village/GameUnlockSystem.h"
 
 using namespace Brindle;
@@ -99,8 +100,8 @@ TEST_F(GrainVerbTest, TillSowWaterNightAndHarvestIntoTheWarehouse) {
     EXPECT_EQ(s->Water, 4);
     GrainFarmManager::EndOfday();
     ASSERT_EQ(tile(12).havestable, 1);
-    std::vector<std::string> collected;
-    H::CollectionManager_SetCollection.Set([&](const std::string& id) { collected.push_back(id); });
+    ASSERT_FALSE(CollectionManager::HaveCollected("Grain"));
+    const int collected = CollectionManager::CollectedCount();
     use(12, "Hand");
     EXPECT_EQ(stored("Grain"), 1);
     EXPECT_EQ(DataManager::warehouseProfile->items.at(0).image, "Item_Grain_128");
@@ -108,15 +109,15 @@ TEST_F(GrainVerbTest, TillSowWaterNightAndHarvestIntoTheWarehouse) {
     EXPECT_EQ(tile(12).type, "none");
     EXPECT_EQ(tile(12).obj, "none");
     EXPECT_EQ(tile(12).status, "Dug");  // ready to be sown again
-    EXPECT_EQ(collected, Strings{"Grain"});
+    EXPECT_TRUE(CollectionManager::HaveCollected("Grain"));
+    EXPECT_EQ(CollectionManager::CollectedCount(), collected + 1);
     EXPECT_EQ(s->Stamina, 40 - 2 - 1 - 1 - 1);  // hoe, seed, water, harvest
-    // A second harvest goes onto the same stack; a known collectible is not recorded again.
-    H::CollectionManager_HaveCollected.Set([](const std::string&) { return true; });
+    // A second harvest goes onto the same stack; the collectible is not recorded again.
     ripe(13);
     use(13, "Hand");
     EXPECT_EQ(stored("Grain"), 2);
     EXPECT_EQ(DataManager::warehouseProfile->items.size(), 1u);
-    EXPECT_EQ(collected.size(), 1u);
+    EXPECT_EQ(CollectionManager::CollectedCount(), collected + 1);
 }
 
 TEST_F(GrainVerbTest, OnlyTheGrainToolsWorkAndEachOnlyOnAFittingPlot) {
