@@ -312,9 +312,9 @@ public:
     engine::Routine ShowWaterSplashEffect();
     // The shared steps of the verbs, on the field plot at that index.
     static void ResetTile(int tile);
-    void TakeObjectToHand(const std::string& obj, int tile);
-    void TakeTools(const std::string& toolID, int tile);
-    void PutToolsOnFarm(const std::string& toolID, int tile);
+    static void TakeObjectToHand(const std::string& obj, int tile);
+    static void TakeTools(const std::string& toolID, int tile);
+    static void PutToolsOnFarm(const std::string& toolID, int tile);
     static void PutDownObjectToTile(const std::string& obj, int tile);
     // Removes the held bag entry; false when there is none.
     static bool RemoveItemFromBag();
