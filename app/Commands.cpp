@@ -63,6 +63,7 @@ engine::harness::CommandTable build() {
     AddActionCommands(t);
     AddFieldCommands(t);
     AddProgressCommands(t);
+    AddSceneCommands(t);
     return t;
 }
 

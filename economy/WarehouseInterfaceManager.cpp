@@ -4,13 +4,16 @@
 #include <cstdlib>
 
 #include "data/DataManager.h"
+#include "data/ObjectLibrary.h"
 #include "data/kit/Extensions.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "village/GameUnlockSystem.h"
+#include "village/QuestManager.h"
 
 namespace Brindle {
 
@@ -20,7 +23,10 @@ REGISTER_COMPONENT(WarehouseInterfaceManager)
 static const engine::FillHook fillRedraw(GameInterfaceManager::Hooks::WarehouseInterfaceManager_SetWarehouseInterface,
                                          [] { WarehouseInterfaceManager::SetWarehouseInterface(); });
 
-void WarehouseInterfaceManager::Awake() { instance = this; }
+void WarehouseInterfaceManager::Awake() {
+    instance = this;
+    RegisterMethod("CloseWarehouseByButton", [this] { CloseWarehouseByButton(); });
+}
 
 void WarehouseInterfaceManager::Start() {
     instance = this;
@@ -102,5 +108,21 @@ void WarehouseInterfaceManager::CallShowUnlockFeature() {
 }
 
 void WarehouseInterfaceManager::SetWarehouseInterface() { SetMaximumStock(); }
+
+void WarehouseInterfaceManager::CloseWarehouseByButton() { StartCoroutine(CloseWarehouse(), "CloseWarehouse"); }
+
+engine::Routine WarehouseInterfaceManager::CloseWarehouse() {
+    GameInterfaceManager* hud = GameInterfaceManager::Instance();
+    if (!hud) co_return;
+    hud->HideWarehouse();
+    hud->ShowDefaultInterface();
+    if (!ObjectLibrary::IsToolsOrSeeds(PlayerController::inHand))
+        hud->ChangeIconDetail(PlayerController::BagHasRoom() ? "GetItem" : "FullBasket");
+    co_await engine::WaitForSeconds(0.2f);
+    if ((hud = GameInterfaceManager::Instance()) && hud->showLevelUp) {
+        hud->showLevelUp = false;
+        QuestManager::Hooks::GameInterfaceManager_ShowLevelUp(*hud);
+    }
+}
 
 }  // namespace Brindle

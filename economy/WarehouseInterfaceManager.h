@@ -4,14 +4,16 @@
 // limit that grows with the bought steps of the feature "MaxWarehouseStock".
 //
 // Goods that do not come from the bag (a grain harvest, a gift) are stored
-// here directly, from any scene. The warehouse screen (its grids, the drag
-// and drop, selling, buying stock) is the scene component's; its panels are
-// set on the component in the screen's layout.
+// here directly, from any scene. The warehouse screen is the scene component
+// (on the HUD's warehouse panel): so far its close; its grids, the drag and
+// drop, selling and buying stock come with the shops. Its panels are set on
+// the component in the screen's layout.
 #include <string>
 
 #include "data/records/GoodsProfiles.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/io/Reflect.h"
 #include "engine/ui/ObjectRef.h"
 
@@ -59,6 +61,11 @@ public:
     static void ShowUnlockFeature();
     // Redraws the screen after the stock changed: the limit worked out again.
     static void SetWarehouseInterface();
+    // The screen's close button: the routine "CloseWarehouse" (the screen
+    // parked, the game and the HUD back, the detail button's basket, then a
+    // level-up banner a sale earned). Registered by that name for the layout.
+    void CloseWarehouseByButton();
+    engine::Routine CloseWarehouse();
 };
 
 }  // namespace Brindle

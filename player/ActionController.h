@@ -289,7 +289,7 @@ public:
     void HideAllActive();
     static void HideBuildingActive();
     static void HideNpcActive();
-    // A highlight object's pictures on or off (it stays active, so it can be found again).
+    // A highlight switched on or off (a scene keeps its highlights switched off).
     static void ShowHighlight(engine::GameObject* highlight, bool on);
 
     // ---- the field verbs (player/FieldVerbs.cpp) ----

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -36,23 +37,33 @@ REGISTER_COMPONENT(TouchTargeting)
 
 // ---- the hub's highlights ----
 
+namespace {
+// Highlights are kept switched off, so they are found by name or tag whether on or not.
+GameObject* anyNamed(const std::string& name) {
+    for (const auto& o : engine::World::Get().objects())
+        if (o->alive() && o->name == name) return o.get();
+    return nullptr;
+}
+void offAllTagged(const std::string& tag) {
+    for (const auto& o : engine::World::Get().objects())
+        if (o->alive() && o->tag == tag && o->activeSelf()) o->SetActive(false);
+}
+}  // namespace
+
 void ActionController::ShowHighlight(GameObject* highlight, bool on) {
-    if (!highlight) return;
-    for (auto* r : highlight->GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(on);
+    if (highlight && highlight->activeSelf() != on) highlight->SetActive(on);
 }
 
-void ActionController::HideBuildingActive() {
-    for (GameObject* o : GameObject::FindGameObjectsWithTag("BuildingActive")) ShowHighlight(o, false);
-}
+void ActionController::HideBuildingActive() { offAllTagged("BuildingActive"); }
 
-void ActionController::HideNpcActive() {
-    for (GameObject* o : GameObject::FindGameObjectsWithTag("NpcActive")) ShowHighlight(o, false);
-}
+void ActionController::HideNpcActive() { offAllTagged("NpcActive"); }
 
 void ActionController::HideAllActive() {
     HideBuildingActive();
     HideNpcActive();
-    ShowHighlight(foodtrayActive.get(), false);
+    // The food tray's marker moves to the tray in front; its pictures are switched, the object stays.
+    if (GameObject* tray = foodtrayActive.get())
+        for (auto* r : tray->GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(false);
     H::ExerciseMachineManager_HideAllActive();
     H::SeasoningCupboardManager_HideActive();
     H::FridgeManager_HideActive();
@@ -100,9 +111,9 @@ void TouchTargeting::walkUp(GameObject* target, const glm::vec3& to) {
 
 void TouchTargeting::walkToBuilding(GameObject* building) {
     if (auto* h = hub()) h->HideAllActive();
-    AC::ShowHighlight(GameObject::Find(building->name + "Active"), true);
+    AC::ShowHighlight(anyNamed(building->name + "Active"), true);
     AC::showBuildingActive = true;
-    GameObject* stand = GameObject::Find(building->name + "StandPoint");
+    GameObject* stand = anyNamed(building->name + "StandPoint");
     if (!stand) {
         engine::Log::Warning("TouchTargeting: the building " + building->name + " has no " + building->name +
                              "StandPoint to walk to");

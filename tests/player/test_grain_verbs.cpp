@@ -38,6 +38,7 @@ protected:
         s->Stamina = 40;
         s->MaxStamina = 50;
         s->Water = 5;
+        s->TutorialAnimal = "true";  // the barn's help panel stays away
         DataManager::grainFarmProfile->tiles.clear();
         DataManager::warehouseProfile->items.clear();
         DataManager::seedsProfile->seedItems = {ItemInBag("Cereal", "Item_Cereal_128", 2, "true"),

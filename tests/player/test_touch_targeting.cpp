@@ -44,14 +44,15 @@ protected:
         o->setLayer(layer);
         return o;
     }
-    // A highlight the way a scene holds one: a picture that is off.
+    // A highlight the way a scene holds one: switched off.
     GameObject* highlight(const std::string& name, const std::string& tag) {
         auto* o = GameObject::Create(name);
         o->tag = tag;
-        o->AddComponent<engine::SpriteRenderer>()->SetEnabled(false);
+        o->AddComponent<engine::SpriteRenderer>();
+        o->SetActive(false);
         return o;
     }
-    static bool lit(GameObject* o) { return o->GetComponent<engine::Renderer>()->enabled(); }
+    static bool lit(GameObject* o) { return o->activeSelf(); }
     static glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 
     // Farther than the farmer's front probe reaches, so facing it stops nothing.
