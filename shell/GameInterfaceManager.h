@@ -133,13 +133,6 @@ public:
         static inline engine::Hook<void()> NpcManager_UpdateForTimeMachine{"NpcManager.UpdateForTimeMachine"};
         static inline engine::Hook<void(engine::GameObject* wizard)> NpcControl_RemoveWizard{
             "NpcControl.RemoveWizard"};
-        // The golden egg goes into the warehouse while it has room.
-        static inline engine::Hook<int()> WarehouseInterfaceManager_GetAllAmountItem{
-            "WarehouseInterfaceManager.GetAllAmountItem"};
-        static inline engine::Hook<int()> WarehouseInterfaceManager_GetMaximumStock{
-            "WarehouseInterfaceManager.GetMaximumStock"};
-        static inline engine::Hook<void(const ItemInBag& item)> WarehouseInterfaceManager_AddItemToWarehouseDirected{
-            "WarehouseInterfaceManager.AddItemToWarehouseDirected"};
         // The hook before the tip between days.
         static inline engine::Hook<void()> EventManager_OnShowTip{"EventManager.OnShowTip"};
         // Quitting empties the renovation lookup so the next profile loads its rooms afresh.

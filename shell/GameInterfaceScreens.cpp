@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "economy/WarehouseInterfaceManager.h"
 #include "events/SpecialItemManager.h"
 #include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
@@ -300,9 +301,9 @@ engine::Routine GameInterfaceManager::CampaignDialog() {
     if (!s || s->GoldenCampaign != "true") co_return;
     co_await engine::WaitForSeconds(kBeforeEgg);
     std::string message = "GoldenEggCampaignFullStock";
-    if (Hooks::WarehouseInterfaceManager_GetAllAmountItem() < Hooks::WarehouseInterfaceManager_GetMaximumStock()) {
-        Hooks::WarehouseInterfaceManager_AddItemToWarehouseDirected(
-            ItemInBag("GoldenEgg", "Item_GoldenEgg_128", 1, "true"));
+    WarehouseInterfaceManager::SetMaximumStock();
+    if (WarehouseInterfaceManager::GetAllAmountItem() < WarehouseInterfaceManager::stockMaximum) {
+        WarehouseInterfaceManager::AddItemToWarehouseDirected(ItemInBag("GoldenEgg", "Item_GoldenEgg_128", 1, "true"));
         message = "GoldenEggCampaign";
     }
     MoveInterfaceOut();

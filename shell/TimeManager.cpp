@@ -20,6 +20,7 @@
 #include "events/RewardManager.h"
 #include "events/SpecialItemManager.h"
 #include "farm/FarmManager.h"
+#include "farm/GrainFarmManager.h"
 #include "online/Agents.h"
 #include "online/Cloud.h"
 #include "online/CustomManager.h"
@@ -409,7 +410,7 @@ void TimeManager::PassedTwoDays() {
 void TimeManager::DayHooks(int days) {
     if (days >= 2) FarmManager::EndOfTwoDay();
     else FarmManager::EndOfday();
-    Hooks::GrainFarmManager_EndOfday();
+    GrainFarmManager::EndOfday();
     Hooks::AnimalManager_AddGrowthPointByEndDay(days);
     SpecialItemManager::RemoveDayToSpecial(days);
     Hooks::FishPondManager_CheckGrowthEndDay(days);

@@ -53,7 +53,6 @@ public:
         static inline engine::Hook<void()> GiftOfTheDayInterfaceManager_ResetShowEndDay{
             "GiftOfTheDayInterfaceManager.ResetShowEndDay"};
         static inline engine::Hook<void()> ElfManager_EndDay{"ElfManager.EndDay"};
-        static inline engine::Hook<void()> GrainFarmManager_EndOfday{"GrainFarmManager.EndOfday"};
         static inline engine::Hook<void(int days)> AnimalManager_AddGrowthPointByEndDay{
             "AnimalManager.AddGrowthPointByEndDay"};
         static inline engine::Hook<void(int days)> FishPondManager_CheckGrowthEndDay{

@@ -20,11 +20,17 @@ Outputs (commit them; the game loads these files, not this script):
   resources/Animators/TitleGreeting.json   the title decoration's
   resources/Text/Scenes.xml                the signs' and gates' texts
   resources/Object/Plant/<model>.json      every growth stage of PlantConfig,
-                                           "Seed" and "PlantDead"
+                                           "Seed", "PlantDead" and the ripe
+                                           grain "GrainPlant"
   resources/Object/Environment/<id>.json   the weeds "Grass", "Log", "Stone"
   resources/Object/Tools/<id>.json         "Scarecrow", "DogsHouse"
   resources/Object/Decoration/<id>.json    the six decorations
-  resources/Object/Effect/DestroyFX.json   the destroy effect
+  resources/Object/Effect/<id>.json        the destroy, manure and water-splash
+                                           effects
+  resources/Object/Building/<id>.json      the farm's "Well" and "Warehouse"
+  resources/Template/GrainField.json       the grain field beside the barn's
+                                           stables: its ground "GrainArea", 50
+                                           plots in index order, its manager
   resources/Sprites/Tile_*.png             the plot ground textures
 (The map unlock panel, resources/Template/UnlockMapInterface.json, the farm's
 mailbox Template/MailBox.json, the bed's Object/Home/House.json and
@@ -143,6 +149,7 @@ def crops():
             models[level["plant"]] = picture(level["plant"], [0.6, 0.85, 1.1][k])
     models["Seed"] = picture("Seed", 0.45, sprite="SownSeed")
     models["PlantDead"] = picture("PlantDead", 0.85)
+    models["GrainPlant"] = picture("GrainPlant", 1.0)
     for name, entry in models.items():
         write_json(f"resources/Object/Plant/{name}.json", entry)
 
@@ -180,15 +187,24 @@ def block_of(x, y):
     return (0 if x < 3 else 2) + (0 if y < 5 else 1)
 
 
-def plot(x, y):
+# The plot layer (player/Layers.h): only the tile-select ray sees it, so taps
+# and a finger held on a plot reach the ground beneath.
+PLOT_LAYER = 11
+FARM_TILE, GRAIN_TILE = 0, 1
+
+
+def plot(x, y, name=None, tag="LandTile", kind=FARM_TILE, position=None):
+    tile = {"type": "TileControl", "x": x, "y": y,
+            "normalTile": "Tile_Normal", "dugTile": "Tile_Dug", "wetTile": "Tile_Wet"}
+    if kind != FARM_TILE:
+        # An entry's "type" key names the component; its own field goes under "fields".
+        tile["fields"] = {"type": kind}
     return {
-        # Layer 15: a layer the farmer's tile-select ray sees.
-        "name": f"Plot{x}{y}", "tag": "LandTile", "layer": 15, "position": plot_position(x, y),
+        "name": name or f"Plot{x}{y}", "tag": tag, "layer": PLOT_LAYER,
+        "position": position or plot_position(x, y),
         "components": [
             {"type": "SpriteRenderer", "sortingOrder": 1, "size": [1.1, 1.1], "enabled": False},
-            # The tile kind is left at its default, Farm: an entry's "type" key names the component.
-            {"type": "TileControl", "x": x, "y": y,
-             "normalTile": "Tile_Normal", "dugTile": "Tile_Dug", "wetTile": "Tile_Wet"},
+            tile,
             {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 0.2, 1.1]},
         ],
     }
@@ -389,8 +405,8 @@ def border_trees(w, d, step=3.0, sprite_a="Tree", sprite_b="TreePine", gaps=()):
     return [{"name": "Edges", "children": out}]
 
 
-def ground(name, w, d, color, outdoor=True, sprite=None):
-    comps = [{"type": "BoxRenderer", "sortingOrder": 0, "size": [w, 1, d], "material": {"color": color}},
+def ground(name, w, d, color, outdoor=True, sprite=None, order=0):
+    comps = [{"type": "BoxRenderer", "sortingOrder": order, "size": [w, 1, d], "material": {"color": color}},
              {"type": "BoxCollider", "size": [w, 1, d]}, {"type": "NavMeshModifier", "walkable": True}]
     if outdoor:
         comps += TERRAIN
@@ -548,9 +564,11 @@ def farm_world():
     npcs = villagers("FarmScene", [(-11.0, -6.0)])
     land = [surroundings(40, 24, [0.42, 0.62, 0.3, 1]),
             *border_trees(40, 24, gaps=[(-20, 0), (20, 0), (0, 12), (0, -12)])]
-    room = reserved([("Well", [-7.0, 0, -8.0]), ("WoodShed", [-13.0, 0, 8.0]), ("GrainPlots", [8.0, 0, 8.0]),
-                     ("Logs", [-14.0, 0, -8.0])])
-    return house + mail + chest + pond + barn + sides + npcs + room + land
+    room = reserved([("WoodShed", [-13.0, 0, 8.0]), ("Logs", [-14.0, 0, -8.0])])
+    # Tapped, each walks the farmer to its stand point: the well refills a can, the warehouse's door opens its screen.
+    yard = [{"name": "Well", "template": "Object/Building/Well", "position": [-7.0, 0, -8.0]},
+            {"name": "Warehouse", "template": "Object/Building/Warehouse", "position": [-6.0, 0, 8.8]}]
+    return house + mail + chest + pond + barn + sides + npcs + room + yard + land
 
 
 def notice_board(feature, pos, warp=None, level=0):
@@ -730,9 +748,12 @@ def animal_scene():
          "components": [flat("Fence", 28, 0.5, 1), box_collider([28, 1.2, 0.4]), obstacle()]},
         *gate("FarmScene", [0, 0, -9.3], [4.0, 2, 1.0], post=(2.8, -9.0)),
         spawn("WarpPoint(Farm)", [0, 0, -7.0], 0),
-        *border_trees(32, 20, gaps=[(0, -10)]),
+        # East of the stables: the grain that feeds them.
+        {"name": "GrainField", "template": "Template/GrainField", "position": [19.5, 0, -0.5]},
+        *border_trees(54, 20, gaps=[(0, -10)]),
     ]
-    gameplay(name, ground(name + "Area", 32, 20, [0.62, 0.66, 0.38, 1]), (32, 20), objects, [0, 0, -7.0])
+    # Its ground is drawn under the grain field's own.
+    gameplay(name, ground(name + "Area", 54, 20, [0.62, 0.66, 0.38, 1], order=-1), (54, 20), objects, [0, 0, -7.0])
 
 
 # ---- the screens around play: title, loading, placeholders ----
@@ -1076,6 +1097,69 @@ def world_scenes():
     write_texts()
 
 
+# ---- the farm's yard and the barn's grain field ----
+
+def highlight(name, w, d):
+    """A building's highlight: off until a tap walks the farmer there."""
+    return {"name": name + "Active", "tag": "BuildingActive", "active": False, "position": [0, 0.02, 0],
+            "components": [flat("TouchMarker", w, d, 1, color=[1, 0.9, 0.3, 0.9])]}
+
+
+def buildings():
+    # Layer 12, as buildings: the stand point in front (south), facing them, and the highlight.
+    write_json("resources/Object/Building/Well.json", {
+        "name": "Well", "layer": 12,
+        "components": [billboard("Well", 1.6), box_collider([1.2, 1.2, 1.2]), obstacle()],
+        "children": [{"name": "WellStandPoint", "position": [0, 0, -1.6], "rotation": [0, 0, 0]},
+                     highlight("Well", 2.2, 2.2)]})
+    write_json("resources/Object/Building/Warehouse.json", {
+        "name": "Warehouse", "layer": 12,
+        "components": [billboard("Warehouse", 3.4), box_collider([3.0, 3.0, 2.4]), obstacle()],
+        "children": [{"name": "WarehouseStandPoint", "position": [0, 0, -2.4], "rotation": [0, 0, 0]},
+                     highlight("Warehouse", 4.2, 3.6)]})
+
+
+def effects():
+    write_json("resources/Object/Effect/ManureFX.json", {
+        "name": "ManureFX", "components": [billboard("ManureFX", 1.0, order=4)]})
+    # Played backwards from its end by the big can.
+    write_json("resources/Object/Effect/WaterSplash.json", {
+        "name": "WaterSplash", "components": [
+            billboard("WaterSplash", 1.2, order=4),
+            {"type": "Animation", "clip": "WaterSplashFX", "playAutomatically": False,
+             "clips": [{"name": "WaterSplashFX", "length": 1.0}]}]})
+
+
+GRAIN_ROWS, GRAIN_COLUMNS = 5, 10
+
+
+def grain_position(x, y):
+    """Grain plots in the grain field's own space: row x north to south, column y west to east."""
+    return [round((y - 4.5) * SPACING, 3), 0.02, round((2 - x) * SPACING, 3)]
+
+
+def grain_field():
+    plots = [plot(x, y, name=f"GrainPlot{x}{y}", tag="GrainTile", kind=GRAIN_TILE, position=grain_position(x, y))
+             for x in range(GRAIN_ROWS) for y in range(GRAIN_COLUMNS)]
+    width, depth = GRAIN_COLUMNS * SPACING + 1.0, GRAIN_ROWS * SPACING + 1.0
+    write_json("resources/Template/GrainField.json", {
+        "name": "GrainField",
+        "components": [{"type": "GrainFarmManager", "tiles": [p["name"] for p in plots]}],
+        "children": [
+            # Its top stands a hair above the scene's ground, so a finger on it names it.
+            {"name": "GrainArea", "position": [0, -0.49, 0],
+             "components": [
+                 {"type": "BoxRenderer", "sortingOrder": 0, "size": [width, 1, depth],
+                  "material": {"color": [0.62, 0.55, 0.32, 1]}},
+                 {"type": "BoxCollider", "size": [width, 1, depth]}, {"type": "NavMeshModifier", "walkable": True}]},
+            {"name": "GrainSoil", "position": [0, 0.015, 0],
+             "components": [flat("Tile_Field", GRAIN_COLUMNS * SPACING + 0.4, GRAIN_ROWS * SPACING + 0.4)]},
+            # What grows here, at the field's south-west corner.
+            {"name": "GrainFieldSign", "position": [round(-width / 2 - 0.6, 3), 0, round(-depth / 2 + 0.6, 3)],
+             "components": [billboard("GrainFieldSign", 1.6)]},
+            *plots]})
+
+
 def sprites():
     # The plot grounds; the plot tints them to half their brightness when dug or wet.
     write_png("resources/Sprites/Tile_Normal.png", soil((214, 182, 132), 0.08))
@@ -1087,6 +1171,9 @@ def sprites():
 if __name__ == "__main__":
     crops()
     weeds_tools_decorations()
+    buildings()
+    effects()
+    grain_field()
     farm_scene()
     world_scenes()
     sprites()

@@ -30,7 +30,6 @@ protected:
         auto note = [this](const std::string& name) { log.push_back(name + "@" + std::to_string(s->Day)); };
         Hooks::GiftOfTheDayInterfaceManager_ResetShowEndDay.Set([=] { note("GiftReset"); });
         Hooks::ElfManager_EndDay.Set([=] { note("ElfEndDay"); });
-        Hooks::GrainFarmManager_EndOfday.Set([=] { note("Grain"); });
         Hooks::AnimalManager_AddGrowthPointByEndDay.Set([=](int d) { note("Animals" + std::to_string(d)); });
         Hooks::FishPondManager_CheckGrowthEndDay.Set([=](int d) { note("Pond" + std::to_string(d)); });
         Hooks::MineManager_GenerateNewMine.Set([=] { note("Mine"); });
@@ -61,7 +60,7 @@ TEST_F(AdvanceTest, OneDayStepsTheCalendarThenTheWorldThenSavesAndLoads) {
     DataManager::Player()->specialAbilities.discount = 5;
     const size_t before = letters();
     TimeManager::EndingDay();
-    EXPECT_EQ(log, (std::vector<std::string>{"GiftReset@1", "ElfEndDay@1", "Grain@2", "Animals1@2", "Pond1@2", "Mine@2",
+    EXPECT_EQ(log, (std::vector<std::string>{"GiftReset@1", "ElfEndDay@1", "Animals1@2", "Pond1@2", "Mine@2",
                                              "Hidden@2"}))
         << "the world's steps see the new date";
     EXPECT_EQ(s->Day, 2);
@@ -90,7 +89,7 @@ TEST_F(AdvanceTest, AFaintPassesTwoDaysWithTheSkippedDaysLetter) {
     TimeManager::SkipDay(true);
     EXPECT_EQ(s->DayTime, TimeManager::DAYTIME);
     frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"GiftReset@1", "ElfEndDay@1", "Grain@3", "Animals2@3", "Pond2@3", "Mine@3",
+    EXPECT_EQ(log, (std::vector<std::string>{"GiftReset@1", "ElfEndDay@1", "Animals2@3", "Pond2@3", "Mine@3",
                                              "Hidden@3"}));
     EXPECT_EQ(s->Day, 3);
     EXPECT_EQ(DataManager::specialProfile->specialList[0].day, 3);
