@@ -329,6 +329,18 @@ public:
     // ---- the grain verbs (player/GrainVerbs.cpp) ----
     engine::Routine GrainTileAction();
 
+    // ---- the rock, dig-spot, firewood and forest verbs (player/GatherVerbs.cpp) ----
+    // Each works on the rock, spot, log or forest spot of the press to its end.
+    // The pickaxe on the ore rock at that index; a find goes onto the head.
+    engine::Routine ActionMine(int tile);
+    // The pickaxe on the loaded scene's dig spot of that object name.
+    engine::Routine ActionHiddenObject(std::string spot);
+    // The axe on the log (its FirewoodScript).
+    engine::Routine ChopFirewood(engine::GameObject* firewood);
+    // The forest spot's product picked by hand, or cut away with the sickle.
+    engine::Routine PickForestProduct(int tile);
+    engine::Routine CutForestProduct(int tile);
+
 private:
     engine::Routine PausedPanel(std::string command);
     void detailCommand();
