@@ -35,6 +35,9 @@ void AddSceneCommands(engine::harness::CommandTable& t);
 // The day cycle: calendar, dialog, ok, confirm, cancel, sleep, faint, realtime (app/commands/DayCommands.cpp).
 void AddDayCommands(engine::harness::CommandTable& t);
 
+// The house's rooms and the sky: room, sky (app/commands/LandCommands.cpp).
+void AddLandCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 
