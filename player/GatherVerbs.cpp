@@ -42,19 +42,26 @@ void carryIcons() {
     if (auto* h = hud()) h->CheckToShowBasket();
 }
 
-}  // namespace
-
 // ---- rocks and dig spots ----
 
-// The pickaxe's show, shared by rocks and spots: `find` reads the record's
-// find, `take` empties it, and the caller marks the record dug and shows it.
-template <class Find, class Take>
-static engine::Routine dig(AC& hub, const char* verb, Find find, Take take) {
-    const std::string hand = PC::inHand;
-    PlayerAnimation::UseTools(hand);
+// The find's slot of a rock (by index) or of a dig spot (by id); nullptr when the record is gone.
+std::string* findOf(bool isRock, int tile, const std::string& id) {
+    if (isRock) {
+        MineTile* t = rock(tile);
+        return t ? &t->obj : nullptr;
+    }
+    HiddenTile* t = spotRecord(id);
+    return t ? &t->obj : nullptr;
+}
+
+// The pickaxe on a rock or a dig spot, the record looked up again after every
+// wait (a day change may have replaced the lists).
+engine::Routine dig(AC& hub, const char* verb, bool isRock, int tile, std::string id) {
+    PlayerAnimation::UseTools(PC::inHand);
     PC::ShowTools();
-    const std::string found = find();
-    if (!found.empty() && found != "None") {
+    const std::string* slot = findOf(isRock, tile, id);
+    const std::string found = slot ? *slot : "None";
+    if (found != "None" && !found.empty()) {
         AC::FreezingForAWhile(Cost(verb, "Find").freeze);
         co_await WaitForSeconds(0.8f);
         hub.PlaySound(hub.pickAxeSound);
@@ -66,7 +73,7 @@ static engine::Routine dig(AC& hub, const char* verb, Find find, Take take) {
         PlayerAnimation::UseTools(PC::inHand);
         co_await WaitForSeconds(0.55f);
         takeIntoHand(found);
-        take();
+        if (std::string* left = findOf(isRock, tile, id)) *left = "None";
         PC::ShowItemOnHead();
         carryIcons();
         QuestManager::SetQuestCount("Product" + found);
@@ -77,39 +84,22 @@ static engine::Routine dig(AC& hub, const char* verb, Find find, Take take) {
         co_await WaitForSeconds(0.3f);
         PC::DestroyTools();
     }
-}
-
-engine::Routine ActionController::ActionMine(int tile) {
-    co_await dig(
-        *this, "ActionMine",
-        [tile] {
-            const MineTile* t = rock(tile);
-            return t ? t->obj : std::string();
-        },
-        [tile] {
-            if (MineTile* t = rock(tile)) t->obj = "None";
-        });
-    if (MineTile* t = rock(tile)) t->status = "Dug";
-    MineManager::SetTile(tile);
-    UsedStamina(Cost("ActionMine").stamina);
-}
-
-engine::Routine ActionController::ActionHiddenObject(std::string spot) {
-    const std::string id = HiddenObjectManager::IdOf(spot);
-    co_await dig(
-        *this, "ActionHiddenObject",
-        [id] {
-            const HiddenTile* t = spotRecord(id);
-            return t ? t->obj : std::string();
-        },
-        [id] {
-            if (HiddenTile* t = spotRecord(id)) t->obj = "None";
-        });
-    if (HiddenTile* t = spotRecord(id)) {
+    if (isRock) {
+        if (MineTile* t = rock(tile)) t->status = "Dug";
+        MineManager::SetTile(tile);
+    } else if (HiddenTile* t = spotRecord(id)) {
         t->status = "Dug";
         HiddenObjectManager::SetTile(*t);
     }
-    UsedStamina(Cost("ActionHiddenObject").stamina);
+    AC::UsedStamina(Cost(verb).stamina);
+}
+
+}  // namespace
+
+engine::Routine ActionController::ActionMine(int tile) { return dig(*this, "ActionMine", true, tile, ""); }
+
+engine::Routine ActionController::ActionHiddenObject(std::string spot) {
+    return dig(*this, "ActionHiddenObject", false, -1, HiddenObjectManager::IdOf(spot));
 }
 
 // ---- firewood ----

@@ -638,8 +638,8 @@ def sky_color():
 def leaves(pos):
     """Leaves drifting down in the forest; they keep drifting while a panel pauses the game."""
     return {"name": "FallingLeaves", "position": pos, "components": [
-        {"type": "ParticleSystem", "sprite": "Leaf", "rate": 3, "lifetime": 4, "size": 0.35,
-         "velocity": [0.3, -0.6, 0], "spread": [8, 0, 6], "maxParticles": 24, "sortingOrder": 6},
+        {"type": "ParticleSystem", "sprite": "Leaf", "rate": 6, "lifetime": 6, "size": 0.45,
+         "velocity": [0.3, -0.8, 0], "spread": [40, 0, 22], "maxParticles": 40, "sortingOrder": 6},
         {"type": "UnscaledTimeParticle"}]}
 
 
@@ -857,7 +857,7 @@ def forest_scene():
         *dig_spots([(10.0, -3.0), (12.5, -2.5), (7.0, -3.5), (11.0, -9.5), (5.5, -9.0)]),
         *rock_patch([-14.0, 0, 3.0]),
         *firewood(name, [(14.5, -8.5), (16.5, -8.0)]),
-        sky_color(), leaves([0, 6, 0]),
+        sky_color(), leaves([0, 5, 0]),
         *border_trees(44, 24, step=2.5, gaps=[(-22, 0), (22, 0)]),
     ]
     gameplay(name, ground(name + "Area", 44, 24, [0.34, 0.55, 0.3, 1]), (44, 24), objects, [-18.0, 0, 0])
@@ -875,7 +875,7 @@ def forest2_scene():
         *villagers(name, [(2.0, 2.4), (-5.0, -3.0)]),
         *forest_spots([-8.0, 0, -4.0], 2),
         *dig_spots([(5.5, 4.0), (7.5, 4.5), (2.5, 4.5)]),
-        sky_color(), leaves([0, 6, 0]),
+        sky_color(), leaves([0, 5, 0]),
         *border_trees(40, 22, step=2.5, gaps=[(-20, 0)]),
     ]
     gameplay(name, ground(name + "Area", 40, 22, [0.3, 0.5, 0.28, 1]), (40, 22), objects, [-16.0, 0, 0])
