@@ -87,8 +87,10 @@ void Raycast::Update() {
 void RefreshShader::Awake() {
     engine::World::Get().ForEachBehaviour([](engine::Behaviour* b) {
         auto* r = dynamic_cast<engine::Renderer*>(b);
-        if (!r || !r->material.mainTexture) return;
-        r->material.mainTexture = engine::Sprites::Get(r->material.mainTexture->name);
+        if (!r) return;
+        if (r->material.mainTexture) r->material.mainTexture = engine::Sprites::Get(r->material.mainTexture->name);
+        if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(r); sprite && sprite->sprite)
+            sprite->sprite = engine::Sprites::Get(sprite->sprite->name);
     });
 }
 
