@@ -723,7 +723,7 @@ def home_scene():
     rooms = load_config("HomeConfig")["roomList"]
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
-         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 6,
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 7.5,
                          "backgroundColor": [0.35, 0.27, 0.2, 1]}, {"type": "AudioListener"}]},
         {"name": "Bed", "position": [-5, 0.1, 2.5], "components": [flat("Home_Bed", 3, 4)]},
         # The bed as the farmer faces it ("House": the action button offers sleep) and its question.
