@@ -1,6 +1,7 @@
 #include "farm/Effects.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
@@ -28,12 +29,15 @@ glm::vec3 TemplateGenerator::turn() const { return {angle(xRotMax), angle(yRotMa
 
 void TemplateGenerator::Start() {
     interval_ = thisManyTimes > 0 ? overThisTime / static_cast<float>(thisManyTimes) : overThisTime;
+    if (!std::isfinite(interval_)) interval_ = 0.0f;
     if (allUseSameRotation) sameTurn_ = turn();
 }
 
 void TemplateGenerator::Update() {
     counter_ += engine::Time::deltaTime;
-    while (counter_ > interval_ && made_ < thisManyTimes + 1) {
+    const int copies = std::clamp(thisManyTimes, 0, kMaxCopies - 1) + 1;
+    int thisFrame = 0;
+    while (counter_ > interval_ && made_ < copies && thisFrame++ < kMaxCopiesPerFrame) {
         counter_ -= interval_;
         ++made_;
         if (createThis.empty()) continue;
@@ -42,7 +46,6 @@ void TemplateGenerator::Update() {
         const glm::quat rot = transform().rotation() *
                               engine::Transform::EulerToQuat(allUseSameRotation ? sameTurn_ : turn());
         engine::Instantiate(pick, at, rot, detachToWorld ? nullptr : &transform());
-        if (!(interval_ > 0.0f)) break;  // a zero interval makes one copy a frame
     }
 }
 
@@ -135,7 +138,7 @@ std::vector<engine::Renderer*> DestroyObjectOnTime::renderers() {
 }
 
 void DestroyObjectOnTime::Awake() {
-    engine::World::Get().Destroy(gameObject, time);
+    engine::World::Get().Destroy(gameObject, std::isfinite(time) ? std::max(0.0f, time) : 0.0f);
     if (isFade)
         for (auto* r : renderers()) r->material.color.a = 1.0f;
 }

@@ -32,6 +32,10 @@ public:
     FIELDS(createThis, thisManyTimes, overThisTime, xWidth, yWidth, zWidth, xRotMax, yRotMax, zRotMax,
            allUseSameRotation, detachToWorld)
 
+    // Bounds on what a scene's values can ask for.
+    static constexpr int kMaxCopies = 1000;
+    static constexpr int kMaxCopiesPerFrame = 16;
+
     void Start() override;
     void Update() override;
     int made() const { return made_; }

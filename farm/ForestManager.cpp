@@ -130,7 +130,9 @@ void ForestManager::KeepProduct(int index) {
 void ForestTileControl::Start() { SetProduct(); }
 
 void ForestTileControl::SetProduct() {
-    const std::string product = ForestManager::TakeForestProduct(x * 3 + y);
+    // A spot's cell comes from the scene: out of any forest's range it shows nothing.
+    const bool inRange = x >= 0 && x < 3 && y >= 0 && y < 3;
+    const std::string product = inRange ? ForestManager::TakeForestProduct(x * 3 + y) : ForestManager::kNone;
     auto* collider = GetComponent<engine::Collider>();
     if (product == ForestManager::kNone || product.empty()) {
         haveProduct = false;

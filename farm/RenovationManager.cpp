@@ -1,5 +1,8 @@
 #include "farm/RenovationManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "engine/core/ComponentRegistry.h"
@@ -93,18 +96,19 @@ DateData RenovationManager::SetAndAddDay(DateData& date, int days) {
     const ProfileSlot* s = DataManager::Slot();
     if (!s) return date;
     date = DateData(s->Day, s->Season, s->Year);
-    date.day += days;
+    const int64_t day = static_cast<int64_t>(s->Day) + days;
+    if (day <= kDaysInSeason) {
+        date.day = static_cast<int>(day);
+        return date;
+    }
     // As many seasons on as the days reach: a construction longer than a season
     // still ends on a day of the calendar.
-    while (date.day > kDaysInSeason) {
-        date.day -= kDaysInSeason;
-        if (date.season >= 2) {
-            date.season = 0;
-            ++date.year;
-        } else {
-            ++date.season;
-        }
-    }
+    const int64_t seasons = (day - 1) / kDaysInSeason;
+    date.day = static_cast<int>(day - seasons * kDaysInSeason);
+    const int64_t season = static_cast<int64_t>(s->Season) + seasons;
+    const int64_t years = season >= 0 ? season / 3 : 0;
+    date.season = static_cast<int>(season - years * 3);
+    date.year = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(s->Year) + years, INT32_MAX));
     return date;
 }
 

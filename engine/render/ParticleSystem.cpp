@@ -22,13 +22,14 @@ void ParticleSystem::Simulate(float dt) {
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [this](const Particle& p) { return p.age >= lifetime; }),
                      particles_.end());
-    if (!playing_ || !(rate > 0.0f)) return;
-    owed_ += rate * dt;
+    if (!playing_ || !(rate > 0.0f) || !std::isfinite(rate)) return;
     const glm::vec3 origin = transform().position();
-    const int room = std::max(0, maxParticles);
+    const int room = std::clamp(maxParticles, 0, kMaxParticles);
+    // What cannot be emitted for want of room is not owed later.
+    owed_ = std::min(owed_ + rate * dt, static_cast<float>(room - static_cast<int>(particles_.size())) + 1.0f);
     while (owed_ >= 1.0f) {
         owed_ -= 1.0f;
-        if (static_cast<int>(particles_.size()) >= room) continue;
+        if (static_cast<int>(particles_.size()) >= room) break;
         Particle p;
         p.position = origin + glm::vec3(Random::Range(-0.5f, 0.5f) * spread.x, Random::Range(-0.5f, 0.5f) * spread.y,
                                         Random::Range(-0.5f, 0.5f) * spread.z);

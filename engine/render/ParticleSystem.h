@@ -22,9 +22,11 @@ public:
     float size = 0.3f;         // world units
     glm::vec3 velocity{0.0f, 1.0f, 0.0f};
     glm::vec3 spread{0.0f};    // the emission box's size around the object
-    int maxParticles = 50;
+    int maxParticles = 50;     // at most kMaxParticles
     bool playOnAwake = true;
     FIELDS_WITH_BASE(Renderer, sprite, color, rate, lifetime, size, velocity, spread, maxParticles, playOnAwake)
+
+    static constexpr int kMaxParticles = 10000;
 
     struct Particle {
         glm::vec3 position{0.0f};
