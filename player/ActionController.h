@@ -340,6 +340,8 @@ public:
     // The forest spot's product picked by hand, or cut away with the sickle.
     engine::Routine PickForestProduct(int tile);
     engine::Routine CutForestProduct(int tile);
+    // The pickaxe's show shared by the two: on the rock at `tile`, or on the dig spot of record id `id`.
+    engine::Routine Dig(const char* verb, bool isRock, int tile, std::string id);
 
 private:
     engine::Routine PausedPanel(std::string command);

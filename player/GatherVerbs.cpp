@@ -54,21 +54,22 @@ std::string* findOf(bool isRock, int tile, const std::string& id) {
     return t ? &t->obj : nullptr;
 }
 
-// The pickaxe on a rock or a dig spot, the record looked up again after every
-// wait (a day change may have replaced the lists).
-engine::Routine dig(AC& hub, const char* verb, bool isRock, int tile, std::string id) {
+}  // namespace
+
+// The record is looked up again after every wait (a day change may have replaced the lists).
+engine::Routine ActionController::Dig(const char* verb, bool isRock, int tile, std::string id) {
     PlayerAnimation::UseTools(PC::inHand);
     PC::ShowTools();
     const std::string* slot = findOf(isRock, tile, id);
     const std::string found = slot ? *slot : "None";
     if (found != "None" && !found.empty()) {
-        AC::FreezingForAWhile(Cost(verb, "Find").freeze);
+        FreezingForAWhile(Cost(verb, "Find").freeze);
         co_await WaitForSeconds(0.8f);
-        hub.PlaySound(hub.pickAxeSound);
+        PlaySound(pickAxeSound);
         co_await WaitForSeconds(0.35f);
         // The pickaxe leaves the hand; the arms take the find.
         PC::DestroyTools();
-        AC::EmptyHand();
+        EmptyHand();
         PlayerAnimation::PlayIdle(true);
         PlayerAnimation::UseTools(PC::inHand);
         co_await WaitForSeconds(0.55f);
@@ -78,9 +79,9 @@ engine::Routine dig(AC& hub, const char* verb, bool isRock, int tile, std::strin
         carryIcons();
         QuestManager::SetQuestCount("Product" + found);
     } else {
-        AC::FreezingForAWhile(Cost(verb).freeze);
+        FreezingForAWhile(Cost(verb).freeze);
         co_await WaitForSeconds(0.8f);
-        hub.PlaySound(hub.pickAxeSound);
+        PlaySound(pickAxeSound);
         co_await WaitForSeconds(0.3f);
         PC::DestroyTools();
     }
@@ -91,15 +92,13 @@ engine::Routine dig(AC& hub, const char* verb, bool isRock, int tile, std::strin
         t->status = "Dug";
         HiddenObjectManager::SetTile(*t);
     }
-    AC::UsedStamina(Cost(verb).stamina);
+    UsedStamina(Cost(verb).stamina);
 }
 
-}  // namespace
-
-engine::Routine ActionController::ActionMine(int tile) { return dig(*this, "ActionMine", true, tile, ""); }
+engine::Routine ActionController::ActionMine(int tile) { return Dig("ActionMine", true, tile, ""); }
 
 engine::Routine ActionController::ActionHiddenObject(std::string spot) {
-    return dig(*this, "ActionHiddenObject", false, -1, HiddenObjectManager::IdOf(spot));
+    return Dig("ActionHiddenObject", false, -1, HiddenObjectManager::IdOf(spot));
 }
 
 // ---- firewood ----
