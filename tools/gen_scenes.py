@@ -1388,7 +1388,7 @@ def tutorial_scene():
         {"name": "TutorialManager", "components": [rect(stretch=True), manager]},
     ], name="TutorialCanvas", order=20)
 
-    plot_at = [0.0, 0.02, 2.0]
+    plot_at = [0.0, 0.02, 1.8]
     objects = [
         {"name": "ActionController", "template": "Object/Player/ActionController",
          "components": [{"type": "ActionController", "isTutorial": True}]},
@@ -1408,21 +1408,20 @@ def tutorial_scene():
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [18, 4, 2]}]},
         # The plot: its ground always, the dug and the wet look switched over it, the seed and the plant.
         {"name": "TutorialPlot", "position": plot_at,
-         "components": [flat("Tile_Normal", 1.3, 1.3, 0)],
+         "components": [flat("Tile_Normal", 1.5, 1.5, 0)],
          "children": [
-             {"name": "Tile", "position": [0, 0.003, 0], "components": [{**flat("Tile_Dug", 1.3, 1.3, 1), "enabled": False}]},
+             {"name": "Tile", "position": [0, 0.003, 0], "components": [{**flat("Tile_Dug", 1.5, 1.5, 1), "enabled": False}]},
              {"name": "TileWet", "position": [0, 0.006, 0],
-              "components": [{**flat("Tile_Wet", 1.3, 1.3, 1), "enabled": False}]},
+              "components": [{**flat("Tile_Wet", 1.5, 1.5, 1), "enabled": False}]},
              {"name": "Seed", "template": "Object/Plant/Seed", "active": False},
              {"name": "Plant", "template": "Object/Plant/Corn3", "active": False}]},
-        {"name": "TilePoint", "position": [0.0, 0, 0.9], "rotation": [0, 0, 0]},
-        {"name": "TutorialWell", "position": [-3.5, 0, 2.6], "components": [billboard("Well", 1.6)]},
-        {"name": "WellPoint", "position": [-3.5, 0, 1.5], "rotation": [0, 0, 0]},
-        {"name": "TutorialWarehouse", "position": [4.0, 0, 3.2], "components": [billboard("Warehouse", 3.0)]},
-        patch("TutorialPath", "Path", [-1.7, 0, 1.2], 5.0, 1.2),
+        {"name": "TilePoint", "position": [0.0, 0, 0.3], "rotation": [0, 0, 0]},
+        {"name": "TutorialWell", "position": [-3.5, 0, 2.0], "components": [billboard("Well", 1.6)]},
+        {"name": "WellPoint", "position": [-3.5, 0, 0.9], "rotation": [0, 0, 0]},
+        {"name": "TutorialWarehouse", "position": [4.5, 0, 3.0], "components": [billboard("Warehouse", 3.0)]},
         *border_trees(18, 12),
         tutorial_canvas,
-        {"name": "Farmer", "template": "Object/Player/Farmer", "position": [0.0, 0, -1.2]},
+        {"name": "Farmer", "template": "Object/Player/Farmer", "position": [2.0, 0, -0.6]},
         {"name": "CameraRig", "template": "Object/Player/CameraRig"},
     ]
     write_json("resources/Scenes/TutorialScene.json", {"objects": objects})
