@@ -31,10 +31,11 @@ void BM_WholeTutorialToTheHouse(benchmark::State& state) {
         // 30 game minutes at most: a tutorial that stalls ends the run rather than hanging it.
         for (int frame = 0; frame < 60 * 60 * 30 && SceneManager::GetActiveScene().name == "TutorialScene"; ++frame) {
             if (TutorialManager* t = TutorialManager::Instance()) {
-                const std::string& button = t->ActiveButton();
-                if (button == "Next") t->NextDialogButton(), ++presses;
-                else if (button == "EndStore") t->EndStoreWarehouseButton(), ++presses;
-                else if (button == "EndSell") t->EndSellItemButton(), ++presses;
+                const std::string button = t->ActiveButton();
+                if (button == "Next") t->NextDialogButton();
+                else if (button == "EndStore") t->EndStoreWarehouseButton();
+                else if (button == "EndSell") t->EndSellItemButton();
+                if (!button.empty()) ++presses;
             }
             World::Get().Step(1.0f / 60.0f);
         }

@@ -431,7 +431,7 @@ void TutorialManager::showGroup(int group, bool shown) {
 
 int TutorialManager::GroupShown() const {
     for (int g = 1; g <= 8; ++g) {
-        auto* panels = const_cast<TutorialManager*>(this)->Group(g);
+        const auto* panels = Group(g);
         for (const auto& p : *panels) {
             GameObject* o = p.Resolve(gameObject);
             auto* r = o ? engine::RectTransform::Of(o) : nullptr;
@@ -464,13 +464,12 @@ std::string TutorialManager::LabelText(int group) const {
 }
 
 int TutorialManager::KeysLeft() const {
-    auto* self = const_cast<TutorialManager*>(this);
     const std::vector<std::string>* list = nullptr;
     switch (stepTutorial) {
         case 1: list = &tutorial_1; break;
         case 3: list = &tutorial_3; break;
         case 4: list = &tutorial_4; break;
-        case 5: list = self->ActionList(actionIndex); break;
+        case 5: list = ActionList(actionIndex); break;
         case 6: list = &tutorial_6; break;
         case 7: list = &tutorial_7; break;
         case 8: list = &tutorial_8; break;

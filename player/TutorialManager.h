@@ -106,10 +106,16 @@ public:
     // Keys left in the list the next press reads: the group's, in step 5 the current action's; 0 in step 2.
     int KeysLeft() const;
     std::vector<std::string>* ActionList(int index);
+    const std::vector<std::string>* ActionList(int index) const {
+        return const_cast<TutorialManager*>(this)->ActionList(index);
+    }
     // Where the crop is carried: `head`, else the farmer's own head anchor
     // (the farmer's model leaves his object when the scene starts).
     engine::GameObject* HeadNode() const;
     std::vector<engine::ObjectRef>* Group(int group);
+    const std::vector<engine::ObjectRef>* Group(int group) const {
+        return const_cast<TutorialManager*>(this)->Group(group);
+    }
 
 private:
     engine::Routine StartScene();
