@@ -23,8 +23,10 @@ void detailButton(bool normal) {
 }
 }  // namespace
 
-// The scenes name the farmer "Farmer" and tag him "Player"; the tag is what tells him apart.
-bool TriggerTutorialScript::isFarmer(const engine::Collider* other) { return other && other->CompareTag("Player"); }
+// The farmer's collider is named "Player"; this project's scenes name the farmer "Farmer" and tag him "Player".
+bool TriggerTutorialScript::isFarmer(const engine::Collider* other) {
+    return other && (other->gameObject->name == "Player" || other->CompareTag("Player"));
+}
 
 void TriggerTutorialScript::OnTriggerEnter(engine::Collider* other) {
     if (!isFarmer(other) || detailKey.empty()) return;

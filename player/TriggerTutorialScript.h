@@ -3,7 +3,8 @@
 // While the farmer stands in one, the HUD's detail button takes its help look
 // and, with a tool or seed in hand, opens the zone's help
 // (TriggerTutorialPanelManager) instead of the item's. A zone without a key
-// is ignored; so is anything but the farmer (the collider tagged "Player").
+// is ignored; so is anything but the farmer (the collider named "Player", or
+// the object tagged "Player", as the scenes' farmer is).
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"

@@ -409,11 +409,18 @@ protected:
 };
 
 TEST_F(HelpZoneTest, OnlyTheFarmerEntersAZoneAndAZoneWithoutAKeyIsIgnored) {
-    GameObject* other = body("Player", "Untagged");
+    auto* script = zone->GetComponent<Brindle::TriggerTutorialScript>();
+    GameObject* other = body("Cow", "Untagged");
     moveTo(other, inside());
     EXPECT_EQ(Brindle::TriggerTutorialScript::instance, nullptr);
+    EXPECT_TRUE(GameInterfaceManager::IsNormalDetailBT());
     moveTo(other, {30, 0.5f, 30});
-    auto* script = zone->GetComponent<Brindle::TriggerTutorialScript>();
+    // The collider named "Player" is the farmer too.
+    GameObject* player = body("Player", "Untagged");
+    moveTo(player, inside());
+    EXPECT_EQ(Brindle::TriggerTutorialScript::instance, script);
+    moveTo(player, {30, 0.5f, 30});
+    EXPECT_EQ(Brindle::TriggerTutorialScript::instance, nullptr);
     script->detailKey = "";
     GameObject* farmer = body("Someone", "Player");
     moveTo(farmer, inside());
