@@ -37,6 +37,9 @@ void AddDayCommands(engine::harness::CommandTable& t);
 
 // The house's rooms and the sky: room, sky (app/commands/LandCommands.cpp).
 void AddLandCommands(engine::harness::CommandTable& t);
+// The first-game tutorial and its help pieces: tutorial (next, play, help), howto
+// (app/commands/TutorialCommands.cpp).
+void AddTutorialCommands(engine::harness::CommandTable& t);
 
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
