@@ -28,6 +28,8 @@ protected:
     void SetUp() override {
         GameResourcesTest::SetUp();
         ASSERT_NE(DataManager::Boot(), nullptr);
+    }
+    static void smallTable() {
         DataManager::fishing->scenes = {
             SceneFishing("Lake", {FishingItem("Fish", 60), FishingItem("Boot", 30)}),
             SceneFishing("River", {FishingItem("FishThin", 100)}),
@@ -37,6 +39,7 @@ protected:
 };
 
 TEST_F(CatchListTest, AListRepeatsEachCatchByItsWeightInTableOrderFromTheScenesRowsOnly) {
+    smallTable();
     FishingManager m;
     m.Build("Lake");
     ASSERT_EQ(m.list.size(), 100u);
@@ -53,6 +56,7 @@ TEST_F(CatchListTest, AListRepeatsEachCatchByItsWeightInTableOrderFromTheScenesR
 }
 
 TEST_F(CatchListTest, ASceneWithoutRowsOrShortWeightsIsLoggedAndItsMissingDrawsLandNothing) {
+    smallTable();
     DataManager::fishing->scenes.push_back(SceneFishing("Pool", {FishingItem("Fish", 40)}));
     engine::LogCapture log;
     FishingManager m;
@@ -137,6 +141,9 @@ protected:
         DataManager::Slot()->BagLevel = 2;
         auto* o = engine::GameObject::Create("FishingManager");
         lake = o->AddComponent<FishingManager>();
+        // Water straight in front of the farmer, as at a fishing spot.
+        place(at(), 0.0f);
+        box("FishingArea", at() + glm::vec3(0.0f, 1.0f, 1.5f), {2.0f, 2.0f, 1.0f}, true, "FishingArea");
         frames(2);
         PC::inHand = "Fishing";
         PC::toolIndex = 3;
@@ -184,9 +191,10 @@ TEST_F(FishingTest, ACastWaitsAWholeTwentyToTwentyNineSecondsAndChargesNoStamina
     EXPECT_NE(farmer->ToolInHand(), nullptr);
     EXPECT_EQ(DataManager::Slot()->Stamina, 30);
     // A paused game does not count the wait.
+    const float waited = hub->fishingTime;
     engine::Time::timeScale = 0.0f;
     frames(60);
-    EXPECT_FLOAT_EQ(hub->fishingTime, 0.0f);
+    EXPECT_FLOAT_EQ(hub->fishingTime, waited);
     engine::Time::timeScale = 1.0f;
     seconds(1.2f);
     EXPECT_EQ(PlayerAnimation::instance()->StateName(), "fishing");
@@ -297,6 +305,24 @@ TEST_F(FishingTest, AFreezeEndingDuringTheCastItsCatchOrItsCancelGivesNoControlB
     EXPECT_FALSE(AC::controllable);
     seconds(0.8f);
     EXPECT_TRUE(AC::controllable);
+}
+
+TEST_F(FishingTest, AtThePondAFishInHandIsReleasedUnlessThePondIsFull) {
+    auto& pond = *DataManager::fishPondProfile;
+    pond.maxSlot = 10;
+    pond.data.assign(9, FishPondData("Fish", 15));
+    for (int round = 0; round < 2; ++round) {
+        PC::inHand = "FishThin";
+        DataManager::Slot()->InHand = "FishThin";
+        AC::action = "FishPond";
+        press();
+        seconds(1.2f);
+        ASSERT_EQ(pond.data.size(), 10u) << round;  // the second time the pond is full
+        EXPECT_EQ(PC::inHand, round == 0 ? "Hand" : "FishThin");
+        AC::controllable = true;
+    }
+    EXPECT_EQ(pond.data.back().id, "FishThin");
+    EXPECT_EQ(pond.data.back().finishTime, 15);
 }
 
 // ---- the pond panel ----
