@@ -555,8 +555,9 @@ def farm_world():
          "children": [
              # Both are buildings: a tap walks the farmer to their stand point, where his front ray meets them.
              {"name": "FishPond", "layer": 12, "position": [0, 0, 0],
-              "components": [flat("PondWater", 4.5, 3.0, 1), billboard("FishPond", 1.4, order=3),
-                             box_collider([4.5, 1.6, 3.0]), obstacle()]},
+              "components": [billboard("FishPond", 1.4, order=3), box_collider([4.5, 1.6, 3.0]), obstacle()],
+              # One renderer an object: the water lies flat under the fish.
+              "children": [{"name": "Water", "position": [0, 0.01, 0], "components": [flat("PondWater", 4.5, 3.0, 1)]}]},
              {"name": "FishPondStandPoint", "position": [0, 0, 2.2], "rotation": [0, 180, 0]},
              {"name": "FishPondActive", "tag": "BuildingActive", "active": False, "position": [0, 0.02, 0],
               "components": [flat("TouchMarker", 5.4, 3.9, 1, color=[1, 0.9, 0.3, 0.9])]},
