@@ -6,7 +6,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -72,6 +75,35 @@ TEST_F(CatchListTest, ASceneWithoutRowsOrShortWeightsIsLoggedAndItsMissingDrawsL
 TEST_F(CatchListTest, ThePackagedScenesEachHaveAHundredEntries) {
     for (const char* scene : {"VillageScene", "VillageScene2", "ForestScene", "ForestScene2"})
         EXPECT_EQ(FishingManager::ListFor(scene).size(), 100u) << scene;
+}
+
+// Each fishing spot stands on the walk mesh facing its water, as the farm's pond
+// and board stand points face them: the farmer's front ray meets them.
+TEST_F(CatchListTest, EveryStandPointOfTheWaterAndThePondFacesItOnTheWalkMesh) {
+    DataManager::Slot()->features = {"FishPond"};
+    const std::pair<const char*, std::vector<std::pair<std::string, std::string>>> scenes[] = {
+        {"VillageScene", {{"FishingSpot1", "FishingArea"}, {"FishingSpot2", "FishingArea"}}},
+        {"VillageScene2", {{"FishingSpot1", "FishingArea"}, {"FishingSpot2", "FishingArea"}}},
+        {"ForestScene", {{"FishingSpot1", "FishingArea"}, {"FishingSpot2", "FishingArea"}}},
+        {"ForestScene2", {{"FishingSpot1", "FishingArea"}, {"FishingSpot2", "FishingArea"}}},
+        {"FarmScene", {{"FishPondStandPoint", "FishPond"}, {"FishBoardStandPoint", "FishBoard"}}},
+    };
+    for (const auto& [scene, stands] : scenes) {
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scene)) << scene;
+        frames(2);
+        EXPECT_EQ(FishingManager::Find() != nullptr, std::string(scene) != "FarmScene") << scene;
+        for (const auto& [stand, faced] : stands) {
+            SCOPED_TRACE(std::string(scene) + " " + stand);
+            engine::GameObject* at = engine::GameObject::Find(stand);
+            ASSERT_NE(at, nullptr);
+            engine::NavMeshHit onMesh;
+            EXPECT_TRUE(engine::NavMesh::SamplePosition(at->transform.position(), onMesh, 0.2f));
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::Raycast(at->transform.position() + glm::vec3(0, 1, 0), at->transform.forward(),
+                                                 hit, 6.0f, -1793));
+            EXPECT_EQ(hit.gameObject()->name, faced);
+        }
+    }
 }
 
 // ---- the pond's rules ----
