@@ -1,6 +1,7 @@
 #include "farm/FishPondUIController.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "data/DataManager.h"
 #include "data/TextManager.h"
@@ -126,7 +127,7 @@ void FishPondUIController::BuySlot() {
         if (slot->Diamond < buySlotPrice) {
             if (auto* hud = GameInterfaceManager::Instance()) hud->ShowInAppInterface();
         } else if (MoneyManager::RemoveDiamond(buySlotPrice)) {
-            pond->maxSlot = std::min(maxSlot, pond->maxSlot + slotPerBuy);
+            pond->maxSlot = static_cast<int>(std::min<int64_t>(maxSlot, int64_t{pond->maxSlot} + slotPerBuy));
             Refresh();
         }
     }

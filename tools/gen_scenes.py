@@ -331,6 +331,8 @@ def farm_scene():
 
 TERRAIN = [{"type": "Terrain"}, {"type": "TerrainQuality"}]
 GATE_LAYER = 10
+# Fishing water's trigger: the farmer's front ray meets it, taps and a finger on the ground see through it.
+WATER_LAYER = 14
 
 # The texts this generator's scenes show: key -> (English, Thai). Written to
 # resources/Text/Scenes.xml.
@@ -494,7 +496,7 @@ def fishing_water(scene_name, pos, w, d, spots=2):
     shore = round(z + d / 2 + 0.7, 3)
     stands = [{"name": f"FishingSpot{i + 1}", "position": [round(x - w / 2 + w * (i + 0.5) / spots, 3), 0, shore],
                "rotation": [0, 180, 0]} for i in range(spots)]
-    return [{"name": "FishingArea", "tag": "FishingArea", "position": [x, 0, z],
+    return [{"name": "FishingArea", "tag": "FishingArea", "layer": WATER_LAYER, "position": [x, 0, z],
              "components": [flat("PondWater", w, d, 1),
                             {"type": "BoxCollider", "isTrigger": True, "size": [w, 2.0, d], "center": [0, 1.0, 0]}],
              "children": [{"name": "WaterBed", "components": [box_collider([w, 0.6, d]), obstacle()]}]},

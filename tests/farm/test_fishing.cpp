@@ -17,6 +17,7 @@
 #include "farm/FishPondManager.h"
 #include "farm/FishPondUIController.h"
 #include "farm/FishingManager.h"
+#include "player/TouchTargeting.h"
 #include "shell/TimeManager.h"
 #include "tests/player/PlayerFixture.h"
 
@@ -102,6 +103,14 @@ TEST_F(CatchListTest, EveryStandPointOfTheWaterAndThePondFacesItOnTheWalkMesh) {
             ASSERT_TRUE(engine::Physics::Raycast(at->transform.position() + glm::vec3(0, 1, 0), at->transform.forward(),
                                                  hit, 6.0f, -1793));
             EXPECT_EQ(hit.gameObject()->name, faced);
+            // A tap on the spot, seen from the camera's side over the water, reaches the ground.
+            const glm::vec3 spot = at->transform.position();
+            const glm::vec3 eye = spot + at->transform.forward() * 6.0f + glm::vec3(0, 10, 0);
+            if (faced == "FishingArea") {
+                EXPECT_TRUE(engine::Physics::Raycast(eye, glm::normalize(spot - eye), hit, 100.0f,
+                                                     TouchTargeting::tapMask));
+                EXPECT_NE(hit.gameObject()->name, "FishingArea");
+            }
         }
     }
 }
