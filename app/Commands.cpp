@@ -66,6 +66,7 @@ engine::harness::CommandTable build() {
     AddProgressCommands(t);
     AddSceneCommands(t);
     AddDayCommands(t);
+    AddTutorialCommands(t);
     return t;
 }
 
