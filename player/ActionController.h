@@ -343,6 +343,14 @@ public:
     // The pickaxe's show shared by the two: on the rock at `tile`, or on the dig spot of record id `id`.
     engine::Routine Dig(const char* verb, bool isRock, int tile, std::string id);
 
+    // ---- fishing (player/FishingVerbs.cpp) ----
+    // The cast: a whole 20 to 29 s wait (the touch step counts it), control taken.
+    engine::Routine Fishing();
+    // The catch drawn from the scene's list into the hand, once the wait is over.
+    engine::Routine FinishFishing();
+    // The line pulled in without a catch; the rod stays in hand.
+    engine::Routine CancelFishing();
+
 private:
     engine::Routine PausedPanel(std::string command);
     void detailCommand();
