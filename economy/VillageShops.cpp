@@ -227,6 +227,9 @@ void MarketInterfaceManager::Deliver(int buyingAmount, const std::string& id) {
 void FoodShopInterfaceManager::Awake() {
     instance = this;
     ShopScreen::Awake();
+    RegisterMethod("ChangeToFood", [this] { ChangeTab(Food); });
+    RegisterMethod("ChangeToKitchenware", [this] { ChangeTab(Kitchenware); });
+    RegisterMethod("ChangeToSeasoning", [this] { ChangeTab(Sesoning); });
 }
 void FoodShopInterfaceManager::OnDestroy() {
     if (instance == this) instance = nullptr;

@@ -493,7 +493,10 @@ ItemInbagButtonInfoScript* WarehouseInterfaceManager::BagCellOf(const std::strin
     return nullptr;
 }
 
-void WarehouseInterfaceManager::CloseWarehouseByButton() { StartCoroutine(CloseWarehouse(), "CloseWarehouse"); }
+void WarehouseInterfaceManager::CloseWarehouseByButton() {
+    // The routine outlives the screen's panels, which the close switches off.
+    if (GameInterfaceManager* hud = GameInterfaceManager::Instance()) hud->StartCoroutine(CloseWarehouse(), "CloseWarehouse");
+}
 
 engine::Routine WarehouseInterfaceManager::CloseWarehouse() {
     GameInterfaceManager* hud = GameInterfaceManager::Instance();
