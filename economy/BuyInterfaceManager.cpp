@@ -50,6 +50,13 @@ const ShopRow* rowOf(const std::string& value) {
     return nullptr;
 }
 
+// A good's buying price from the item table; 0 for a good without a row.
+int priceOf(const std::string& id) {
+    const ItemsConfig* c = DataManager::itemsConfig;
+    const Item* row = c ? c->GetItemById(id) : nullptr;
+    return row ? row->price : 0;
+}
+
 void place(const engine::ObjectRef& ref, const engine::GameObject* from, float y) {
     if (engine::GameObject* o = ref.Resolve(from))
         if (auto* r = engine::RectTransform::Of(o)) UIExtensions::SetAnchoredPositionY(*r, y);
@@ -159,7 +166,7 @@ void BuyInterfaceManager::SetInterface(const std::string& id) {
         setText(labelDetail, detail);
     } else {
         // A good without a row costs nothing (the price reads 0).
-        itemPrice = ObjectLibrary::ItemPrice(id);
+        itemPrice = priceOf(id);
         if (id == "Basket")
             if (const ProfileSlot* s = DataManager::Slot()) itemPrice *= std::max(1, s->BagLevel);
     }
@@ -169,7 +176,7 @@ void BuyInterfaceManager::SetInterface(const std::string& id) {
 void BuyInterfaceManager::SetInterfaceItem(const std::string& id) {
     opened(id, true);
     itemAmount = 0;
-    itemPrice = ObjectLibrary::ItemPrice(id);
+    itemPrice = priceOf(id);
     if (auto* img = spriteItemImage.Get<engine::Image>(gameObject))
         img->sprite = engine::Sprites::Get(ObjectLibrary::ItemImage(id));
     SetBuyingPrice();

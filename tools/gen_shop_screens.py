@@ -186,9 +186,9 @@ def dialogs():
         "labelAmount": "AmountLabel", "labelPrice": "ButtonConfirm/Price", "buttonDiamondBuy": "ButtonDiamond",
         "labelDiamondPrice": "ButtonDiamond/Price", "buttonConfirm": "ButtonConfirm", "defaultButtonConfirmY": -80,
         "arrowButton": ["ArrowUp", "ArrowDown"]}], [
-        image("Picture", (-190, 70), (150, 150), sprite="Blank"),
-        label("Name", (110, 150), (380, 44), 30),
-        label("Detail", (110, 30), (380, 110), 20, align="UpperLeft"),
+        image("Picture", (-200, 90), (130, 130), sprite="Blank"),
+        label("Name", (90, 160), (380, 44), 30),
+        label("Detail", (80, 44), (400, 44), 18, align="UpperLeft"),
         label("AmountLabel", (60, 96), (240, 40), 26),
         button("ArrowUp", (250, 117), (56, 40), "ArrowUp", HUD + path, "AddAmountBuying"),
         button("ArrowDown", (250, 75), (56, 40), "ArrowDown", HUD + path, "SubtractAmountBuying"),
@@ -308,6 +308,31 @@ NAMES = {
     "StrawberrySeed": ("Strawberry seeds", "เมล็ดสตรอว์เบอร์รี"), "Cereal": ("Grain seeds", "เมล็ดธัญพืช"),
     "Fertilizer": ("Fertiliser", "ปุ๋ย"), "Pickaxe": ("Pickaxe credit", "สิทธิ์ใช้จอบขุด"),
     "Bomb": ("Bomb credit", "สิทธิ์ใช้ระเบิด"),
+    "ChickenMedicine": ("Chicken medicine", "ยารักษาไก่"), "PremiumGrain": ("Premium grain", "ธัญพืชชั้นดี"),
+    "SpeedShoes": ("Speed shoes", "รองเท้าวิ่งเร็ว"), "Watering2": ("Big watering can", "บัวรดน้ำใบใหญ่"),
+    "PickAxe": ("Pickaxe", "จอบขุดแร่"), "Fishing": ("Fishing rod", "คันเบ็ด"), "Scarecrow": ("Scarecrow", "หุ่นไล่กา"),
+    "DogsHouse": ("Dog house", "บ้านสุนัข"), "Flour": ("Flour", "แป้ง"), "Rice": ("Rice", "ข้าวสาร"),
+    "Butter": ("Butter", "เนย"), "Meat": ("Meat", "เนื้อ"), "Noodle": ("Noodles", "เส้นก๋วยเตี๋ยว"),
+    "Salt": ("Salt", "เกลือ"), "Sugar": ("Sugar", "น้ำตาล"), "Pepper": ("Pepper", "พริกไทย"),
+    "SoySauce": ("Soy sauce", "ซีอิ๊ว"), "Vinegar": ("Vinegar", "น้ำส้มสายชู"), "Honey": ("Honey", "น้ำผึ้ง"),
+    "Knife": ("Kitchen knife", "มีดทำครัว"), "Pan": ("Frying pan", "กระทะ"), "Pot": ("Pot", "หม้อ"),
+    "Oven": ("Oven", "เตาอบ"), "Onigiri": ("Rice ball", "ข้าวปั้น"), "Sandwich": ("Sandwich", "แซนด์วิช"),
+    "EnergyDrink": ("Energy drink", "เครื่องดื่มชูกำลัง"), "HerbTea": ("Herb tea", "ชาสมุนไพร"),
+    "Cookie": ("Cookie", "คุกกี้"),
+}
+# The descriptions the shops and the sell dialog show, by the good's type, for goods that have none.
+DESCRIPTIONS = {
+    "Food": ("{en}: eat it to feel better.", "{th} กินแล้วสดชื่น"),
+    "FoodIngredient": ("{en} for cooking in the kitchen.", "{th} สำหรับทำอาหารในครัว"),
+    "Seasoning": ("{en} for cooking in the kitchen.", "{th} สำหรับทำอาหารในครัว"),
+    "Kitchenware": ("{en} for the home's kitchen.", "{th} สำหรับห้องครัวในบ้าน"),
+    "Tools": ("{en}, a tool for the farm.", "{th} เครื่องมือสำหรับฟาร์ม"),
+    "Shop": ("{en}: from the tool shop.", "{th} จากร้านเครื่องมือ"),
+    "Animal": ("{en} for the barn.", "{th} สำหรับโรงนา"),
+    "Item": ("{en} from the farm.", "{th} จากฟาร์ม"),
+    "Gift": ("{en}, a present for a villager.", "{th} ของขวัญสำหรับชาวบ้าน"),
+    "Mine": ("{en} for the active mine.", "{th} สำหรับเหมือง"),
+    "Medicine": ("{en} to cure a sick animal.", "{th} รักษาสัตว์ที่ป่วย"),
 }
 UI = {
     "Buy": ("Buy", "ซื้อ"), "Close": ("Close", "ปิด"), "Sell": ("Sell", "ขาย"), "SellGold": ("Sell gold", "ขายทอง"),
@@ -320,13 +345,31 @@ UI = {
 
 
 def texts():
-    have = set()
+    import re
+    have = {}
     folder = os.path.join(ROOT, "resources/Text")
-    for name in os.listdir(folder):
+    for name in sorted(os.listdir(folder)):
         if name.endswith(".xml") and name != "Shops.xml":
             text = open(os.path.join(folder, name), encoding="utf-8").read()
-            have.update(part.split('"')[0] for part in text.split('ID="')[1:])
+            for m in re.finditer(r'<Text ID="([^"]+)"><EN>(.*?)</EN><TH>(.*?)</TH>', text):
+                have.setdefault(m.group(1), (m.group(2), m.group(3)))
+            have.update({k: have.get(k, ("", "")) for k in (p.split('"')[0] for p in text.split('ID="')[1:])})
     rows = [(k + "Name", en, th) for k, (en, th) in NAMES.items()] + [(k, en, th) for k, (en, th) in UI.items()]
+    names = dict(have)
+    names.update({k + "Name": v for k, v in NAMES.items()})
+    items = json.load(open(os.path.join(ROOT, "resources/Pantrel/ItemsConfig.json")))["item"]
+    mine = json.load(open(os.path.join(ROOT, "resources/Pantrel/ActiveMineShopConfig.json")))["item"]
+    for item in items + [dict(i, type="Mine") for i in mine]:
+        key, kind = item["id"], item.get("type")
+        if "Medicine" in key:
+            kind = "Medicine"
+        if key in have or kind not in DESCRIPTIONS or (key + "Name") not in names or any(r[0] == key for r in rows):
+            continue
+        en, th = names[key + "Name"]
+        if not en:
+            continue
+        den, dth = DESCRIPTIONS[kind]
+        rows.append((key, den.format(en=en), dth.format(th=th)))
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              "<!-- The shops' and the warehouse's labels, and the names of goods that no other table names. -->",
              "<LocalizeData>", "  <List>"]

@@ -159,6 +159,9 @@ Result member(Result r, const Context& c, size_t first, const std::string& usage
     return Result::Value((*r.value)[c.words[first]]);
 }
 
+// Where buy's KEY stands: after N, or after "diamond".
+size_t buyKeyAt(const Context& c) { return c.words.size() >= 3 && c.words[2] == "diamond" ? 3 : 2; }
+
 // Lets the screens settle after a press (slides, the next panel).
 void settle() { engine::harness::StepSeconds(0.5f); }
 
@@ -235,8 +238,8 @@ Result shopCommand(const std::string& name) {
 
 Result buyCommand(const Context& c) {
     int n = 0;
-    const bool diamond = c.words.size() == 3 && c.words[2] == "diamond";
-    if ((c.words.size() != 2 && !diamond) || !integer(c.words[1], n)) return Result::Fail("usage: buy ID N [diamond]");
+    const bool diamond = c.words.size() >= 3 && c.words[2] == "diamond";
+    if (c.words.size() < 2 || !integer(c.words[1], n)) return Result::Fail("usage: buy ID N [diamond] [KEY]");
     const std::string& id = c.words[0];
     ShopScreen* shop = shownShop();
     if (!shop) return Result::Fail("buy: no shop screen is up");
@@ -282,7 +285,7 @@ Result buyCommand(const Context& c) {
 
 Result sellCommand(const Context& c) {
     int n = 0;
-    if (c.words.size() != 2 || !integer(c.words[1], n)) return Result::Fail("usage: sell ID N");
+    if (c.words.size() < 2 || !integer(c.words[1], n)) return Result::Fail("usage: sell ID N [KEY]");
     WarehouseInterfaceManager* w = WarehouseInterfaceManager::instance;
     if (!w || !warehouseShown()) return Result::Fail("sell: the warehouse screen is not up");
     const std::string& id = c.words[0];
@@ -376,23 +379,24 @@ void AddShopCommands(engine::harness::CommandTable& t) {
               if (c.words.empty() || c.words.size() > 2) return Result::Fail("usage: shop NAME [KEY]");
               return member(shopCommand(c.words[0]), c, 1, "shop NAME [KEY]");
           });
-    t.Add("shop-hours", "shop-hours NAME: {open, close, openText, closeText, isOpen} of the shop now", [](Context& c) {
-        if (c.words.size() != 1) return Result::Fail("usage: shop-hours NAME");
+    t.Add("shop-hours", "shop-hours NAME [KEY]: {open, close, openText, closeText, isOpen} of the shop now", [](Context& c) {
+        if (c.words.empty() || c.words.size() > 2) return Result::Fail("usage: shop-hours NAME [KEY]");
         const std::string& n = c.words[0];
-        return Result::Value(Json{{"open", ActionController::GetShopOpenTime(n)},
-                                  {"close", ActionController::GetShopCloseTime(n)},
-                                  {"openText", ActionController::GetShopOpenTimeText(n)},
-                                  {"closeText", ActionController::GetShopCloseTimeText(n)},
-                                  {"isOpen", ActionController::IsShopOpen(n)}});
+        return member(Result::Value(Json{{"open", ActionController::GetShopOpenTime(n)},
+                                         {"close", ActionController::GetShopCloseTime(n)},
+                                         {"openText", ActionController::GetShopOpenTimeText(n)},
+                                         {"closeText", ActionController::GetShopCloseTimeText(n)},
+                                         {"isOpen", ActionController::IsShopOpen(n)}}),
+                      c, 1, "shop-hours NAME [KEY]");
     });
     t.Add("buy",
           "buy ID N [diamond]: drags the shop's cell of ID onto the buy button, brings the amount to N, pays "
           "(money, or diamonds) and presses OK on the message; {id, amount, price, diamondPrice, diamondButton, "
           "message, screen}",
-          [](Context& c) { return buyCommand(c); });
+          [](Context& c) { return member(buyCommand(c), c, buyKeyAt(c), "buy ID N [diamond] [KEY]"); });
     t.Add("sell", "sell ID N: drags the warehouse's stack of ID onto the sell button, sells N and presses OK; "
                   "{id, amount, price, message}",
-          [](Context& c) { return sellCommand(c); });
+          [](Context& c) { return member(sellCommand(c), c, 2, "sell ID N [KEY]"); });
     t.Add("store", "store ID [KEY]: drags the first bag cell holding ID onto the warehouse; answers as warehouse",
           [](Context& c) { return member(moveCommand(c, true), c, 1, "store ID [KEY]"); });
     t.Add("take", "take ID [KEY]: drags the warehouse cell of ID onto the bag; answers as warehouse",

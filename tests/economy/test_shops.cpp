@@ -284,7 +284,8 @@ TEST_F(ShopSceneTest, ToolShopBagUpgradeToolsAndDecorations) {
 
     s->BagLevel = 2;
     drop(*shop, "Basket");
-    EXPECT_EQ(dialog->itemPrice, 2 * ObjectLibrary::ItemPrice("Basket"));
+    ASSERT_GT(DataManager::itemsConfig->GetItemById("Basket")->price, 0);
+    EXPECT_EQ(dialog->itemPrice, 2 * DataManager::itemsConfig->GetItemById("Basket")->price);
     dialog->ConfirmBuying(confirm());
     EXPECT_EQ(s->BagLevel, 3);
     EXPECT_TRUE(stock->Contains("Basket"));
