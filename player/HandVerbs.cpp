@@ -167,6 +167,8 @@ engine::Routine ActionController::AnimalMedicine() {
     const std::string id = PC::inHand;
     const int index = PC::itemIndex;
     engine::GameObject* a = animal.get();
+    // A medicine that is in no item entry does nothing (nothing could be taken off).
+    if (!DataManager::itemsProfile || HeldEntry(DataManager::itemsProfile->items, index, id) < 0) co_return;
     // The animal's own medicine only; any other does nothing and costs nothing.
     if (!H::AnimalControl_TakeMedicine(a, id)) co_return;
     PlayerAnimation::UseTools("Medicine");

@@ -127,6 +127,13 @@ TEST_F(HandVerbTest, AMedicineTheAnimalRefusesDoesNothing) {
     seconds(1.2f);
     EXPECT_TRUE(DataManager::itemsProfile->items.empty());
     EXPECT_EQ(PC::inHand, "Hand");
+    // In no item entry at all: the animal is not even asked.
+    const auto asked = H::AnimalControl_TakeMedicine.Calls();
+    hold("CowMedicine");
+    hub->StartCoroutine(hub->AnimalMedicine());
+    seconds(1.2f);
+    EXPECT_EQ(H::AnimalControl_TakeMedicine.Calls(), asked);
+    EXPECT_EQ(PC::inHand, "CowMedicine");
 }
 
 }  // namespace
