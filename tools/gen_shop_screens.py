@@ -125,7 +125,7 @@ def tabbed(path, kind, title, close_method, tabs, extra_fields=None):
     for i, (field, name, key, method) in enumerate(tabs):
         fields[field] = {"panel": name, "group": name + "/Grid", "defaultPanelY": 0}
         children.append({"name": name, "components": [rect((0, 0 if i == 0 else 10000), (900, 460))],
-                         "children": [grid("Grid", (0, 0))]})
+                         "children": [grid("Grid", (0, -24))]})
         children.append(button("Tab" + name, (-240 + i * 240, 190), (220, 50), "ShopTab", HUD + path, method,
                                children=[label("Label", (0, 0), (200, 46), 24, key=key)]))
     fields.update(extra_fields or {})
