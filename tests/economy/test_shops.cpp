@@ -69,6 +69,12 @@ TEST(BuySums, ArrowsWrapOverTheHeldStack) {
     EXPECT_EQ(SellInterfaceManager::AmountDown(1, 4), 4);
 }
 
+TEST(BuySums, GridsPadToWholeScreenfuls) {
+    EXPECT_EQ(ShopScreen::getLength(16, 15), 30);
+    EXPECT_EQ(ShopScreen::getLength(15, 15), 15);
+    EXPECT_EQ(ShopScreen::getLength(0, 15), 15);
+}
+
 TEST(BuySums, SellingWithTheOverchargeSkill) {
     EXPECT_EQ(SellInterfaceManager::SellingPrice(35, 4, 0.05f), 147);
     EXPECT_EQ(SellInterfaceManager::SellingPrice(90, 1, 0.0f), 90);
@@ -304,6 +310,30 @@ TEST_F(ShopSceneTest, ToolShopBagUpgradeToolsAndDecorations) {
     dialog->ConfirmBuying(confirm());
     EXPECT_FALSE(stock->Contains("Hay"));
     EXPECT_EQ(DataManager::toolsProfile->tools.size(), tools + 1);
+}
+
+TEST_F(ShopSceneTest, KitchenwareWaitsForTheKitchenAndLeavesTheTabWhenBought) {
+    FoodShopInterfaceManager* food = FoodShopInterfaceManager::instance;
+    ASSERT_NE(food, nullptr);
+    food->Open();
+    EXPECT_TRUE(food->kitchenwaresData.empty());
+    EXPECT_TRUE(food->seasoningsData.empty());
+    BuyInterfaceManager::Hooks::RenovationManager_IsHadRoom.Set([](const std::string& id) { return id == "r_kitchen01"; });
+    BuyInterfaceManager::Hooks::RenovationManager_IsRoomFinish.Set([](const std::string&) { return true; });
+    DataManager::homeProfile()->kitchenwareList.clear();
+    food->Open();
+    ASSERT_FALSE(food->kitchenwaresData.empty());
+    EXPECT_FALSE(food->seasoningsData.empty());
+    for (const Item& k : food->kitchenwaresData)
+        for (const std::string& never : FoodShopInterfaceManager::disabledKitchenwares) EXPECT_NE(k.id, never);
+    const std::string first = food->kitchenwaresData[0].id;
+    const size_t before = food->kitchenwaresData.size();
+    food->ChangeTab(FoodShopInterfaceManager::Kitchenware);
+    drop(*food, first);
+    dialog->ConfirmBuying(confirm());
+    EXPECT_EQ(DataManager::homeProfile()->kitchenwareList, std::vector<std::string>{first});
+    EXPECT_EQ(food->kitchenwaresData.size(), before - 1);
+    EXPECT_TRUE(DataManager::bagsProfile->items.empty() || DataManager::bagsProfile->items.back().id != first);
 }
 
 TEST_F(ShopSceneTest, CancelEndsTheDragAndBringsTheShopBack) {
