@@ -367,6 +367,47 @@ TEST_F(ShopSceneTest, SellingPaysWithTheBoosterAndTakesTheUnits) {
     EXPECT_EQ(WarningDialog::Instance()->ShownKey(), "Selling");
 }
 
+TEST_F(ShopSceneTest, WarehouseDropsStockStepsAndTheBag) {
+    WarehouseInterfaceManager* w = WarehouseInterfaceManager::instance;
+    ASSERT_NE(w, nullptr);
+    GameInterfaceManager::Instance()->ShowWarehouse();
+    frames(1);
+    GameUnlockSystem::SetAvailable("MaxWarehouseStock", "0");
+    s->BagLevel = 1;
+    auto& stock = DataManager::warehouseProfile->items;
+    auto& bag = DataManager::bagsProfile->items;
+    stock = {ItemInBag("Egg", "Item_Egg_128", 39, "true")};
+    bag = {ItemInBag("Corn", "Item_Corn_128", 1, "true"), ItemInBag("Tomato", "Item_Tomato_128", 1, "true")};
+    WarehouseInterfaceManager::SetWarehouseInterface();
+    w->AddItemToWarehouse(w->BagCellOf("Corn"));
+    EXPECT_EQ(WarehouseInterfaceManager::GetAllAmountItem(), 40);
+    EXPECT_EQ(bag.size(), 1u);
+    // Full: the bag keeps its good and the stock panel comes up.
+    w->AddItemToWarehouse(w->BagCellOf("Tomato"));
+    EXPECT_EQ(bag.size(), 1u);
+    EXPECT_TRUE(w->StockPanelShown());
+    // A step with exactly its price in diamonds.
+    const int p = WarehouseInterfaceManager::StockStepPrice();
+    ASSERT_GT(p, 0);
+    s->Diamond = p;
+    w->UnlockFeature();
+    EXPECT_EQ(s->Diamond, 0);
+    EXPECT_EQ(WarehouseInterfaceManager::stockMaximum, 60);
+    EXPECT_FALSE(w->StockPanelShown());
+    // The last unit of a stack into the bag removes the stack.
+    w->AddItemToBag(w->WarehouseCellOf("Corn"));
+    EXPECT_EQ(stock.size(), 1u);
+    EXPECT_EQ(bag.back().id, "Corn");
+    // An ingredient in the bag cannot be dragged: its overlay shows.
+    const std::string ingredient = MarketInterfaceManager::instance->itemList.at(0).id;
+    bag = {ItemInBag(ingredient, "", 1, "true")};
+    WarehouseInterfaceManager::SetWarehouseInterface();
+    ItemInbagButtonInfoScript* cell = w->BagCellOf(ingredient);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->dragdropItem()->isEnabled);
+    EXPECT_TRUE(cell->disabledImgObj.Resolve(cell->gameObject)->activeSelf());
+}
+
 TEST_F(ShopSceneTest, TheBankKeeperAtBothSidesOfFame100) {
     NpcDialogInterfaceManager* talk = NpcDialogInterfaceManager::Instance();
     ASSERT_NE(talk, nullptr);
