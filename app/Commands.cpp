@@ -66,6 +66,7 @@ engine::harness::CommandTable build() {
     AddSceneCommands(t);
     AddDayCommands(t);
     AddShopCommands(t);
+    AddTutorialCommands(t);
     return t;
 }
 

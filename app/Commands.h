@@ -37,6 +37,10 @@ void AddDayCommands(engine::harness::CommandTable& t);
 // Buying and selling: shop, shop-hours, buy, sell, store, take, warehouse, bag, back (app/commands/ShopCommands.cpp).
 void AddShopCommands(engine::harness::CommandTable& t);
 
+// The first-game tutorial and its help pieces: tutorial (next, play, help), howto
+// (app/commands/TutorialCommands.cpp).
+void AddTutorialCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 

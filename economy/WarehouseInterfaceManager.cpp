@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "player/ActionController.h"
 #include "player/PlayerController.h"
+#include "player/TutorialManager.h"
 #include "shell/GameInterfaceManager.h"
 #include "village/GameUnlockSystem.h"
 #include "village/QuestManager.h"
@@ -33,6 +34,10 @@ using engine::GameObject;
 // The HUD redraws the screen after a bag item came into the hand.
 static const engine::FillHook fillRedraw(GameInterfaceManager::Hooks::WarehouseInterfaceManager_SetWarehouseInterface,
                                          [] { WarehouseInterfaceManager::SetWarehouseInterface(); });
+// The tutorial's selling lesson swaps the close button for the sell button.
+static const engine::FillHook fillSellButton(TutorialManager::Hooks::WarehouseInterfaceManager_SetSellButton, [] {
+    if (auto* w = WarehouseInterfaceManager::instance) w->SetSellButton();
+});
 // The screen opens on its first page, and comes back to it.
 static const engine::FillHook fillOpen(GameInterfaceManager::Step("Warehouse", PanelOp::Open),
                                        [](GameInterfaceManager&) {
