@@ -28,10 +28,12 @@ const std::vector<ShopScreen*>& ShopScreen::All() { return screens; }
 int ShopScreen::getLength(int goods, int perScreen) {
     if (perScreen <= 0) return std::max(0, goods);
     if (goods <= 0) return perScreen;
-    return (goods + perScreen - 1) / perScreen * perScreen;
+    const long long screens = (static_cast<long long>(goods) + perScreen - 1) / perScreen;
+    return static_cast<int>(std::min<long long>(screens * perScreen, 1 << 20));
 }
 
 void ShopScreen::Awake() {
+    maxItem = std::clamp(maxItem, 1, kMaxScreenful);
     screens.push_back(this);
     BuyInterfaceManager::SetShop(BuyValue(), this);
     RegisterMethod(CloseName(), [this] { CloseShop(); });

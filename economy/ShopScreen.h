@@ -30,6 +30,8 @@ public:
     // Cells per row of a grid and the distance from one cell to the next.
     static constexpr int kColumns = 5;
     static constexpr float kCellStep = 124.0f;
+    // A screenful's cells, whatever a layout says (a grid is a few screenfuls at most).
+    static constexpr int kMaxScreenful = 60;
 
     // One tab of the screen (a shop without tabs has one, on `panelParent`).
     struct PanelData {

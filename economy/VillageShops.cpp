@@ -326,7 +326,6 @@ void FoodShopInterfaceManager::Deliver(int buyingAmount, const std::string& id) 
 
 void ActiveMineShopInterfaceManager::Awake() {
     instance = this;
-    maxItem = 2;
     ShopScreen::Awake();
     RegisterMethod("ShowSellInterface", [this] { ShowSellInterface(); });
     RegisterMethod("HideSellInterface", [this] { HideSellInterface(); });

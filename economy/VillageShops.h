@@ -141,6 +141,7 @@ public:
     FIELDS_WITH_BASE(ShopScreen, panelTrf, sellPanelTtf, sellButton, sellGoldText, goldPrice)
 
     static inline ActiveMineShopInterfaceManager* instance = nullptr;
+    ActiveMineShopInterfaceManager() { maxItem = 2; }
     void Awake() override;
     void OnDestroy() override;
     void ShowShopInterface();

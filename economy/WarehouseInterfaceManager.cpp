@@ -109,6 +109,7 @@ void WarehouseInterfaceManager::OnDestroy() {
 void WarehouseInterfaceManager::build() {
     if (built_) return;
     built_ = true;
+    maxSlot = std::clamp(maxSlot, 1, kMaxSlots);
     if (engine::RectTransform* r = rectOf(selectedBag, gameObject)) selectedBagY = r->anchoredPosition.y;
     if (engine::RectTransform* r = rectOf(selectedWarehouse, gameObject)) selectedWarehouseY = r->anchoredPosition.y;
     foodIngredients.clear();

@@ -37,6 +37,8 @@ public:
     static constexpr const char* kStockFeature = "MaxWarehouseStock";
     // The close and sell buttons share one place: the shown one at y -270.
     static constexpr float kButtonY = -270.0f;
+    // Cells per page and of the bag, whatever a layout says.
+    static constexpr int kMaxSlots = 40;
 
     // ---- set in the screen's layout ----
     engine::ObjectRef itemInStockLabel, moneyLabel, diamondLabel;
