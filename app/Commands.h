@@ -34,6 +34,8 @@ void AddFieldCommands(engine::harness::CommandTable& t);
 void AddSceneCommands(engine::harness::CommandTable& t);
 // The day cycle: calendar, dialog, ok, confirm, cancel, sleep, faint, realtime (app/commands/DayCommands.cpp).
 void AddDayCommands(engine::harness::CommandTable& t);
+// Buying and selling: shop, shop-hours, buy, sell, store, take, warehouse, bag, back (app/commands/ShopCommands.cpp).
+void AddShopCommands(engine::harness::CommandTable& t);
 
 // The house's rooms and the sky: room, sky (app/commands/LandCommands.cpp).
 void AddLandCommands(engine::harness::CommandTable& t);

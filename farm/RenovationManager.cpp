@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "data/DataManager.h"
 #include "data/TextManager.h"
+#include "economy/BuyInterfaceManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
@@ -172,6 +174,28 @@ void UpgradeManager::OpenSkill() {
 // ---- what earlier code asks of these ----
 
 namespace {
+// The tool shop's home tab and the shops that wait for a room.
+using Shop = BuyInterfaceManager::Hooks;
+const engine::FillHook fillIsRoom(Shop::RenovationManager_IsRoomData,
+                                  [](const std::string& id) { return RenovationManager::IsRoomData(id); });
+const engine::FillHook fillRoomData(Shop::RenovationManager_GetRoomDataFromId,
+                                    [](const std::string& id) -> std::optional<RoomData> {
+                                        const RoomData* room = RenovationManager::GetRoomDataFromId(id);
+                                        if (!room) return std::nullopt;
+                                        return *room;
+                                    });
+const engine::FillHook fillCanBuy(Shop::RenovationManager_IsCanBuyRoom,
+                                  [](const std::string& id) { return RenovationManager::IsCanBuyRoom(id); });
+const engine::FillHook fillWood(Shop::RenovationManager_IsHadEnoughWood,
+                                [](const std::string& id) { return RenovationManager::IsHadEnoughWood(id); });
+const engine::FillHook fillHad(Shop::RenovationManager_IsHadRoom,
+                               [](const std::string& id) { return RenovationManager::IsHadRoom(id); });
+const engine::FillHook fillFinish(Shop::RenovationManager_IsRoomFinish,
+                                  [](const std::string& id) { return RenovationManager::IsRoomFinish(id); });
+const engine::FillHook fillItem(Shop::RenovationManager_ConvertRoomDataToItem,
+                                [](const RoomData& room) { return RenovationManager::ConvertRoomDataToItem(room); });
+const engine::FillHook fillBuy(Shop::RenovationManager_BuyRoom,
+                               [](const std::string& id) { RenovationManager::BuyRoom(id); });
 const engine::FillHook fillResetDict(GameInterfaceManager::Hooks::RenovationManager_ResetDict,
                                      [] { RenovationManager::ResetDict(); });
 const engine::FillHook fillShowArrow(TutorialManager::Hooks::HomeArrowScript_SetShowHomeArrow,
