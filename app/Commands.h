@@ -25,6 +25,10 @@ void AddPlayerCommands(engine::harness::CommandTable& t);
 // The action button and the hand: hand, button, stamina, freeze (app/commands/ActionCommands.cpp).
 void AddActionCommands(engine::harness::CommandTable& t);
 
+// The cloud, the build check and the older leaderboard: cloud, version, leaderboard
+// (app/commands/CloudCommands.cpp).
+void AddCloudCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 
