@@ -61,6 +61,7 @@ engine::harness::CommandTable build() {
     AddEconomyCommands(t);
     AddPlayerCommands(t);
     AddActionCommands(t);
+    AddProgressCommands(t);
     AddCloudCommands(t);
     return t;
 }

@@ -21,6 +21,9 @@ void AddFarmCommands(engine::harness::CommandTable& t);
 void AddEconomyCommands(engine::harness::CommandTable& t);
 // The farmer: walk, where (app/commands/PlayerCommands.cpp).
 void AddPlayerCommands(engine::harness::CommandTable& t);
+// Progress: level, exp, open, skills, quests, claim, collections, achievements, help, progress
+// (app/commands/ProgressCommands.cpp).
+void AddProgressCommands(engine::harness::CommandTable& t);
 
 // The action button and the hand: hand, button, stamina, freeze (app/commands/ActionCommands.cpp).
 void AddActionCommands(engine::harness::CommandTable& t);

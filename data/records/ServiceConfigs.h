@@ -63,6 +63,8 @@ struct ShareObject {
 struct ShareConfig : Config {
     std::vector<ShareObject> objects;
     std::string LeaderboardID;
+    // The entry of that ID (the first), or none.
+    const ShareObject* Find(const std::string& id) const { return FirstWhere(objects, &ShareObject::ID, id); }
     RECORD(ShareConfig, objects, LeaderboardID)
 };
 

@@ -163,6 +163,15 @@ void drawLabel(SDL_Surface* dst, const std::string& text, float top, float band)
     }
 }
 
+// A black tint draws a silhouette, as it does over an image file: the glyphs
+// go black and keep their coverage.
+void silhouette(SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 0;
+    }
+}
+
 }  // namespace
 
 SDL_Surface* PictureArt::Render(const Picture& p, int w, int h, const glm::vec3& tint, const std::string& label) {
@@ -176,7 +185,10 @@ SDL_Surface* PictureArt::Render(const Picture& p, int w, int h, const glm::vec3&
     float fw = static_cast<float>(w), fh = static_cast<float>(h), least = std::min(fw, fh);
     float margin = std::max(1.0f, least * 0.03f), rim = std::max(1.0f, least * 0.045f);
     const std::string& shape = p.shape;
-    if (shape == "square") {
+    // A silhouette is the glyphs' outline alone.
+    const bool dark = tint.r <= 0.0f && tint.g <= 0.0f && tint.b <= 0.0f;
+    if (dark) {
+    } else if (shape == "square") {
         fillShape(s, [&](float x, float y) { return boxDistance(x, y, 0, 0, fw, fh, 0); }, fill, rim);
     } else if (shape == "round") {
         float radius = least * 0.22f;
@@ -245,6 +257,7 @@ SDL_Surface* PictureArt::Render(const Picture& p, int w, int h, const glm::vec3&
         drawLabel(s, initials, areaH * 0.3f, areaH * 0.4f);
     }
     if (withLabel) drawLabel(s, label, areaH, fh - areaH);
+    if (dark) silhouette(s);
     SDL_UnlockSurface(s);
     return s;
 }

@@ -16,7 +16,8 @@ class PictureArt {
 public:
     // A new RGBA32 surface of w x h pixels (the caller frees it); nullptr for a
     // size outside 1..4096. The tint colours the shape only: glyphs keep their
-    // own colours.
+    // own colours, except under a black tint, which draws the glyphs alone as
+    // a black silhouette (as a black tint does over an image file).
     static SDL_Surface* Render(const Picture& picture, int w, int h, const glm::vec3& tint, const std::string& label);
 };
 

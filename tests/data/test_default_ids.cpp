@@ -308,7 +308,7 @@ TEST_F(DefaultIds, ProgressTablesAndTheirSavedStateAgree) {
 
     std::set<int> years;
     for (const auto& row : LoadRecord<YearObjectiveConfig>().years) years.insert(row.id);
-    EXPECT_EQ(years, (std::set<int>{2011, 2012, 2013, 2014, 2015}));
+    EXPECT_EQ(years, (std::set<int>{2012, 2013, 2014, 2015, 2016}));
     EXPECT_EQ(LoadRecord<IAPConfigHD>().items.size(), 6u);
 }
 

@@ -52,6 +52,7 @@ const TableRule kTableRules[] = {
     {"DailyMailConfig", "mails.image", {"Profile_{}"}},     // the sender on a letter
     {"EventMailConfig", "mails.image", {"Profile_{}"}},
     {"MailProfile", "mails.sender", {"Profile_{}"}},
+    {"SkillConfig", "skills.id", {"{}"}},                   // a skill's icon on its row and its help
 };
 // Keys whose values in any design table are sprite names.
 const char* const kPictureKeys[] = {"image", "PictureID"};
@@ -397,6 +398,27 @@ TEST_F(PicturePainterTest, AColourGlyphIsDrawnHeadless) {
             red += p.r > 170 && p.g < 90 && p.b < 90;
         }
     EXPECT_GT(red, 300) << "the tint coloured the glyph";
+}
+
+TEST_F(PicturePainterTest, ABlackTintDrawsTheGlyphsAsASilhouette) {
+    Canvas canvas;
+    {
+        SdlPainter painter(canvas.renderer);
+        painter.Clear({1, 1, 1, 1});
+        quad(painter, Sprites::Get("Item_Tomato_128").get(), 0, 0, 128, {0.0f, 0.0f, 0.0f, 1.0f});
+        SDL_RenderPresent(canvas.renderer);
+    }
+    int black = 0, white = 0, coloured = 0;
+    for (int x = 0; x < 128; ++x)
+        for (int y = 0; y < 128; ++y) {
+            glm::ivec4 p = canvas.at(x, y);
+            black += p.r + p.g + p.b < 30;
+            white += p.r > 240 && p.g > 240 && p.b > 240;
+            coloured += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 40;
+        }
+    EXPECT_GT(black, 2000) << "no silhouette";
+    EXPECT_GT(white, 2000) << "the tile behind the glyph was drawn";
+    EXPECT_EQ(coloured, 0) << "the glyph kept its colours";
 }
 
 TEST_F(PicturePainterTest, PressedAndMirroredLooksDiffer) {
