@@ -43,6 +43,16 @@ void CloudSave::RestoreDropped(Json& value, const Json& shape) {
     }
 }
 
+namespace {
+// A shape of lists and objects only: the database keeps nothing of it when every list is empty.
+bool vanishesWhenEmpty(const Json& shape) {
+    if (!shape.is_object()) return false;
+    for (const auto& [k, s] : shape.items())
+        if (!s.is_array() && !vanishesWhenEmpty(s)) return false;
+    return true;
+}
+}  // namespace
+
 bool CloudSave::Apply(const Json& save, std::string* error, int* loaded) {
     if (loaded) *loaded = 0;
     auto fail = [&](const std::string& why) {
@@ -54,9 +64,14 @@ bool CloudSave::Apply(const Json& save, std::string* error, int* loaded) {
     std::vector<std::pair<Profile*, std::unique_ptr<PantrelObject>>> read;
     for (const auto& r : Local::profilePantrel->Objects) {
         auto it = save.find(r->ClassName());
-        if (it == save.end() || it->is_null()) continue;
+        const Json shape = r->Schema();
         Json value;
-        if (it->is_string()) {
+        if (it == save.end() || it->is_null()) {
+            // A record that only a write of it all empty could have left out
+            // was empty; any other stays as it is.
+            if (!vanishesWhenEmpty(shape)) continue;
+            value = Json::object();
+        } else if (it->is_string()) {
             auto parsed = engine::ParseJson(it->get<std::string>());
             if (!parsed) return fail(std::string(r->ClassName()) + " is not JSON text");
             value = std::move(*parsed);
@@ -64,7 +79,7 @@ bool CloudSave::Apply(const Json& save, std::string* error, int* loaded) {
             value = *it;
         }
         if (!value.is_object()) return fail(std::string(r->ClassName()) + " is not a record");
-        RestoreDropped(value, r->Schema());
+        RestoreDropped(value, shape);
         auto fresh = r->NewOfSameClass();
         std::string why;
         if (!fresh->TryInit(engine::DumpJson(value), TextForm::JsonOnly, &why))

@@ -24,6 +24,13 @@ std::string isoTime(int64_t ms) {
     return text;
 }
 
+bool validId(const std::string& s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (unsigned char c : s)
+        if (!std::isalnum(c)) return false;
+    return true;
+}
+
 bool validName(const std::string& s) {
     if (s.empty() || s.size() > 64 || !std::isalpha(static_cast<unsigned char>(s[0]))) return false;
     for (unsigned char c : s)
@@ -121,7 +128,7 @@ CloudResponse CloudService::parse(const Path& path, const std::multimap<std::str
     }
 
     if (path[0] != "classes" || path.size() < 2 || path.size() > 3 || !validName(path[1]) ||
-        (path.size() == 3 && !validName(path[2])))
+        (path.size() == 3 && !validId(path[2])))
         return parseError(404, 101, "nothing here");
     auto session = p["sessions"].find(Sha256Hex(header(r, "x-parse-session-token")));
     if (header(r, "x-parse-session-token").empty() || session == p["sessions"].end())

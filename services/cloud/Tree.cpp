@@ -21,10 +21,29 @@ std::string JoinPath(const Path& path) {
     return out;
 }
 
+namespace {
+// A list's place by its key ("0", "1", ...), as the database numbers a list's entries.
+std::optional<size_t> indexOf(const std::string& key) {
+    if (key.empty() || key.size() > 9 || (key.size() > 1 && key[0] == '0')) return std::nullopt;
+    size_t n = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<size_t>(c - '0');
+    }
+    return n;
+}
+}  // namespace
+
 const Json& NodeAt(const Json& tree, const Path& path) {
     static const Json none;
     const Json* at = &tree;
     for (const auto& k : path) {
+        if (at->is_array()) {
+            auto i = indexOf(k);
+            if (!i || *i >= at->size()) return none;
+            at = &(*at)[*i];
+            continue;
+        }
         if (!at->is_object()) return none;
         auto it = at->find(k);
         if (it == at->end()) return none;
@@ -38,6 +57,23 @@ void setAt(Json& node, const Path& path, size_t i, Json& value) {
     if (i == path.size()) {
         node = std::move(value);
         return;
+    }
+    if (node.is_array()) {
+        auto index = indexOf(path[i]);
+        if (index && *index < node.size()) {
+            setAt(node[*index], path, i + 1, value);
+            return;
+        }
+        if (index && *index == node.size() && !value.is_null()) {
+            node.push_back(Json());
+            setAt(node.back(), path, i + 1, value);
+            return;
+        }
+        // Any other key makes the list an object of its numbered entries.
+        Json object = Json::object();
+        for (size_t n = 0; n < node.size(); ++n)
+            if (!node[n].is_null()) object[std::to_string(n)] = node[n];
+        node = std::move(object);
     }
     if (!node.is_object()) {
         if (value.is_null()) return;  // nothing there to remove
