@@ -61,7 +61,9 @@ engine::harness::CommandTable build() {
     AddEconomyCommands(t);
     AddPlayerCommands(t);
     AddActionCommands(t);
+    AddFieldCommands(t);
     AddProgressCommands(t);
+    AddSceneCommands(t);
     AddCloudCommands(t);
     return t;
 }

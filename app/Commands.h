@@ -27,6 +27,11 @@ void AddProgressCommands(engine::harness::CommandTable& t);
 
 // The action button and the hand: hand, button, stamina, freeze (app/commands/ActionCommands.cpp).
 void AddActionCommands(engine::harness::CommandTable& t);
+// Taps in the world and the plots: tap, locate, plot (app/commands/FieldCommands.cpp).
+void AddFieldCommands(engine::harness::CommandTable& t);
+// The title menu, scene changes, warps and the device: title, newgame, continue, scene-info, warp,
+// goto, network, app, device, quality (app/commands/SceneCommands.cpp).
+void AddSceneCommands(engine::harness::CommandTable& t);
 
 // The cloud, the build check and the older leaderboard: cloud, version, leaderboard
 // (app/commands/CloudCommands.cpp).

@@ -3,16 +3,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/net/Http.h"
+#include "online/CloudBuildHelper.h"
 #include "online/agents/FireRestCloud.h"
 
 namespace Brindle {
-
-std::string VersionManager::BuildNumber() {
-    std::string build = Hooks::CloudBuildHelper_GetBuildNumber();
-    return build.empty() ? "0" : build;
-}
 
 std::optional<long long> VersionManager::WholeNumber(const std::string& text) {
     size_t b = text.find_first_not_of(" \t\r\n");
@@ -34,11 +31,11 @@ engine::Coroutine VersionManager::CheckVersion(std::function<void(bool)> callbac
 }
 
 engine::Routine VersionManager::CheckVersionCoroutine(std::function<void(bool)> callback) {
-    const std::string query = FireRestCloud::Query({{std::string("platform"), FireRestCloud::Platform()}});
+    const std::string query = FireRestCloud::Query({{std::string("platform"), engine::Application::platformName()}});
     const engine::Task<engine::net::HttpResponse> sent =
         engine::net::Http::Send(FireRestCloud::GetWebRequest("/getversion", "GET", query, std::string(), true));
     const engine::net::HttpResponse r = co_await sent;
-    const auto build = WholeNumber(BuildNumber());
+    const auto build = WholeNumber(CloudBuildHelper::GetBuildNumber());
     const auto newest = r.ok ? WholeNumber(r.body) : std::nullopt;
     if (!build || !newest) {
         engine::Log::Warning("VersionManager: no newest build number (" + (r.ok ? "the answer is no number" : r.error) +

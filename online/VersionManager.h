@@ -7,17 +7,11 @@
 
 #include "data/kit/Singleton.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 
 namespace Brindle {
 
 class VersionManager : public Singleton<VersionManager> {
 public:
-    struct Hooks {
-        // The running build's number from the build manifest ("0" without one).
-        static inline engine::Hook<std::string()> CloudBuildHelper_GetBuildNumber{"CloudBuildHelper.GetBuildNumber"};
-    };
-
     // Starts the check on this object; the callback (may be none) hears the
     // verdict. A reply that is not a whole number (a failed request too)
     // changes nothing and calls nothing back.
@@ -25,8 +19,6 @@ public:
     engine::Routine CheckVersionCoroutine(std::function<void(bool)> callback);
     // The last verdict: the running build is the newest (true until a check says otherwise).
     bool IsNewVersion() const { return isNewVersion; }
-    // The running build's number as text.
-    static std::string BuildNumber();
     // A text that is one whole decimal number (blanks around it allowed).
     static std::optional<long long> WholeNumber(const std::string& text);
 

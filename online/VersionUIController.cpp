@@ -1,5 +1,6 @@
 #include "online/VersionUIController.h"
 
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/RectTransform.h"
@@ -42,7 +43,7 @@ void VersionUIController::Open() { Rect()->anchoredPosition = {0.0f, 0.0f}; }
 
 void VersionUIController::Close() { Rect()->anchoredPosition = {0.0f, 10000.0f}; }
 
-void VersionUIController::OpenUrl() { Hooks::Application_OpenURL(engine::Settings::Get(kStorePageSetting)); }
+void VersionUIController::OpenUrl() { engine::Application::OpenURL(engine::Settings::Get(kStorePageSetting)); }
 
 }  // namespace Brindle
 

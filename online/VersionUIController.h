@@ -5,7 +5,6 @@
 
 #include "data/kit/Singleton.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 
 namespace engine {
 class RectTransform;
@@ -15,9 +14,6 @@ namespace Brindle {
 
 class VersionUIController : public Singleton<VersionUIController> {
 public:
-    struct Hooks {
-        static inline engine::Hook<void(const std::string&)> Application_OpenURL{"Application.OpenURL"};
-    };
     static constexpr const char* kStorePageSetting = "services.store.pageUrl";
 
     void Awake() override;

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "online/Cloud.h"
 #include "online/CloudAuth.h"
+#include "online/CloudBuildHelper.h"
 #include "online/DatabaseReference.h"
 #include "online/Leaderboard.h"
 #include "online/ServiceJson.h"
@@ -342,7 +343,7 @@ Result versionCommand(Context& c) {
         ui->CheckVersionToShow();
         prompt = Json::array({ui->Rect()->anchoredPosition.x, ui->Rect()->anchoredPosition.y});
     }
-    return Result::Value(Json{{"build", VersionManager::BuildNumber()},
+    return Result::Value(Json{{"build", CloudBuildHelper::GetBuildNumber()},
                               {"isNewVersion", versions->isNewVersion},
                               {"called", *called},
                               {"prompt", prompt}});

@@ -4,6 +4,7 @@
 
 #include "data/Local.h"
 #include "data/records/ServiceConfigs.h"
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/BackgroundRoutines.h"
 #include "engine/io/JsonText.h"
@@ -68,7 +69,6 @@ std::string FireRestCloud::Query(const std::vector<std::pair<std::string, std::s
 
 Json FireRestCloud::ServerTimestamp() { return Json{{".sv", "timestamp"}}; }
 
-std::string FireRestCloud::Platform() { return engine::Settings::Get(kPlatformSetting, "Android"); }
 
 std::vector<UserInfo> FireRestCloud::GetUserInfoList(const std::vector<Json>& list, int limit) {
     std::vector<UserInfo> out;
@@ -153,7 +153,7 @@ engine::Routine submitUser(StatePtr s, ServiceData data, Task<AgentResponse> out
     }
     // The first submission is the user's creation.
     if (!existing.Exists()) me["createdAt"] = FireRestCloud::ServerTimestamp();
-    me["on" + FireRestCloud::Platform()] = 1;
+    me["on" + engine::Application::platformName()] = 1;
     me["network_uid"] = key;
     me["updatedAt"] = FireRestCloud::ServerTimestamp();
     s->me = me;

@@ -30,7 +30,6 @@ public:
     static constexpr const char* kFunctionsSetting = "cloudFunctionsUrl";
     static constexpr const char* kDatabaseSetting = "services.firebase.databaseUrl";
     // The running platform's name ("Android"), a setting.
-    static constexpr const char* kPlatformSetting = "platform";
 
     // A request to the cloud project, not yet sent.
     //  - function form (`function` true): the functions' address, `path`, then
@@ -50,8 +49,6 @@ public:
     static std::string Query(const std::vector<std::pair<std::string, std::string>>& parameters);
     // The database's placeholder for its own time, {".sv": "timestamp"}.
     static engine::Json ServerTimestamp();
-    // The running platform's name.
-    static std::string Platform();
 
     FireRestCloud();
     std::string UserId() const override { return state_->userKey; }

@@ -1,5 +1,6 @@
 #include "data/Local.h"
 #include "data/records/ServiceConfigs.h"
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/BackgroundRoutines.h"
 #include "engine/io/JsonText.h"
@@ -177,7 +178,7 @@ HttpRequest ParseCloud::GetWebRequest(const std::string& path, const std::string
 
 Task<AgentResponse> ParseCloud::SubmitUser(const ServiceData& data) {
     const std::string uid = sj::Text(data, "uid");
-    const std::string platform = "on" + FireRestCloud::Platform();
+    const std::string platform = "on" + engine::Application::platformName();
     return asResponse(startCreateOrUpdate("UserInfo", sj::Text(data, "network"), uid,
                                           [data, platform](Json& o) {
                                               o[platform] = "YES";

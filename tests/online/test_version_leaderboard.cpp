@@ -1,9 +1,13 @@
 // The build-number check with its prompt, and the older leaderboard's client,
 // against the stand-in.
+#include <filesystem>
+#include <fstream>
+
 #include <httplib.h>
 #include <gtest/gtest.h>
 
 #include "data/DataManager.h"
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/PlayerPrefs.h"
@@ -40,6 +44,19 @@ protected:
         o->AddComponent<VersionUIController>();
         return o;
     }
+    // The running build as the packaged manifest gives it ("" for none), over
+    // a resources folder of the settings and that manifest alone.
+    void build(const std::string& number) {
+        namespace fs = std::filesystem;
+        const fs::path folder = dataDir / "res";
+        if (engine::Application::resourcesPath != folder.string()) {
+            fs::create_directories(folder);
+            fs::copy_file(fs::path(engine::Application::resourcesPath) / "Settings.json", folder / "Settings.json");
+            engine::Application::resourcesPath = folder.string();
+        }
+        if (number.empty()) fs::remove(folder / "BuildManifest.json");
+        else std::ofstream(folder / "BuildManifest.json") << R"({"buildNumber": ")" << number << R"("})";
+    }
     template <class F>
     void stepUntil(F done) {
         engine::harness::StepUntil(done, 60.0f);
@@ -53,8 +70,6 @@ TEST_F(OnlineClientTest, TheBuildCheckJudgesByTheNewestBuildNumber) {
     auto* o = prompt();
     auto* versions = o->GetComponent<VersionManager>();
     auto* ui = o->GetComponent<VersionUIController>();
-    std::string build;
-    VersionManager::Hooks::CloudBuildHelper_GetBuildNumber.Set([&] { return build; });
     struct Case {
         std::string build, newest;
         bool current, called;
@@ -65,7 +80,7 @@ TEST_F(OnlineClientTest, TheBuildCheckJudgesByTheNewestBuildNumber) {
         {"57", "", false, false},  {"57", " 56\n", true, true}, {"57", "-3", true, true},
     };
     for (const auto& k : cases) {
-        build = k.build;
+        build(k.build);
         cloud->Call("PUT", "/_admin/newest", k.newest);
         bool called = false;
         engine::Coroutine check = versions->CheckVersion([&](bool v) {
@@ -81,19 +96,17 @@ TEST_F(OnlineClientTest, TheBuildCheckJudgesByTheNewestBuildNumber) {
     EXPECT_EQ(cloud->Json("GET", "/_admin/requests")["requests"][0]["query"], "platform=Android");
     // No answer at all: the verdict stands.
     cloud.reset();
-    build = "1";
+    build("1");
     engine::Coroutine check = versions->CheckVersion(nullptr);
     stepUntil([&] { return check.done(); });
     EXPECT_TRUE(versions->IsNewVersion());
 
-    std::string opened;
-    VersionUIController::Hooks::Application_OpenURL.Set([&](const std::string& url) { opened = url; });
     ui->OpenUrl();
-    EXPECT_EQ(opened, "https://brindle-farm.example/store");
+    EXPECT_EQ(engine::Application::lastOpenedURL, "https://brindle-farm.example/store");
 }
 
 TEST_F(OnlineClientTest, APromptThatChecksAtItsStart) {
-    VersionManager::Hooks::CloudBuildHelper_GetBuildNumber.Set([] { return std::string("3"); });
+    build("3");
     cloud->Call("PUT", "/_admin/newest", "4");
     auto* o = prompt();
     o->GetComponent<VersionUIController>()->checkOnStart = true;
