@@ -64,6 +64,7 @@ engine::harness::CommandTable build() {
     AddFieldCommands(t);
     AddProgressCommands(t);
     AddSceneCommands(t);
+    AddDayCommands(t);
     AddCloudCommands(t);
     return t;
 }

@@ -32,6 +32,8 @@ void AddFieldCommands(engine::harness::CommandTable& t);
 // The title menu, scene changes, warps and the device: title, newgame, continue, scene-info, warp,
 // goto, network, app, device, quality (app/commands/SceneCommands.cpp).
 void AddSceneCommands(engine::harness::CommandTable& t);
+// The day cycle: calendar, dialog, ok, confirm, cancel, sleep, faint, realtime (app/commands/DayCommands.cpp).
+void AddDayCommands(engine::harness::CommandTable& t);
 
 // The cloud, the build check and the older leaderboard: cloud, version, leaderboard
 // (app/commands/CloudCommands.cpp).

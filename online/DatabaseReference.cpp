@@ -149,6 +149,18 @@ Task<DataSnapshot> DatabaseReference::send(const std::string& method, std::optio
 }
 
 Task<DataSnapshot> DatabaseReference::GetValueAsync() const { return send("GET", std::nullopt); }
+
+Task<DataSnapshot> DatabaseReference::GetValue(const std::string& path) {
+    DatabaseReference at = *this;
+    size_t from = 0;
+    while (from <= path.size()) {
+        size_t slash = path.find('/', from);
+        if (slash == std::string::npos) slash = path.size();
+        at = at.Child(path.substr(from, slash - from));
+        from = slash + 1;
+    }
+    return at.GetValueAsync();
+}
 Task<DataSnapshot> DatabaseReference::SetValueAsync(const Json& value) const { return send("PUT", engine::DumpJson(value)); }
 Task<DataSnapshot> DatabaseReference::SetRawJsonValueAsync(const std::string& json) const { return send("PUT", json); }
 Task<DataSnapshot> DatabaseReference::UpdateChildrenAsync(const Json& members) const {

@@ -44,6 +44,7 @@ std::string DatabasePath(const std::vector<std::string>& keys);
 class DatabaseReference {
 public:
     static constexpr size_t kMaxKey = 128;
+    virtual ~DatabaseReference() = default;
 
     // The database's root.
     static DatabaseReference Root();
@@ -62,6 +63,10 @@ public:
     DatabaseReference LimitToLast(int n) const;
 
     engine::Task<DataSnapshot> GetValueAsync() const;
+    // Reads the node at keys joined by "/" below this one ("Save/<cloud id>")
+    // once; a key that is not a database key fails it unsent. Virtual so that
+    // a test can answer the readers of other saves from a table.
+    virtual engine::Task<DataSnapshot> GetValue(const std::string& path);
     // Replaces the node.
     engine::Task<DataSnapshot> SetValueAsync(const engine::Json& value) const;
     engine::Task<DataSnapshot> SetRawJsonValueAsync(const std::string& json) const;

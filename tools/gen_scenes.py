@@ -15,7 +15,6 @@ Outputs (commit them; the game loads these files, not this script):
                                            menu, the loading scene and the
                                            placeholder scenes (tutorials,
                                            mini-games, the park's lobby)
-  resources/Template/DialogCanvas.json     the warning dialog's layout
   resources/Cheer.json                     the title's cheer popup
   resources/Animators/UIPanel.json         the slide panels' state machine
   resources/Animators/TitleGreeting.json   the title decoration's
@@ -33,8 +32,11 @@ Outputs (commit them; the game loads these files, not this script):
                                            stables: its ground "GrainArea", 50
                                            plots in index order, its manager
   resources/Sprites/Tile_*.png             the plot ground textures
-(The map unlock panel, resources/Template/UnlockMapInterface.json, is
-written by hand; the scene only places it.)
+(The map unlock panel, resources/Template/UnlockMapInterface.json, the farm's
+mailbox Template/MailBox.json, the bed's Object/Home/House.json and
+Template/SkipDayDialog.json are written by hand; the scenes only place them.
+The day cycle's screens come with the HUD template; the story scenes are
+written by tools/gen_story_scenes.py.)
 
 Models are pictures standing on the ground (sprite names the picture table
 in resources/Sprites/Pictures.json draws); plot grounds are small textures.
@@ -246,7 +248,6 @@ def farm_scene():
         {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
         {"name": "TimeManager", "components": [{"type": "TimeManager", **CLOCK_SOUNDS}]},
         {"name": "Canvas", "template": "Template/HUD"},
-        {"name": "DialogCanvas", "template": "Template/DialogCanvas"},
         {"name": "FarmArea", "position": [0, -0.5, 0],
          "components": [
              {"type": "BoxRenderer", "sortingOrder": 0, "size": [40, 1, 24],
@@ -269,6 +270,7 @@ def farm_scene():
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 0.6, 1.0]},
                         {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]},
         {"name": "UnlockMapInterface", "template": "Template/UnlockMapInterface"},
+        {"template": "Template/MailBox"},
         {"name": "InteracTile", "layer": 9,
          "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.2, 1.2],
                          "color": [1, 1, 0.4, 0.6], "sortingOrder": 2}]},
@@ -504,7 +506,6 @@ def gameplay(name, ground_entry, extent, objects, farmer_at, outdoor=True, camer
         {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
         {"name": "TimeManager", "components": [{"type": "TimeManager", **CLOCK_SOUNDS}]},
         {"name": "Canvas", "template": "Template/HUD"},
-        {"name": "DialogCanvas", "template": "Template/DialogCanvas"},
         ground_entry,
         {"name": "InteracTile", "layer": 9,
          "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.2, 1.2],
@@ -595,6 +596,9 @@ def home_scene():
          "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 6,
                          "backgroundColor": [0.35, 0.27, 0.2, 1]}, {"type": "AudioListener"}]},
         {"name": "Bed", "position": [-5, 0.1, 2.5], "components": [flat("Home_Bed", 3, 4)]},
+        # The bed as the farmer faces it ("House": the action button offers sleep) and its question.
+        {"template": "Object/Home/House"},
+        {"template": "Template/SkipDayDialog"},
         {"name": "Door", "position": [2, 0.05, -4.85], "components": [flat("Door", 1.6, 0.6, 1)]},
         # The door to the farm: the farmer stops at it (no walk out of the house).
         *gate("FarmScene", [2, 0, -4.7], [1.6, 2, 1.0], post=False),
@@ -1041,21 +1045,6 @@ def placeholder_scenes():
 
 
 def templates():
-    # The warning dialog's layout, in every gameplay scene.
-    write_json("resources/Template/DialogCanvas.json", {
-        "name": "DialogCanvas",
-        "components": [{"type": "Canvas", "sortingOrder": 10, "referenceResolution": [1280, 720]}],
-        "children": [{"name": "WarningDialog", "components": [rect(stretch=True)], "children": [
-            {"name": "Dialog", "components": [rect(pos=(0, 10000), size=(620, 320)),
-                                              {"type": "Image", "color": [0.98, 0.95, 0.85, 1]}],
-             "children": [
-                 {"name": "Label", "components": [rect(pos=(0, 30), size=(560, 200)),
-                                                  {"type": "Text", "text": "", "fontSize": 24,
-                                                   "alignment": "MiddleCenter", "raycastTarget": False}]},
-                 {"name": "OK", "components": [rect((0.5, 0), (0, 24), (180, 64), pivot=(0.5, 0)),
-                                               {"type": "Image", "sprite": "BTOK"}, {"type": "Button"}]}]},
-            {"name": "PreEndDayFade", "active": False,
-             "components": [rect(stretch=True), {"type": "Image", "color": [0, 0, 0, 1]}]}]}]})
     text("Cheer_Title", "News from the farm", "ข่าวจากฟาร์ม")
     write_json("resources/Cheer.json", {
         "name": "Cheer", "components": [rect((1, 1), (-20, -20), (360, 120), pivot=(1, 1)),

@@ -38,6 +38,7 @@ protected:
         slot().Water2 = 5;
         slot().HaveScarecrow = "false";
         slot().HaveDogsHouse = "false";
+        slot().DayTime = 1.0f;  // past the morning's messages, which would hold the hub
         for (const char* block : {"FarmTile2", "FarmTile3", "FarmTile4"}) GameUnlockSystem::SetAvailable(block, "true");
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("FarmScene"));
         frames(2);

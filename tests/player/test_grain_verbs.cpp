@@ -39,6 +39,7 @@ protected:
         s->MaxStamina = 50;
         s->Water = 5;
         s->TutorialAnimal = "true";  // the barn's help panel stays away
+        s->DayTime = 1.0f;           // past the morning's messages, which would hold the hub
         DataManager::grainFarmProfile->tiles.clear();
         DataManager::warehouseProfile->items.clear();
         DataManager::seedsProfile->seedItems = {ItemInBag("Cereal", "Item_Cereal_128", 2, "true"),
