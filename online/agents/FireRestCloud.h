@@ -29,7 +29,6 @@ class FireRestCloud : public ICloud {
 public:
     static constexpr const char* kFunctionsSetting = "cloudFunctionsUrl";
     static constexpr const char* kDatabaseSetting = "services.firebase.databaseUrl";
-    // The running platform's name ("Android"), a setting.
 
     // A request to the cloud project, not yet sent.
     //  - function form (`function` true): the functions' address, `path`, then
