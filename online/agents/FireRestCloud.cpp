@@ -6,6 +6,7 @@
 #include "data/records/ServiceConfigs.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/core/BackgroundRoutines.h"
 #include "engine/io/JsonText.h"
 #include "engine/io/Settings.h"
@@ -268,9 +269,11 @@ engine::Routine sendGift(StatePtr /*s*/, std::string receiverId, std::string net
     if (sent.value.is_object())
         for (const auto& [k, g] : sent.value.items())
             if (sj::Text(g, "sender") == sender) next = std::max(next.value_or(INT64_MIN), sj::Int<int64_t>(g, "nextTimestamp"));
-    if (next && *next - now > 0) {
-        Log::Info("send gift need to wait: " + std::to_string(*next - now));
-        answer.Set(AgentResponse(false, static_cast<int>(std::min<int64_t>(*next - now, INT32_MAX))));
+    if (next && *next > now) {
+        // In doubles: stored times are the database's, whatever they hold.
+        const int wait = engine::SaturatingCast<int>(static_cast<double>(*next) - static_cast<double>(now));
+        Log::Info("send gift need to wait: " + std::to_string(wait));
+        answer.Set(AgentResponse(false, wait));
         co_return;
     }
     const SocialConfig* social = Local::GetConfig<SocialConfig>();
@@ -287,7 +290,7 @@ engine::Routine sendGift(StatePtr /*s*/, std::string receiverId, std::string net
     DataSnapshot written = co_await writtenAsked;
     Log::Info("send gift response: " + (written.ok ? written.GetRawJsonValue() : written.error));
     if (!written.ok) {
-        answer.Set(written.status == 429 ? AgentResponse(false, static_cast<int>(written.retryAfter))
+        answer.Set(written.status == 429 ? AgentResponse(false, engine::SaturatingCast<int>(static_cast<double>(written.retryAfter)))
                                          : refused(written.error));
         co_return;
     }

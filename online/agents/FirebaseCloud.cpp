@@ -1,11 +1,13 @@
 #include "online/agents/FirebaseCloud.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "data/Local.h"
 #include "data/records/ServiceConfigs.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/core/BackgroundRoutines.h"
 #include "online/CloudSave.h"
 #include "online/ServiceJson.h"
@@ -239,7 +241,7 @@ engine::Routine sendGiftSteps(StatePtr s, std::string receiverId, std::string ne
     DataSnapshot written = co_await writtenAsked;
     if (!written.ok) {
         // The database keeps the delay too: it answers with the seconds still to wait.
-        answer.Set(written.status == 429 ? AgentResponse(false, static_cast<int>(written.retryAfter))
+        answer.Set(written.status == 429 ? AgentResponse(false, engine::SaturatingCast<int>(static_cast<double>(written.retryAfter)))
                                          : refused(written.error));
         co_return;
     }
@@ -256,7 +258,10 @@ engine::Routine sendGiftSteps(StatePtr s, std::string receiverId, std::string ne
         co_return;
     }
     // Whole seconds between the two, the fraction dropped.
-    const int64_t gap = (sj::Int<int64_t>(sent.value, "createdAt") - sj::Int<int64_t>(previous.value, "createdAt")) / 1000;
+    // (In doubles, exact for any real time: a stored number may hold anything.)
+    const int64_t gap = engine::SaturatingCast<int64_t>(std::trunc(
+        (static_cast<double>(sj::Int<int64_t>(sent.value, "createdAt")) -
+         static_cast<double>(sj::Int<int64_t>(previous.value, "createdAt"))) / 1000.0));
     const SocialConfig* social = Local::GetConfig<SocialConfig>();
     const int64_t delay = social ? social->giftDelay : 0;
     if (gap >= delay) {
@@ -265,7 +270,7 @@ engine::Routine sendGiftSteps(StatePtr s, std::string receiverId, std::string ne
     }
     const Task<DataSnapshot> removed = node("Gift", receiver, written.key).RemoveValueAsync();
     co_await removed;
-    answer.Set(AgentResponse(false, static_cast<int>(delay - gap)));
+    answer.Set(AgentResponse(false, engine::SaturatingCast<int>(static_cast<double>(delay) - static_cast<double>(gap))));
 }
 
 engine::Routine getGift(StatePtr s, Task<bool> out) {
