@@ -35,6 +35,10 @@ void AddSceneCommands(engine::harness::CommandTable& t);
 // The day cycle: calendar, dialog, ok, confirm, cancel, sleep, faint, realtime (app/commands/DayCommands.cpp).
 void AddDayCommands(engine::harness::CommandTable& t);
 
+// The first-game tutorial and its help pieces: tutorial (next, play, help), howto
+// (app/commands/TutorialCommands.cpp).
+void AddTutorialCommands(engine::harness::CommandTable& t);
+
 // The cloud, the build check and the older leaderboard: cloud, version, leaderboard
 // (app/commands/CloudCommands.cpp).
 void AddCloudCommands(engine::harness::CommandTable& t);
