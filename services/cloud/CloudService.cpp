@@ -537,6 +537,8 @@ CloudResponse CloudService::database(const Path& path, const std::multimap<std::
     }
 
     const int64_t now = clock_.NowMs();
+    // One instant for the whole write: the times it fills and the rules that check them.
+    writeTime_ = now;
     // An update's member names are paths; everything else must be keys.
     auto read = [&](engine::Json& into, bool update) -> bool {
         auto j = engine::ParseJson(body, &why);
@@ -703,7 +705,7 @@ CloudService::Verdict CloudService::checkGift(const Caller& c, const Path& n, co
     auto isWriter = [&](const engine::Json& v) {
         return v.is_string() && std::find(writer.begin(), writer.end(), v.get<std::string>()) != writer.end();
     };
-    const int64_t now = clock_.NowMs();
+    const int64_t now = writeTime_;
 
     if (before.is_null()) {  // a new gift
         if (!after.is_object() || !isWriter(after.value("sender", engine::Json())) ||

@@ -119,6 +119,7 @@ private:
 
     Options options_;
     Clock clock_;
+    int64_t writeTime_ = 0;  // the server time of the database write being checked
     PushKeys pushKeys_;
     Json state_;  // db, users, identities, tokens, parse, minigames, ore, leaderboard, newestBuild
     std::deque<Json> requests_;
