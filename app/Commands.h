@@ -35,6 +35,11 @@ void AddSceneCommands(engine::harness::CommandTable& t);
 // The day cycle: calendar, dialog, ok, confirm, cancel, sleep, faint, realtime (app/commands/DayCommands.cpp).
 void AddDayCommands(engine::harness::CommandTable& t);
 
+// Fishing and the fish pond: fishing, fish, pond (app/commands/FishCommands.cpp).
+void AddFishCommands(engine::harness::CommandTable& t);
+// Puts the first entry with that id on the tool, seed, item, then bag bar into
+// the hand as a press on its slot does; false when no bar holds it.
+bool SelectFromBars(const std::string& id);
 // The first-game tutorial and its help pieces: tutorial (next, play, help), howto
 // (app/commands/TutorialCommands.cpp).
 void AddTutorialCommands(engine::harness::CommandTable& t);
