@@ -66,6 +66,7 @@ engine::harness::CommandTable build() {
     AddProgressCommands(t);
     AddSceneCommands(t);
     AddDayCommands(t);
+    AddShopCommands(t);
     AddTutorialCommands(t);
     AddCloudCommands(t);
     return t;
