@@ -266,7 +266,7 @@ void StableControl::Start() {
     }
 }
 
-Animal* StableControl::slot() const { return AnimalManager::Slot(type, index); }
+Animal* StableControl::slot() const { return AnimalManager::Slot(kind, index); }
 
 void StableControl::SetFoodTray(const std::string& feed) {
     if (Animal* s = slot()) s->haveFeed = feed;

@@ -124,11 +124,11 @@ class StableControl : public engine::Behaviour {
 public:
     // ---- set in the scene ----
     int index = 0;
-    std::string type;
+    std::string kind;  // "Chicken" or "Cow"
     engine::ObjectRef foodTrayPoint;
     std::vector<engine::ObjectRef> productPoint;  // three places
     std::vector<engine::ObjectRef> waypoint;       // where the animal walks
-    FIELDS(index, type, foodTrayPoint, productPoint, waypoint)
+    FIELDS(index, kind, foodTrayPoint, productPoint, waypoint)
 
     AnimalControl* animal = nullptr;
     engine::GameObject* foodObj = nullptr;
