@@ -65,6 +65,7 @@ engine::harness::CommandTable build() {
     AddProgressCommands(t);
     AddSceneCommands(t);
     AddDayCommands(t);
+    AddAnimalCommands(t);
     return t;
 }
 

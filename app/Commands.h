@@ -1,6 +1,10 @@
 #pragma once
 #include "engine/harness/Script.h"
 
+namespace Brindle {
+class GameInterfaceManager;
+}
+
 namespace app {
 
 // The one table of harness commands. Every command a script can use is added
@@ -27,6 +31,11 @@ void AddProgressCommands(engine::harness::CommandTable& t);
 
 // The action button and the hand: hand, button, stamina, freeze (app/commands/ActionCommands.cpp).
 void AddActionCommands(engine::harness::CommandTable& t);
+// Puts the first entry with that id of the tool, seed, item, then bag bar into
+// the hand as a press on its slot does; false when no bar holds it.
+bool SelectFromBars(Brindle::GameInterfaceManager& hud, const std::string& id);
+// The barn: animals, animal, feature (app/commands/AnimalCommands.cpp).
+void AddAnimalCommands(engine::harness::CommandTable& t);
 // Taps in the world and the plots: tap, locate, plot (app/commands/FieldCommands.cpp).
 void AddFieldCommands(engine::harness::CommandTable& t);
 // The title menu, scene changes, warps and the device: title, newgame, continue, scene-info, warp,
