@@ -8,7 +8,6 @@
 namespace Brindle {
 
 REGISTER_COMPONENT(TutorialManager)
-REGISTER_COMPONENT(AnimalTutorialManager)
 
 void TutorialManager::Awake() {
     RegisterMethod("EndTutorial", [this] { StartCoroutine(EndTutorial(), "EndTutorial"); });
@@ -24,19 +23,6 @@ engine::Routine TutorialManager::EndTutorial() {
         Hooks::HomeArrowScript_SetShowHomeArrow();
         engine::SceneManager::LoadScene("HomeScene");
     }
-}
-
-void AnimalTutorialManager::Awake() {
-    RegisterMethod("GoToAnimalScene", [this] { StartCoroutine(GoToAnimalScene(), "GoToAnimalScene"); });
-}
-
-engine::Routine AnimalTutorialManager::GoToAnimalScene() {
-    if (ProfileSlot* s = DataManager::Slot()) s->IsShowAnimalTutorial += 1;
-    // Saved now: leaving the barn before the next save point must not play the tutorial again.
-    DataManager::SaveProfile();
-    if (engine::GameObject* f = fadeOut.Resolve(gameObject)) f->SetActive(true);
-    co_await engine::WaitForSeconds(1.0f);
-    ScreenController::LoadScene(ScreenController::animalScene);
 }
 
 }  // namespace Brindle

@@ -873,6 +873,91 @@ def animal_scene():
     gameplay(name, ground(name + "Area", 54, 20, [0.62, 0.66, 0.38, 1], order=-1), (54, 20), objects, [0, 0, -7.0])
 
 
+ANIMAL_TUTORIAL_TEXTS = [
+    ("Welcome to the barn! Animals eat grain. Let's grow some first: come to the field.",
+     "ยินดีต้อนรับสู่โรงนา! สัตว์กินข้าว มาปลูกข้าวกันก่อน ไปที่แปลงกันเถอะ"),
+    ("Dig the plot, sow the seed and water it. Grain grows after a night.",
+     "ขุดแปลง หว่านเมล็ด แล้วรดน้ำ ข้าวจะโตหลังผ่านไปหนึ่งคืน"),
+    ("The harvest waits in the warehouse. Take some grain for the animals.",
+     "ผลผลิตอยู่ในโกดัง หยิบข้าวไปให้สัตว์กันเถอะ"),
+    ("Grain in the tray feeds the animal at night, and a fed animal grows.",
+     "ข้าวในรางอาหารจะเป็นอาหารของสัตว์ตอนกลางคืน สัตว์ที่ได้กินจะโตขึ้น"),
+    ("Oh no, the calf is sick! An animal left hungry for three days falls ill.",
+     "แย่แล้ว ลูกวัวป่วย! สัตว์ที่หิวสามวันจะป่วย"),
+    ("Medicine cures it: cow medicine for cows, chicken medicine for chickens.",
+     "ยารักษาได้ ยาวัวสำหรับวัว ยาไก่สำหรับไก่"),
+    ("Talk to your animals every day, collect their products and keep them fed. Off to the barn!",
+     "คุยกับสัตว์ทุกวัน เก็บผลผลิต และให้อาหารเสมอ ไปโรงนากันเถอะ!"),
+]
+
+
+def animal_tutorial_scene():
+    """The barn lesson: a field plot, the warehouse, a stable with its tray, the calf, the dialogue box."""
+    keys = []
+    for i, (en, th) in enumerate(ANIMAL_TUTORIAL_TEXTS, 1):
+        keys.append(text(f"AnimalTutorial_{i}", en, th))
+    text("AnimalTutorial_Next", "Next", "ต่อไป")
+    T = "/TutorialCanvas/Tutorial"
+
+    def prop(name, sprite, pos, w, flat_on_ground=False, active=False):
+        comp = flat(sprite, w, w, 2) if flat_on_ground else billboard(sprite, w, order=4)
+        entry = {"name": name, "position": pos, "components": [comp]}
+        if not active:
+            entry["active"] = False
+        return entry
+    objects = [
+        {"name": "Path", "children": [
+            spawn("FarmPos", [4, 0, 0.9], 0), spawn("WarehousePos1", [-5.8, 0, 1.3], 0),
+            spawn("WarehousePos2", [-5, 0, 1.3], 0), spawn("StablePos1", [0.4, 0, 2.2], 0),
+            spawn("StablePos2", [-1, 0, 2.2], 0), spawn("StartPos", [0, 0, -1.5], 0)]},
+        # The field plot: dug, watered, sown, grown.
+        prop("PlotGround", "Tile_Normal", [4, 0.01, 2.2], 1.3, flat_on_ground=True, active=True),
+        prop("Tile", "Tile_Dug", [4, 0.02, 2.2], 1.3, flat_on_ground=True),
+        prop("TileWet", "Tile_Wet", [4, 0.02, 2.2], 1.3, flat_on_ground=True),
+        prop("Seed", "Seed", [4, 0, 2.2], 0.5),
+        {**prop("Plant", "Grain", [4, 0, 2.2], 0.9),
+         "components": [billboard("Grain", 0.9, order=4), {"type": "ObjectControl", "destroyFX": "Object/Effect/DestroyFX"}]},
+        {"name": "Warehouse", "position": [-5, 0, 3.2],
+         "components": [billboard("Warehouse", 3.0), box_collider([2.6, 2.6, 2.0]), obstacle()]},
+        {"name": "Stable", "position": [-1, 0, 4.2],
+         "components": [flat("StableFloor", 4.6, 3.6, 1)],
+         "children": [{"name": "Sign", "position": [-2.0, 0, 1.6], "components": [billboard("CowStable", 1.0)]},
+                      {"name": "FoodTray", "position": [0, 0, -1.4], "components": [billboard("FoodTray", 0.8, order=4)]},
+                      prop("GrainInTray", "Grain", [0, 0.4, -1.4], 0.5)]},
+        {"name": "Calf", "template": "Object/Animal/Calf", "position": [0.6, 0, 4.6]},
+        canvas([
+            {"name": "Tutorial",
+             "components": [rect(stretch=True),
+                            {"type": "AnimalTutorialManager", "tutorialIDList": keys,
+                             "path": {"farmPosObj": "/Path/FarmPos", "warehousePosObj1": "/Path/WarehousePos1",
+                                      "warehousePosObj2": "/Path/WarehousePos2", "stablePosObj1": "/Path/StablePos1",
+                                      "stablePosObj2": "/Path/StablePos2", "startPosObj": "/Path/StartPos"},
+                             "dialogueRectTrf": "Dialogue", "dialogueText": "Dialogue/Label", "calf": "/Calf",
+                             "tile": "/Tile", "tileWet": "/TileWet", "seed": "/Seed", "plant": "/Plant",
+                             "grain": "/Stable/GrainInTray", "head": "/Farmer/Character/Head",
+                             "fadeOut": "FadeOut", "fadeIn": "FadeIn"}],
+             "children": [
+                 {"name": "Dialogue", "components": [rect((0.5, 0), (0, 10000), (980, 200), pivot=(0.5, 0)),
+                                                     {"type": "Image", "sprite": "PanelBG", "raycastTarget": True}],
+                  "children": [image("Picture", "Cow", pos=(-400, 20), size=(120, 120)),
+                               {"name": "Label", "components": [
+                                   rect((0.5, 0.5), (60, 25), (760, 130)),
+                                   {"type": "Text", "text": "", "fontSize": 26, "alignment": "MiddleLeft",
+                                    "raycastTarget": False, "color": [0.25, 0.15, 0.05, 1]}]},
+                               button("Button", T, "NextDialogButton", "AnimalTutorial_Next", pos=(360, -62),
+                                      size=(200, 60))]},
+                 {"name": "FadeOut", "active": False,
+                  "components": [rect(stretch=True), {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": True},
+                                 {"type": "ScreenFade", "from": [0, 0, 0, 0], "to": [0, 0, 0, 1], "duration": 0.5}]},
+                 {"name": "FadeIn", "active": False,
+                  "components": [rect(stretch=True), {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": True},
+                                 {"type": "ScreenFade", "from": [0, 0, 0, 1], "to": [0, 0, 0, 0], "duration": 0.5}]}]},
+        ], name="TutorialCanvas", order=6),
+    ]
+    gameplay("AnimalTutorialScene", ground("AnimalTutorialArea", 24, 14, [0.62, 0.66, 0.38, 1]), (24, 14), objects,
+             [0, 0, -1.5])
+
+
 # ---- the screens around play: title, loading, placeholders ----
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
@@ -1130,9 +1215,6 @@ def placeholder_scenes():
     placeholder("TutorialScene", "Tutorial_Placeholder", "The farming lesson comes here.",
                 "บทเรียนการทำฟาร์มจะอยู่ที่นี่", "Farmer", "Tutorial_End", "TutorialManager", "EndTutorial",
                 {"fadescreenEnd": "Fade"})
-    placeholder("AnimalTutorialScene", "AnimalTutorial_Placeholder", "The barn lesson comes here.",
-                "บทเรียนเลี้ยงสัตว์จะอยู่ที่นี่", "Cow", "Tutorial_End", "AnimalTutorialManager", "GoToAnimalScene",
-                {"fadeOut": "Fade"})
     placeholder("MiniGameMushroom", "MiniGameMushroom_Placeholder", "The mushroom house opens soon.",
                 "บ้านเห็ดจะเปิดเร็ว ๆ นี้", "MiniGameMushroom", "Title_Exit_Scene", "ExitPlaceholder", "Exit",
                 {"scene": "VillageScene", "fade": "Fade"})
@@ -1207,6 +1289,7 @@ def world_scenes():
     forest_scene()
     forest2_scene()
     animal_scene()
+    animal_tutorial_scene()
     menu_scene()
     transition_scene()
     placeholder_scenes()

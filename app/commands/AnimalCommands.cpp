@@ -14,6 +14,7 @@
 #include "farm/AnimalManager.h"
 #include "farm/Barn.h"
 #include "player/ActionController.h"
+#include "player/AnimalTutorialManager.h"
 #include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/WarningDialog.h"
@@ -181,6 +182,17 @@ Result care(const std::string& verb, const std::string& kind, int index, const s
     return Result::Value(answer);
 }
 
+Json tutorial() {
+    Brindle::AnimalTutorialManager* m = Brindle::AnimalTutorialManager::Instance();
+    const bool shown = m && m->DialogueShown();
+    return Json{{"scene", engine::SceneManager::GetActiveScene().name},
+                {"step", m ? Json(m->stepTutorial) : Json(nullptr)},
+                {"index", m ? Json(m->index) : Json(nullptr)},
+                {"dialogue", m ? Json(shown) : Json(nullptr)},
+                {"text", shown && !m->shownKey.empty() ? Json(m->shownKey) : Json(nullptr)},
+                {"controllable", ActionController::controllable}};
+}
+
 }  // namespace
 
 void AddAnimalCommands(engine::harness::CommandTable& t) {
@@ -236,6 +248,33 @@ void AddAnimalCommands(engine::harness::CommandTable& t) {
               if (item.empty() && (c.words[0] == "feed" || c.words[0] == "cure"))
                   return Result::Fail("animal: " + c.words[0] + " needs an ITEM");
               return care(c.words[0], c.words[1], n, item);
+          });
+    t.Add("animal-tutorial",
+          "animal-tutorial [next]: {scene, step, index, dialogue, text, controllable} of the barn lesson; next presses "
+          "the dialogue box's button as a finger would, then steps until the box shows again or the next scene past "
+          "Transition has started",
+          [](Context& c) {
+              if (c.words.empty()) return Result::Value(tutorial());
+              if (c.words.size() != 1 || c.words[0] != "next") return Result::Fail("usage: animal-tutorial [next]");
+              Brindle::AnimalTutorialManager* m = Brindle::AnimalTutorialManager::Instance();
+              if (!m || !m->DialogueShown()) return Result::Fail("animal-tutorial: no dialogue box waits");
+              const engine::harness::Command* press = Commands().Find("press");
+              if (!press) return Result::Fail("animal-tutorial: no press command");
+              Context tap{"/TutorialCanvas/Tutorial/Dialogue/Button", {"/TutorialCanvas/Tutorial/Dialogue/Button"},
+                          c.line, c.file};
+              Result pressed = press->run(tap);
+              if (!pressed.error.empty()) return pressed;
+              engine::harness::StepFrames(1);
+              const bool done = engine::harness::StepUntil(
+                  [] {
+                      const std::string scene = engine::SceneManager::GetActiveScene().name;
+                      if (scene != "AnimalTutorialScene" && scene != "Transition") return true;
+                      auto* now = Brindle::AnimalTutorialManager::Instance();
+                      return now && now->DialogueShown();
+                  },
+                  60.0f);
+              if (!done) return Result::Fail("animal-tutorial: neither the box nor the next scene after 60 s");
+              return Result::Value(tutorial());
           });
     t.Add("feature", "feature ID [MSG]: the feature's availability; with MSG, sets it first (a stable id opens its slot)",
           [](Context& c) {
