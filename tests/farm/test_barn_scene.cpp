@@ -5,6 +5,7 @@
 #include <set>
 
 #include "data/DataManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -235,6 +236,26 @@ TEST_F(BarnScene, TalkOnceADayAndTheRightMedicineOnly) {
     EXPECT_EQ(chicken(0).havePlayed, "true");
     a->Talk();
     EXPECT_EQ(chicken(0).point, after);
+}
+
+// Every ten seconds one animal's sound; with one animal in the barn, it makes them all.
+TEST_F(BarnScene, OneAnimalMakesEverySound) {
+    for (int i = 1; i < 4; ++i) chicken(i).level = cow(i).level = "0";
+    place(barn().cows, 2, "3");
+    load();
+    engine::Audio::ClearEvents();
+    seconds(9.5f);
+    auto plays = [] {
+        std::vector<engine::AudioEvent> out;
+        for (const auto& e : engine::Audio::Events())
+            if (e.kind == "play" && e.clip.rfind("Effect/Cow", 0) == 0) out.push_back(e);
+        return out;
+    };
+    EXPECT_TRUE(plays().empty()) << "the first after ten seconds";
+    seconds(11.0f);
+    const auto heard = plays();
+    ASSERT_EQ(heard.size(), 2u);
+    for (const auto& e : heard) EXPECT_NE(e.object.find(animal("Cow", 2)->gameObject->name), std::string::npos);
 }
 
 }  // namespace
