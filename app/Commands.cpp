@@ -66,6 +66,7 @@ engine::harness::CommandTable build() {
     AddSceneCommands(t);
     AddDayCommands(t);
     AddAnimalCommands(t);
+    AddTutorialCommands(t);
     return t;
 }
 

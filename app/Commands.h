@@ -44,6 +44,10 @@ void AddSceneCommands(engine::harness::CommandTable& t);
 // The day cycle: calendar, dialog, ok, confirm, cancel, sleep, faint, realtime (app/commands/DayCommands.cpp).
 void AddDayCommands(engine::harness::CommandTable& t);
 
+// The first-game tutorial and its help pieces: tutorial (next, play, help), howto
+// (app/commands/TutorialCommands.cpp).
+void AddTutorialCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 
