@@ -34,6 +34,11 @@ const AnimalData* kindRow(const std::string& kind) {
 
 int booster() { return SpecialItemManager::GetSpecial("growth"); }
 
+// Counters come from saves: they stay within int whatever a record holds.
+void add(int& value, long long delta) {
+    value = engine::SaturatingCast<int>(static_cast<double>(static_cast<long long>(value) + delta));
+}
+
 // The last row of the id counts; 6000 without one.
 int sellPrice(const std::string& id) {
     int price = AnimalManager::kDefaultPrice;
@@ -50,7 +55,7 @@ int removeWhere(std::vector<Animal>& slots, const std::string& medicine, int& co
     for (auto& slot : slots)
         if (gone(slot)) {
             slot = AnimalManager::EmptySlot(medicine);
-            --counter;
+            add(counter, -1);
             ++removed;
         }
     return removed;
@@ -95,7 +100,7 @@ bool AnimalManager::AddAnimalToFarm(const std::string& kind) {
         slot.point = 0;
         slot.nextLevel = threshold;
         auto* barn = DataManager::animalDataProfile;
-        ++(IsChicken(kind) ? barn->chickenStable : barn->cowStable);
+        add(IsChicken(kind) ? barn->chickenStable : barn->cowStable, 1);
         return true;
     }
     return false;
@@ -135,8 +140,8 @@ void AnimalManager::AddGrowthPointByEndDay(int days, Animal& a, const std::strin
             a.starveDay = 0;
             a.haveFeed = "none";
         }
-        a.sickDay += days;
-        a.point -= 5;
+        add(a.sickDay, days);
+        add(a.point, -5);
         if (a.point < 0) {
             const int level = LevelNumber(a.level);
             if (level == 4 || level == 5) {
@@ -147,14 +152,14 @@ void AnimalManager::AddGrowthPointByEndDay(int days, Animal& a, const std::strin
             }
         }
     } else if (a.haveFeed != "none") {
-        a.point += GetActionPoint(a.haveFeed) * booster();
+        add(a.point, static_cast<long long>(GetActionPoint(a.haveFeed)) * booster());
         a.starveDay = 0;
         a.haveFeed = "none";
         SetAnimalGrowth(a, kind);
     } else {
-        a.starveDay += days;
-        if (a.starveDay == 3) a.sickDay += 1;
-        else if (a.starveDay == 4) a.sickDay += 2;
+        add(a.starveDay, days);
+        if (a.starveDay == 3) add(a.sickDay, 1);
+        else if (a.starveDay == 4) add(a.sickDay, 2);
     }
     a.havePlayed = "false";
 }
@@ -198,7 +203,8 @@ std::string AnimalManager::GetAnimalProduct(const std::string& kind, int level) 
 void AnimalManager::AddGrowthPointByAction(const std::string& action, const std::string& kind, int index) {
     Animal* a = Slot(kind, index);
     if (!a) return;
-    a->point += booster() * (GetActionPoint(action) + SkillManager::GetGrowingPoint());
+    add(a->point, static_cast<long long>(booster()) *
+                      (static_cast<long long>(GetActionPoint(action)) + SkillManager::GetGrowingPoint()));
 }
 
 void AnimalManager::CheckAnimalDied() {

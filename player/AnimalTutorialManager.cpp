@@ -10,6 +10,7 @@
 #include "farm/Barn.h"
 #include "farm/TileControl.h"
 #include "player/ActionController.h"
+#include "player/FadeAlphaController.h"
 #include "player/PlayerAnimation.h"
 #include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
@@ -44,6 +45,13 @@ engine::Routine AnimalTutorialManager::StartBox() {
 
 void AnimalTutorialManager::show(const engine::ObjectRef& r, bool on) const {
     if (auto* o = obj(r)) o->SetActive(on);
+}
+
+void AnimalTutorialManager::startFade(const engine::ObjectRef& r) const {
+    engine::GameObject* o = obj(r);
+    if (!o) return;
+    o->SetActive(true);
+    if (auto* fade = o->GetComponent<FadeAlphaController>()) fade->StartAnimation();
 }
 
 std::string AnimalTutorialManager::GetTutorialID() {
@@ -158,13 +166,13 @@ engine::Routine AnimalTutorialManager::FieldWork() {
     co_await WaitForSeconds(1.0f);
     // Grow, behind a fade.
     co_await WaitForSeconds(0.2f);
-    show(fadeOut, true);
+    startFade(fadeOut);
     co_await WaitForSeconds(0.6f);
     show(seed, false);
     show(plant, true);
     show(tile, true);
     show(tileWet, false);
-    show(fadeIn, true);
+    startFade(fadeIn);
     co_await WaitForSeconds(0.1f);
     show(fadeOut, false);
     co_await WaitForSeconds(0.5f);
@@ -218,10 +226,10 @@ AnimalControl* AnimalTutorialManager::calfControl() {
 engine::Routine AnimalTutorialManager::ChangeToSixCalf() {
     AC::SetControlable(false);
     co_await WaitForSeconds(0.1f);
-    show(fadeOut, true);
+    startFade(fadeOut);
     co_await WaitForSeconds(1.0f);
     show(fadeOut, false);
-    show(fadeIn, true);
+    startFade(fadeIn);
     if (AnimalControl* c = calfControl()) c->ChangeToSick();
     co_await WaitForSeconds(2.0f);
     show(fadeIn, false);
@@ -247,7 +255,7 @@ engine::Routine AnimalTutorialManager::GoToAnimalScene() {
     if (ProfileSlot* s = DataManager::Slot()) s->IsShowAnimalTutorial += 1;
     // Saved now: leaving the barn before the next save point must not play the tutorial again.
     DataManager::SaveProfile();
-    show(fadeOut, true);
+    startFade(fadeOut);
     co_await WaitForSeconds(1.0f);
     ScreenController::LoadScene(ScreenController::animalScene);
 }

@@ -69,6 +69,8 @@ private:
     std::string GetTutorialID();
     engine::GameObject* obj(const engine::ObjectRef& r) const { return r.Resolve(gameObject); }
     void show(const engine::ObjectRef& r, bool on) const;
+    // Switched on and started.
+    void startFade(const engine::ObjectRef& r) const;
     AnimalControl* calfControl();
     AnimalControl* calfCo = nullptr;
     static inline AnimalTutorialManager* instance = nullptr;

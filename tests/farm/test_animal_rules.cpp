@@ -1,6 +1,8 @@
 // The barn's rules on the records: purchases, the daily step, products, death and sale.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "events/SpecialItemManager.h"
@@ -79,6 +81,10 @@ TEST_F(AnimalRules, TheOneSlotRule) {
         {"sick level 3 clamps at 0", 1, a("3", 2, 50, 3, 1, "none"), 0, a("3", 0, 50, 3, 2, "none")},
         {"sick level 4 drops to 3", 1, a("4", 2, 70, 3, 1, "none"), 0, a("3", 30, 70, 3, 2, "none")},
         {"sick level 5 drops to 4", 1, a("5", 4, 999999, 3, 1, "none"), 0, a("4", 50, 999999, 3, 2, "none")},
+        // Saved counters at the ends of their range stay in range.
+        {"a save's lowest points", 1, a("2", INT_MIN, 30, 3, 1, "none"), 0, a("2", 0, 30, 3, 2, "none")},
+        {"a save's highest points", 1, a("5", INT_MAX, 999999, 0, 0, "Grain"), 0,
+         a("5", INT_MAX, 999999, 0, 0, "none")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

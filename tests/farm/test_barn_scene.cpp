@@ -74,10 +74,17 @@ TEST_F(BarnScene, ModelsPerLevelSkippedSlotsAndTheRepair) {
     EXPECT_EQ(count("Animal"), 4);
 }
 
+// The barn's manager builds nothing in a tutorial scene (the lesson's calf is its own prop).
 TEST_F(BarnScene, NothingInATutorialScene) {
     place(barn().chickens, 0, "2");
     load("AnimalTutorialScene");
-    EXPECT_EQ(count("Animal"), 0);
+    const int props = count("Animal");
+    auto* o = engine::World::Get().CreateObject("Barn");
+    auto* farm = o->AddComponent<AnimalFarmManager>();
+    farm->chickenModels = {"Object/Animal/Chick", "Object/Animal/Hen"};
+    frames(2);
+    EXPECT_TRUE(farm->animalList.empty());
+    EXPECT_EQ(count("Animal"), props);
 }
 
 TEST_F(BarnScene, AProductNotBackTheSameDay) {
