@@ -800,7 +800,7 @@ def barn_panels():
                                       {"type": "Image", "sprite": "PanelBG", "raycastTarget": True}],
                        "children": [image("Heart", "heart0", pos=(0, 120), size=(90, 90)),
                                     said("Label", (0, 20), (680, 110)),
-                                    button("ButtonClose", dialog, "CloseDialog", "AnimalPanel_Close", pos=(-170, -120),
+                                    button("ButtonClose", dialog, "CloseDialog", "AnimalPanel_Close", pos=(-170, -110),
                                            size=(240, 70)),
                                     {**button("ButtonSell", dialog, "SellAnimal", "AnimalPanel_Sell",
                                               pos=(170, 10000), size=(240, 70)),
