@@ -93,6 +93,7 @@ void AnimalFarmManager::build() {
         animal->type = kind;
         animal->model = model;
         animalList.push_back(animal);
+        animalObjects_.push_back(o->weak());
     };
     for (int i = 0; i < static_cast<int>(barn->chickens.size()); ++i) {
         Animal& slot = barn->chickens[static_cast<size_t>(i)];
@@ -127,8 +128,9 @@ bool AnimalFarmManager::IsHaveDecor(const std::string& id) {
 
 void AnimalFarmManager::RandomAnimalSound() {
     std::vector<AnimalControl*> alive;
-    for (auto* a : animalList)
-        if (a && a->gameObject && a->gameObject->alive()) alive.push_back(a);
+    for (const auto& weak : animalObjects_)
+        if (auto o = weak.lock(); o && o->alive())
+            if (auto* a = o->GetComponent<AnimalControl>()) alive.push_back(a);
     if (alive.empty()) return;
     AnimalControl* a = alive[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(alive.size())))];
     const auto& clips = a->type == AnimalManager::cowType ? cowSound : henSound;

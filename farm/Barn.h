@@ -65,6 +65,8 @@ public:
 
 private:
     void build();
+    // The animals' objects, so that one gone meanwhile is never touched.
+    std::vector<std::weak_ptr<engine::GameObject>> animalObjects_;
     static inline AnimalFarmManager* instance = nullptr;
 };
 
