@@ -1,10 +1,6 @@
 #pragma once
 #include "engine/harness/Script.h"
 
-namespace Brindle {
-class GameInterfaceManager;
-}
-
 namespace app {
 
 // The one table of harness commands. Every command a script can use is added
@@ -31,10 +27,7 @@ void AddProgressCommands(engine::harness::CommandTable& t);
 
 // The action button and the hand: hand, button, stamina, freeze (app/commands/ActionCommands.cpp).
 void AddActionCommands(engine::harness::CommandTable& t);
-// Puts the first entry with that id of the tool, seed, item, then bag bar into
-// the hand as a press on its slot does; false when no bar holds it.
-bool SelectFromBars(Brindle::GameInterfaceManager& hud, const std::string& id);
-// The barn: animals, animal, feature (app/commands/AnimalCommands.cpp).
+// The barn: animals, animal, feature, animal-tutorial (app/commands/AnimalCommands.cpp).
 void AddAnimalCommands(engine::harness::CommandTable& t);
 // Taps in the world and the plots: tap, locate, plot (app/commands/FieldCommands.cpp).
 void AddFieldCommands(engine::harness::CommandTable& t);
@@ -44,6 +37,11 @@ void AddSceneCommands(engine::harness::CommandTable& t);
 // The day cycle: calendar, dialog, ok, confirm, cancel, sleep, faint, realtime (app/commands/DayCommands.cpp).
 void AddDayCommands(engine::harness::CommandTable& t);
 
+// Fishing and the fish pond: fishing, fish, pond (app/commands/FishCommands.cpp).
+void AddFishCommands(engine::harness::CommandTable& t);
+// Puts the first entry with that id on the tool, seed, item, then bag bar into
+// the hand as a press on its slot does; false when no bar holds it.
+bool SelectFromBars(const std::string& id);
 // The first-game tutorial and its help pieces: tutorial (next, play, help), howto
 // (app/commands/TutorialCommands.cpp).
 void AddTutorialCommands(engine::harness::CommandTable& t);

@@ -65,13 +65,15 @@ GameObject* underHud(const GameInterfaceManager& hud, const std::string& name) {
 
 }  // namespace
 
-bool SelectFromBars(GameInterfaceManager& hud, const std::string& id) {
+bool SelectFromBars(const std::string& id) {
+    GameInterfaceManager* hud = GameInterfaceManager::Instance();
+    if (!hud) return false;
     static const std::vector<ItemInBag> none;
     const std::pair<const std::vector<ItemInBag>*, const std::vector<engine::ObjectRef>*> bars[] = {
-        {DataManager::toolsProfile ? &DataManager::toolsProfile->tools : &none, &hud.toolSlot},
-        {DataManager::seedsProfile ? &DataManager::seedsProfile->seedItems : &none, &hud.seedSlot},
-        {DataManager::itemsProfile ? &DataManager::itemsProfile->items : &none, &hud.itemSlot},
-        {DataManager::bagsProfile ? &DataManager::bagsProfile->items : &none, &hud.bagSlot}};
+        {DataManager::toolsProfile ? &DataManager::toolsProfile->tools : &none, &hud->toolSlot},
+        {DataManager::seedsProfile ? &DataManager::seedsProfile->seedItems : &none, &hud->seedSlot},
+        {DataManager::itemsProfile ? &DataManager::itemsProfile->items : &none, &hud->itemSlot},
+        {DataManager::bagsProfile ? &DataManager::bagsProfile->items : &none, &hud->bagSlot}};
     // What a press on the slot does, whether its bar is open or not.
     using Select = void (GameInterfaceManager::*)(GameObject*);
     const Select select[] = {&GameInterfaceManager::SelectToolByButton, &GameInterfaceManager::SelectSeedByButton,
@@ -81,8 +83,8 @@ bool SelectFromBars(GameInterfaceManager& hud, const std::string& id) {
         const auto& [list, slots] = bars[bar];
         for (size_t i = 0; i < list->size(); ++i)
             if ((*list)[i].id == id && i < slots->size())
-                if (GameObject* slot = hud.Obj((*slots)[i])) {
-                    (hud.*select[bar])(slot);
+                if (GameObject* slot = hud->Obj((*slots)[i])) {
+                    (hud->*select[bar])(slot);
                     return true;
                 }
     }
@@ -101,7 +103,7 @@ void AddActionCommands(engine::harness::CommandTable& t) {
               const std::string& id = c.words[0];
               if (id == "Hand") {
                   hud->ResetItemInHand();
-              } else if (!SelectFromBars(*hud, id)) {
+              } else if (!SelectFromBars(id)) {
                   return Result::Fail("hand: no bar holds " + id);
               }
               engine::harness::StepFrames(1);

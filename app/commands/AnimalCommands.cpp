@@ -120,7 +120,7 @@ Result care(const std::string& verb, const std::string& kind, int index, const s
     hud->ResetItemInHand();
     engine::harness::StepFrames(1);
     if (!item.empty()) {
-        if (!SelectFromBars(*hud, item)) hud->SelectItem(item);
+        if (!SelectFromBars(item)) hud->SelectItem(item);
         engine::harness::StepUntil([&] { return PlayerController::inHand == item; }, 2.0f);
         if (PlayerController::inHand != item) return Result::Fail("animal: could not put " + item + " in the hand");
     }
