@@ -123,6 +123,9 @@ Result care(const std::string& verb, const std::string& kind, int index, const s
         if (!SelectFromBars(item)) hud->SelectItem(item);
         engine::harness::StepUntil([&] { return PlayerController::inHand == item; }, 2.0f);
         if (PlayerController::inHand != item) return Result::Fail("animal: could not put " + item + " in the hand");
+        // The farmer takes it out without control; the next choice waits for that.
+        engine::harness::StepSeconds(0.1f);
+        engine::harness::StepUntil([] { return ActionController::controllable; }, 2.0f);
     }
 
     std::function<GameObject*()> target;
