@@ -36,6 +36,8 @@ void AddFieldCommands(engine::harness::CommandTable& t);
 void AddSceneCommands(engine::harness::CommandTable& t);
 // The day cycle: calendar, dialog, ok, confirm, cancel, sleep, faint, realtime (app/commands/DayCommands.cpp).
 void AddDayCommands(engine::harness::CommandTable& t);
+// Buying and selling: shop, shop-hours, buy, sell, store, take, warehouse, bag, back (app/commands/ShopCommands.cpp).
+void AddShopCommands(engine::harness::CommandTable& t);
 
 // Fishing and the fish pond: fishing, fish, pond (app/commands/FishCommands.cpp).
 void AddFishCommands(engine::harness::CommandTable& t);

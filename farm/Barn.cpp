@@ -424,6 +424,31 @@ const engine::FillHook fillFood(H::StableControl_IsHaveFood, [](engine::GameObje
     auto* s = o ? o->GetComponent<StableControl>() : nullptr;
     return s && s->IsHaveFood();
 });
+AnimalControl* animalOf(engine::GameObject* o) { return o ? o->GetComponentInParent<AnimalControl>() : nullptr; }
+AnimalProductControl* productOf(engine::GameObject* o) {
+    return o ? o->GetComponentInParent<AnimalProductControl>() : nullptr;
+}
+const engine::FillHook fillTalk(H::AnimalControl_Talk, [](engine::GameObject* o) {
+    if (AnimalControl* a = animalOf(o)) a->Talk();
+});
+const engine::FillHook fillMedicine(H::AnimalControl_TakeMedicine, [](engine::GameObject* o, const std::string& id) {
+    AnimalControl* a = animalOf(o);
+    return a && a->TakeMedicine(id);
+});
+const engine::FillHook fillPanel(H::AnimalDialogInterfaceManager_ShowDialog,
+                                 [](engine::GameObject* o, const std::string& action) {
+                                     if (auto* d = AnimalDialogInterfaceManager::Instance()) d->ShowDialog(animalOf(o), action);
+                                 });
+const engine::FillHook fillTray(H::StableControl_SetFoodTray, [](engine::GameObject* o, const std::string& feed) {
+    if (auto* s = o ? o->GetComponent<StableControl>() : nullptr) s->SetFoodTray(feed);
+});
+const engine::FillHook fillProductName(H::AnimalProductControl_productName, [](engine::GameObject* o) {
+    AnimalProductControl* p = productOf(o);
+    return p ? p->productName : std::string();
+});
+const engine::FillHook fillPickUp(H::AnimalProductControl_GetProduct, [](engine::GameObject* o) {
+    if (AnimalProductControl* p = productOf(o)) p->GetProduct();
+});
 }  // namespace
 
 }  // namespace Brindle
