@@ -69,6 +69,7 @@ engine::harness::CommandTable build() {
     AddAnimalCommands(t);
     AddShopCommands(t);
     AddTutorialCommands(t);
+    AddCloudCommands(t);
     return t;
 }
 

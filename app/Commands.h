@@ -48,6 +48,10 @@ bool SelectFromBars(const std::string& id);
 // (app/commands/TutorialCommands.cpp).
 void AddTutorialCommands(engine::harness::CommandTable& t);
 
+// The cloud, the build check and the older leaderboard: cloud, version, leaderboard
+// (app/commands/CloudCommands.cpp).
+void AddCloudCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 

@@ -1,8 +1,23 @@
 #!/usr/bin/env bash
-# Builds the game and starts it. Extra arguments go to the game (e.g. --headless).
+# Builds the game and starts it beside the cloud stand-in farm-cloud (on a free
+# loopback port; its data is kept in the game's data folder, cloud.json), which
+# stops when the game ends. --offline plays without it: every online call then
+# fails at once and play goes on. Other arguments go to the game (e.g. --headless).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 BUILD_DIR="${BUILD_DIR:-build}"
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm
-exec "$BUILD_DIR/farm" "$@"
+offline=0
+args=()
+for a in "$@"; do
+  if [ "$a" = "--offline" ]; then offline=1; else args+=("$a"); fi
+done
+if [ "$offline" = 1 ]; then
+  cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm
+  exec "$BUILD_DIR/farm" "${args[@]}"
+fi
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm farm-cloud
+data="${XDG_DATA_HOME:-$HOME/.local/share}/farm"
+mkdir -p "$data"
+exec scripts/with-cloud.sh "$BUILD_DIR/services/cloud/farm-cloud" --data "$data/cloud.json" -- \
+  "$BUILD_DIR/farm" "${args[@]}"

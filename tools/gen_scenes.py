@@ -1231,8 +1231,10 @@ def transition_scene():
     write_json("resources/Scenes/Transition.json", {"objects": objects})
 
 
-def placeholder(scene_name, title_key, title_en, title_th, picture, button_key, component, method, extra=None):
-    """A scene whose screens are still to come: its picture, a line and one button doing its end."""
+def placeholder(scene_name, title_key, title_en, title_th, picture, button_key, component, method, extra=None,
+                more=None):
+    """A scene whose screens are still to come: its picture, a line and one button doing its end (and `more`
+    on the canvas above them)."""
     if title_en:
         text(title_key, title_en, title_th)
     comp = {"type": component, **(extra or {})}
@@ -1246,9 +1248,23 @@ def placeholder(scene_name, title_key, title_en, title_th, picture, button_key, 
             {"name": "Controller", "components": [rect(stretch=True), comp],
              "children": [button("Button", f"/Canvas/Controller", method, button_key, pos=(0, -180), size=(280, 76)),
                           image("Fade", None, stretch=True, color=[0, 0, 0, 1], raycast=True, active=False)]},
-        ]),
+        ] + (more or [])),
     ]
     write_json(f"resources/Scenes/{scene_name}.json", {"objects": objects})
+
+
+def version_prompt():
+    """The build check's update prompt: out of sight until the check finds a newer build; its button opens
+    the store page. It checks when its scene starts."""
+    text("Version_Update", "Update", "อัปเดต")
+    P = "/Canvas/VersionPrompt"
+    return {"name": "VersionPrompt",
+            "components": [rect(pos=(0, 10000), size=(640, 250)),
+                           {"type": "Image", "sprite": "PanelBG", "raycastTarget": True},
+                           {"type": "VersionManager"}, {"type": "VersionUIController", "checkOnStart": True}],
+            "children": [label("Label", "CheckForUpdate", pos=(0, 40), size=(580, 120), font=28,
+                               color=[0.25, 0.15, 0.05, 1]),
+                         button("Update", P, "OpenUrl", "Version_Update", pos=(0, -70), size=(240, 70))]}
 
 
 def placeholder_scenes():
@@ -1264,7 +1280,7 @@ def placeholder_scenes():
                 "เหมืองจะเปิดเร็ว ๆ นี้", "ActiveMineScene", "Title_Exit_Scene", "ExitPlaceholder", "Exit",
                 {"scene": "ForestScene", "fade": "Fade"})
     placeholder("ParkLobbyScene", "Connecting", None, None, "ParkEntrance", "ParkLobby_Back", "ParkLobbyPlaceholder",
-                "Back")
+                "Back", more=[version_prompt()])
 
 
 def templates():

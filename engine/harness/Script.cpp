@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/io/JsonText.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/net/Http.h"
 
 namespace engine::harness {
 
@@ -48,8 +49,17 @@ void Boot(const Options& o) {
 
 float FrameTime() { return g_frameTime; }
 
+void StepFrame() {
+    // Frames here run as fast as they can: an answer from a service on this
+    // machine would land any number of frames late. Each frame therefore first
+    // takes the answers of the requests already sent, so a script against the
+    // stand-ins gives the same result every run.
+    net::Http::AwaitAnswers(kAnswerWaitSeconds);
+    World::Get().Step(g_frameTime);
+}
+
 void StepFrames(int frames) {
-    for (int i = 0; i < frames && !Application::quitRequested; ++i) World::Get().Step(g_frameTime);
+    for (int i = 0; i < frames && !Application::quitRequested; ++i) StepFrame();
 }
 
 void StepSeconds(float seconds) {
@@ -101,7 +111,7 @@ bool StepUntil(const std::function<bool()>& condition, float maxSeconds) {
     int frames = static_cast<int>(std::ceil(maxSeconds / g_frameTime));
     for (int i = 0; i < frames; ++i) {
         if (condition()) return true;
-        World::Get().Step(g_frameTime);
+        StepFrame();
     }
     return condition();
 }
