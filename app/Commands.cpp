@@ -67,6 +67,7 @@ engine::harness::CommandTable build() {
     AddSceneCommands(t);
     AddDayCommands(t);
     AddLandCommands(t);
+    AddAnimalCommands(t);
     AddShopCommands(t);
     AddTutorialCommands(t);
     AddCloudCommands(t);
