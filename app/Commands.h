@@ -54,6 +54,10 @@ void AddTutorialCommands(engine::harness::CommandTable& t);
 // (app/commands/CloudCommands.cpp).
 void AddCloudCommands(engine::harness::CommandTable& t);
 
+// The house's life: use, cooking, pot, unpot, cook, cookbook, fridge, cupboard, eat, gym
+// (app/commands/HomeCommands.cpp).
+void AddHomeCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 
