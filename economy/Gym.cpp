@@ -54,7 +54,7 @@ BaseAnimator* animatorOf(GameObject* o) {
 void showFarmer(bool shown) {
     auto* p = PlayerController::instance();
     if (!p) return;
-    if (engine::Transform* c = p->gameObject->transform.Find("Character")) c->gameObject->SetActive(shown);
+    if (GameObject* model = p->character.Resolve(p->gameObject)) model->SetActive(shown);
 }
 
 }  // namespace

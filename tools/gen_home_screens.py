@@ -59,7 +59,7 @@ def cooking():
         "maxItemPerPage": 20, "maxItemInPot": 5, "cellSpacing": 84, "columns": 5}], [
         label("Title", (-230, 270), (440, 50), 32, key="CookingTitle"),
         label("Station", (260, 270), (420, 50), 30),
-        image("Tabs", (-230, 210), (440, 60), sprite="CookingTabMaterial"),
+        image("Tabs", (-430, 270), (60, 60), sprite="CookingTabMaterial"),
         button("TabMaterial", (-340, 210), (210, 56), "Blank", HUD + path, "ChangeToMaterial",
                children=[label("Label", (0, 0), (200, 50), 24, key="CookingMaterials")]),
         button("TabSeasoning", (-120, 210), (210, 56), "Blank", HUD + path, "ChangeToSeasoning",
@@ -69,11 +69,11 @@ def cooking():
         {"name": "SeasoningPanel", "components": [rect((-230, -10), (440, 360))],
          "children": [{"name": "Group", "components": [rect((0, grid_top), (10, 10))]}]},
         drop_area("IngredientArea", (-230, -10), (450, 370)),
-        image("PotPicture", (260, 40), (300, 220), sprite="CookingPot"),
-        {"name": "Pot", "components": [rect((260, 150), (440, 100))],
+        image("PotPicture", (260, 10), (240, 200), sprite="CookingPot"),
+        {"name": "Pot", "components": [rect((260, 170), (440, 100))],
          "children": [{"name": "Group", "components": [rect((0, 0), (10, 10))]}]},
         drop_area("PotArea", (260, 110), (450, 200)),
-        button("Confirm", (260, -150), (240, 64), "BTOK", HUD + path, "Confirm",
+        button("Confirm", (260, -150), (240, 64), "BTCook", HUD + path, "Confirm",
                children=[label("Label", (0, 0), (220, 56), 28, key="CookingCook")]),
         label("Hint", (260, -230), (440, 60), 20, key="CookingHint"),
         close(path)]))
@@ -153,7 +153,7 @@ def rest():
     write_json("resources/Template/HUD/PanelRestDialog.json", screen(path, (560, 300), [{
         "type": "RestInterfaceManager", "label": "Label", "yesButton": "ButtonYes", "noButton": "ButtonNo"}], [
         label("Label", (0, 50), (500, 120), 28),
-        button("ButtonYes", (-120, -90), (200, 64), "BTOK", HUD + path, "GetRest",
+        button("ButtonYes", (-120, -90), (200, 64), "BTCook", HUD + path, "GetRest",
                children=[label("Label", (0, 0), (180, 56), 28, key="RestYes")]),
         button("ButtonNo", (120, -90), (200, 64), "BTCloseWide", HUD + path, "CloseDialog",
                children=[label("Label", (0, 0), (180, 56), 28, key="RestNo")]),
@@ -163,7 +163,7 @@ def rest():
 def home_life():
     """The eating rules' object and the floating progress bar of the gym."""
     bar = {"name": "ProgressBar", "components": [
-        rect((0, 10000), (180, 26)), {"type": "Image", "color": [0.15, 0.12, 0.1, 0.85], "raycastTarget": False},
+        rect((0, 10000), (140, 22)), {"type": "Image", "color": [0.15, 0.12, 0.1, 0.85], "raycastTarget": False},
         {"type": "Slider", "fillRect": "Fill", "interactable": False, "value": 0},
         {"type": "ShowProgressGroup", "canvasRect": "/Canvas", "slider": "."}],
         "children": [{"name": "Fill", "components": [

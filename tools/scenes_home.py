@@ -42,37 +42,38 @@ def _highlight(w, d):
 
 def _station(sid, pos):
     return {"name": sid, "tag": "Kitchenware", "layer": KITCHENWARE_LAYER, "position": pos,
-            "components": [_billboard(sid, 0.75), _body([0.8, 1.4, 0.55]),
+            "components": [_billboard(sid, 0.75), _body([0.6, 1.4, 0.55]),
                            {"type": "Animator", "controller": "Animators/Kitchenware"},
                            {"type": "CookingManager", "id": sid, "animator": ".", "foodPos": "FoodPos",
                             "foodFx": "FoodFx", "standPos": "StandPos", "activeMeshRen": "Active"}],
-            "children": [{"name": "FoodPos", "position": [-0.35, 1.1, 0]},
-                         {"name": "FoodFx", "active": False, "position": [-0.35, 1.2, 0],
+            "children": [{"name": "FoodPos", "position": [0, 1.0, -0.3]},
+                         {"name": "FoodFx", "active": False, "position": [0, 1.3, -0.3],
                           "components": [_billboard("Sparkle", 0.5, order=8)]},
-                         {"name": "StandPos", "position": [-1.0, 0, 0], "rotation": [0, 90, 0]},
-                         _highlight(1.2, 1.2)]}
+                         {"name": "StandPos", "position": [0, 0, -1.0], "rotation": [0, 0, 0]},
+                         _highlight(0.8, 1.0)]}
 
 
 def kitchen():
-    """The kitchen's content: the stations along the far wall, the fridge, cupboard, cookbook and bin along the
-    near one, with a walkway between; all in the band of the room that the HUD's corners leave in view."""
-    stations = [_station(sid, [2.0, 0, round(3.2 - i * 0.7, 2)]) for i, sid in enumerate(STATIONS)]
+    """The kitchen's content: the stations in a row along the north, the fridge, cupboard, cookbook and bin in a
+    row along the south, with a walkway between them that the house opens onto; all in the band of the room that
+    the HUD's corners leave in view. The farmer stands south of a station, facing it."""
+    stations = [_station(sid, [round(-1.9 + i * 0.68, 2), 0, 3.0]) for i, sid in enumerate(STATIONS)]
     return [
         {"name": "KitchenwareManager", "components": [{"type": "KitchenwareManager"}], "children": stations},
-        {"name": "Fridge", "tag": "Fridge", "layer": FRIDGE_LAYER, "position": [-1.7, 0, 3.0],
-         "components": [_billboard("Fridge", 1.3), _body([0.7, 2.0, 0.9]),
+        {"name": "Fridge", "tag": "Fridge", "layer": FRIDGE_LAYER, "position": [-1.5, 0, -0.6],
+         "components": [_billboard("Fridge", 1.3), _body([0.9, 2.0, 0.7]),
                         {"type": "FridgeManager", "activeMeshRen": "Active"}],
          "children": [_highlight(1.5, 1.1)]},
-        {"name": "SeasoningCupboard", "tag": "SeasoningCupboard", "layer": CUPBOARD_LAYER, "position": [-1.7, 0, 1.8],
-         "components": [_billboard("SeasoningCupboard", 1.1), _body([0.6, 1.8, 0.9]),
+        {"name": "SeasoningCupboard", "tag": "SeasoningCupboard", "layer": CUPBOARD_LAYER, "position": [-0.3, 0, -0.6],
+         "components": [_billboard("SeasoningCupboard", 1.1), _body([0.9, 1.8, 0.6]),
                         {"type": "SeasoningCupboardManager", "activeMeshRen": "Active"}],
          "children": [_highlight(1.4, 1.0)]},
-        {"name": "Cookbook", "tag": "Cookbook", "position": [-1.7, 0, 0.6],
-         "components": [_billboard("Cookbook", 0.9), _body([0.6, 1.3, 0.8]),
+        {"name": "Cookbook", "tag": "Cookbook", "position": [0.9, 0, -0.6],
+         "components": [_billboard("Cookbook", 0.9), _body([0.8, 1.3, 0.6]),
                         {"type": "CookbookController", "standPos": "StandPoint", "activeMeshRen": "Active"}],
-         "children": [{"name": "StandPoint", "position": [1.1, 0, 0], "rotation": [0, -90, 0]},
+         "children": [{"name": "StandPoint", "position": [0, 0, 1.1], "rotation": [0, 180, 0]},
                       _highlight(1.2, 1.0)]},
-        {"name": "HomeTrash", "tag": "HomeTrash", "position": [-1.7, 0, -0.6],
+        {"name": "HomeTrash", "tag": "HomeTrash", "position": [2.1, 0, -0.6],
          "components": [_body([0.7, 1.3, 0.7]), {"type": "AudioSource"},
                         {"type": "TrashController", "animator": "Lid", "activeMeshRen": "Active"}],
          "children": [{"name": "Lid", "components": [_billboard("TrashBin", 0.9),
@@ -118,7 +119,7 @@ def gym():
                         {"type": "Animator", "controller": "Animators/ExerciseFigure"}, {"type": "BaseAnimator"}],
          "children": [{"name": "Dumbbell", "active": False, "position": [0.3, 0.9, 0],
                        "components": [_billboard("Dumbbell", 0.4, order=7)]}]},
-        {"name": "ProgressTarget", "position": [-1.0, 2.4, 0]},
+        {"name": "ProgressTarget", "position": [-0.4, 2.4, 0]},
     ]
     return [{"name": "GymRoom", "components": [{"type": "GymRoomManager", "disabledObj": "Disabled",
                                                  "constructionObj": "Construction", "activeObj": "Active"}],

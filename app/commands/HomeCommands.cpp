@@ -54,6 +54,14 @@ Json textOf(const engine::ObjectRef& ref, const engine::Component* owner) {
     return t ? Json(t->text) : Json();
 }
 
+// One member of an answer when a KEY follows the command's own words.
+Result member(Result r, const Context& c, size_t first, const std::string& usage) {
+    if (!r.ok || c.words.size() <= first) return r;
+    if (c.words.size() != first + 1 || !r.value || !r.value->contains(c.words[first]))
+        return Result::Fail("usage: " + usage);
+    return Result::Value((*r.value)[c.words[first]]);
+}
+
 // ---- cooking ----
 
 Json cookingJson() {
@@ -213,7 +221,7 @@ Json gymJson() {
 }
 
 Result useCommand(const Context& c) {
-    if (c.words.size() != 1) return Result::Fail("usage: use NAME");
+    if (c.words.empty() || c.words.size() > 2) return Result::Fail("usage: use NAME [KEY]");
     GameObject* o = GameObject::Find(c.words[0]);
     if (!o || !o->activeInHierarchy()) return Result::Fail("use: no active object named " + c.words[0]);
     Result tapped = run("tap", engine::ObjectRef::PathOf(o));
@@ -222,18 +230,18 @@ Result useCommand(const Context& c) {
     GameObject* button = hud ? hud->Obj(hud->buttonA) : nullptr;
     if (std::string e = FingerPress(button); !e.empty()) return Result::Fail("use: ButtonAction: " + e);
     engine::harness::StepFrames(1);
-    return run("where", "");
+    return member(run("where", ""), c, 1, "use NAME [KEY]");
 }
 
 }  // namespace
 
 void AddHomeCommands(engine::harness::CommandTable& t) {
     t.Add("use",
-          "use NAME: taps the active object named NAME, waits until the farmer stands (30 s at most), presses "
+          "use NAME [KEY]: taps the active object named NAME, waits until the farmer stands (30 s at most), presses "
           "ButtonAction; answers as where",
           [](Context& c) { return useCommand(c); });
-    t.Add("cooking", "cooking: {open, station, tab, materials, seasonings [[id, amount]], pot} of the cooking screen",
-          [](Context& c) { return c.words.empty() ? Result::Value(cookingJson()) : Result::Fail("usage: cooking"); });
+    t.Add("cooking", "cooking [KEY]: {open, station, tab, materials, seasonings [[id, amount]], pot} of the cooking screen",
+          [](Context& c) { return member(Result::Value(cookingJson()), c, 0, "cooking [KEY]"); });
     t.Add("pot", "pot ID: drags the ingredient slot showing ID (on its tab) onto the pot; answers as cooking",
           [](Context& c) { return potCommand(c, true); });
     t.Add("unpot", "unpot ID: drags the pot slot showing ID back onto the ingredients; answers as cooking",
@@ -262,9 +270,8 @@ void AddHomeCommands(engine::harness::CommandTable& t) {
           "fridge [in ID | out ID]: {open, fridge [[id, amount]], bag [[id, draggable]]}; in/out drag a bag slot onto "
           "the fridge or a fridge slot onto the bag first",
           [](Context& c) { return fridgeCommand(c); });
-    t.Add("cupboard", "cupboard: {open, entries [[id, amount] or null]} of the seasoning cupboard", [](Context& c) {
-        return c.words.empty() ? Result::Value(cupboardJson()) : Result::Fail("usage: cupboard");
-    });
+    t.Add("cupboard", "cupboard [KEY]: {open, entries [[id, amount] or null]} of the seasoning cupboard",
+          [](Context& c) { return member(Result::Value(cupboardJson()), c, 0, "cupboard [KEY]"); });
     t.Add("eat", "eat ID: the effect of eating ID; {stamina, maxStamina, overcharge, discount, animalGrowing}",
           [](Context& c) {
               if (c.words.size() != 1) return Result::Fail("usage: eat ID");
@@ -272,8 +279,8 @@ void AddHomeCommands(engine::harness::CommandTable& t) {
               return Result::Value(eatJson());
           });
     t.Add("gym",
-          "gym: {exercising, machine, stamina, maxStamina, exerciseTime, skill, buttonA, progress} of the gym",
-          [](Context& c) { return c.words.empty() ? Result::Value(gymJson()) : Result::Fail("usage: gym"); });
+          "gym [KEY]: {exercising, machine, stamina, maxStamina, exerciseTime, skill, buttonA, progress} of the gym",
+          [](Context& c) { return member(Result::Value(gymJson()), c, 0, "gym [KEY]"); });
 }
 
 }  // namespace app

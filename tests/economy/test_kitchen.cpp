@@ -162,7 +162,7 @@ TEST_F(KitchenSceneTest, ThePotTakesFiveDifferentEntriesAndGivesThemBackByKind) 
 }
 
 TEST_F(KitchenSceneTest, ListsLongerThanAPageAreDrawnWhole) {
-    for (int i = 0; i < 25; ++i) DataManager::cookingProfile->seasonings.push_back(unit("Salt" + std::to_string(i)));
+    for (int i = 0; i < 25; ++i) DataManager::cookingProfile->seasonings.push_back(ItemInBag("Salt" + std::to_string(i), "Item_Salt_128", 1, "true"));
     station->Open();
     frames(1);
     EXPECT_EQ(screen->seasoningSlots.size(), 25u);
