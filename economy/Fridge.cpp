@@ -48,7 +48,7 @@ const bool added = [] {
     GameInterfaceManager::AddPanel({"Fridge", "Panels/PanelFridge", PanelSlide::Own, kDayEndParks | kSlideInDisables,
                                     {"", "", "", ""}});
     GameInterfaceManager::AddPanel({"SeasoningCupboard", "Panels/PanelSeasoningCupboard", PanelSlide::Own,
-                                    kDayEndParks | kMovesOnly, {"", "", "", ""}});
+                                    kDayEndParks | kSlideInDisables, {"", "", "", ""}});
     return true;
 }();
 
@@ -284,6 +284,7 @@ bool SeasoningCupboardUIController::IsShown() const {
 }
 
 void SeasoningCupboardUIController::Open() {
+    gameObject->SetActive(true);
     SetInterface();
     if (auto* r = engine::RectTransform::Of(gameObject)) r->anchoredPosition = {0.0f, 0.0f};
     if (auto* hud = GameInterfaceManager::Instance()) hud->OpenPanel("Popup");
