@@ -72,6 +72,7 @@ engine::harness::CommandTable build() {
     AddTutorialCommands(t);
     AddCloudCommands(t);
     AddHomeCommands(t);
+    AddBonusCommands(t);
     return t;
 }
 

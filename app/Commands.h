@@ -58,6 +58,9 @@ void AddCloudCommands(engine::harness::CommandTable& t);
 // (app/commands/HomeCommands.cpp).
 void AddHomeCommands(engine::harness::CommandTable& t);
 
+// The daily extras and letters: mailbox, letter, shop-cells (app/commands/BonusCommands.cpp).
+void AddBonusCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 

@@ -1,8 +1,20 @@
 #include "events/MailBoxManager.h"
 
+#include <cstdio>
+
 #include "data/DataManager.h"
+#include "data/TextManager.h"
 #include "economy/MoneyManager.h"
+#include "engine/base/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "events/LetterManager.h"
+#include "events/MailBoxControl.h"
+#include "shell/GameInterfaceManager.h"
 
 namespace Brindle {
 
@@ -18,9 +30,103 @@ bool received(const EventMailProfile& profile, const std::string& id) {
 }
 }  // namespace
 
+void MailBoxManager::Awake() {
+    RegisterMethod("CloseMailBox", [this] { CloseMailBox(); });
+}
+
 void MailBoxManager::Start() {
     instance = this;
     AddEventMail();
+    StartCoroutine(SetStartInterface(), "SetStartInterface");
+}
+
+engine::Routine MailBoxManager::SetStartInterface() {
+    co_await engine::WaitForSeconds(0.1f);
+    BuildList();
+}
+
+std::string MailBoxManager::FirstCharacters(const std::string& text, size_t n) {
+    size_t at = 0, count = 0;
+    while (at < text.size() && count < n) {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        // A broken sequence counts its bytes one by one rather than swallowing what follows.
+        for (size_t k = 1; k < len; ++k)
+            if (at + k >= text.size() || (static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) {
+                len = 1;
+                break;
+            }
+        at += len;
+        ++count;
+    }
+    return text.substr(0, at);
+}
+
+std::string MailBoxManager::ProfileSprite(const std::string& sender) {
+    return "Profile_" + (sender.find("Tida") != std::string::npos ? std::string("Tida") : sender);
+}
+
+void MailBoxManager::BuildList() {
+    const MailProfile* box = DataManager::mailProfile;
+    engine::GameObject* grid = mailTitleGrid.Resolve(gameObject);
+    engine::GameObject* arrow = downUI.Resolve(gameObject);
+    mailCount = box ? static_cast<int>(box->mails.size()) : 0;
+    if (mailCount == 0 && arrow) arrow->SetActive(false);
+    if (grid && !mailTitle.empty()) {
+        for (int i = 0; i < mailCount; ++i) {
+            engine::GameObject* row = engine::Instantiate(mailTitle, &grid->transform);
+            auto* ctrl = row ? row->GetComponent<MailBoxControl>() : nullptr;
+            if (!ctrl) {
+                engine::Log::Error("MailBoxManager: the row template " + mailTitle + " has no MailBoxControl");
+                break;
+            }
+            char name[32];
+            std::snprintf(name, sizeof name, "Title_%02d", i);
+            row->name = name;
+            row->transform.localScale = glm::vec3(1.0f);
+            if (auto* r = engine::RectTransform::Of(row)) r->anchoredPosition.y = -rowSpacing * static_cast<float>(i);
+            const Mail& mail = box->mails[static_cast<size_t>(mailCount - 1 - i)];
+            ctrl->id = mail.id;
+            ctrl->asRead = mail.asRead;
+            ctrl->sender = mail.sender;
+            if (auto* t = ctrl->labelTitle.Get<engine::Text>(row))
+                t->text = FirstCharacters(TextManager::GetText(mail.id), kTitleLength);
+            if (auto* picture = ctrl->profileImg.Get<engine::Image>(row))
+                picture->sprite = engine::Sprites::Get(ProfileSprite(mail.sender));
+            ctrl->PlaceNewTag();
+            ListTitle.push_back(row);
+        }
+        if (auto* content = engine::RectTransform::Of(grid))
+            content->sizeDelta.y = rowSpacing * static_cast<float>(ListTitle.size());
+    }
+    if (mailCount <= kRowsInView && arrow) arrow->SetActive(false);
+    if (!HaveUnreadMail()) HideMailBoxObject();
+}
+
+void MailBoxManager::Update() {
+    if (mailCount <= kRowsInView) return;
+    engine::GameObject* arrow = downUI.Resolve(gameObject);
+    auto* view = mailBoxPanel.Get<engine::ScrollRect>(gameObject);
+    if (arrow && view) arrow->SetActive(view->verticalNormalizedPosition() > 1e-4f);
+}
+
+void MailBoxManager::OpenMail(engine::GameObject* row) {
+    auto* ctrl = row ? row->GetComponent<MailBoxControl>() : nullptr;
+    if (!ctrl) return;
+    if (LetterManager* reader = LetterManager::Instance()) reader->ReadLetter(ctrl->id, ctrl->sender);
+    ctrl->ReadMail();
+}
+
+void MailBoxManager::CloseMailBox() {
+    if (GameInterfaceManager* hud = GameInterfaceManager::Instance()) {
+        hud->ShowInterface();
+        hud->ClosePanel("MailBox");
+    }
+    if (!HaveUnreadMail()) HideMailBoxObject();
+}
+
+void MailBoxManager::HideMailBoxObject() {
+    if (engine::GameObject* mark = engine::GameObject::Find("mail")) mark->SetActive(false);
 }
 
 void MailBoxManager::OnDestroy() {

@@ -7,13 +7,18 @@
 // and never removed.
 //
 // As a component of the farm scene it brings the day's event letter when the
-// scene starts. (The mailbox list and the letter reader are screens of their
-// own, still to come.)
+// scene starts and lists the letters on the HUD's mailbox panel, newest
+// first, one row (MailBoxControl) each; a row opens its letter in the reader
+// (LetterManager). Letters that arrive later in the scene are listed at its
+// next start.
 #include <string>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/ObjectRef.h"
 
 namespace Brindle {
 
@@ -28,8 +33,41 @@ public:
             "NpcManager.SetRelationShip"};
     };
 
+    // ---- set in the layout ----
+    engine::ObjectRef mailBoxPanel;   // the list's scroll view
+    std::string mailTitle;            // the row template
+    engine::ObjectRef mailTitleGrid;  // the rows' parent
+    engine::ObjectRef downUI;         // the arrow: more rows below
+    float rowSpacing = 100.0f;
+    FIELDS(mailBoxPanel, mailTitle, mailTitleGrid, downUI, rowSpacing)
+
+    // Rows in view at once: the arrow is needed only past them.
+    static constexpr int kRowsInView = 3;
+    // Characters of a letter's text its title shows.
+    static constexpr size_t kTitleLength = 30;
+
+    std::vector<engine::GameObject*> ListTitle;
+    int mailCount = 0;
+
+    void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
+
+    // The list (a routine: a tenth of a second after the scene starts).
+    engine::Routine SetStartInterface();
+    // Makes the rows now (the routine's body).
+    void BuildList();
+    // A row's button: the letter in the reader, the row read.
+    void OpenMail(engine::GameObject* row);
+    // The close button: the HUD back, the panel hidden, the mark off when all is read.
+    void CloseMailBox();
+    // Switches off the scene object "mail" (the mark on the mailbox) when there is one.
+    static void HideMailBoxObject();
+    // The first n characters (code points) of UTF-8 text; the whole text when shorter.
+    static std::string FirstCharacters(const std::string& text, size_t n);
+    // The list picture of a sender: "Profile_" + sender, "Profile_Tida" for Tida's letters.
+    static std::string ProfileSprite(const std::string& sender);
 
     // The id of a dated letter: day, season (1 to 3) and calendar year, then
     // "_" and the sender ("522012_Tida" for day 5 of season 2 in 2012).

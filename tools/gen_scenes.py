@@ -47,6 +47,7 @@ import os
 import struct
 import zlib
 
+import scenes_bonus
 import scenes_home
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
@@ -273,6 +274,7 @@ def farm_scene():
                         {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]},
         {"name": "UnlockMapInterface", "template": "Template/UnlockMapInterface"},
         {"template": "Template/MailBox"},
+        *scenes_bonus.farm_objects(),
         {"name": "InteracTile", "layer": 9,
          "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.2, 1.2],
                          "color": [1, 1, 0.4, 0.6], "sortingOrder": 2}]},
@@ -678,10 +680,12 @@ def farm_world():
         *gate("HomeScene", [0, 0, -10.2], [1.8, 2, 0.8], post=False),
     ]
     mail = building("MailBox", [3.2, 0, -10.0], width=1.3, size=(0.8, 1.2, 0.6), stand=1.0)
+    mail[0]["children"] = scenes_bonus.mail_mark()
     chest = [{"name": "Chest", "tag": "CHEST", "layer": 25, "position": [-3.2, 0, -10.0],
               "components": [billboard("Chest", 1.2), box_collider([1.0, 0.8, 0.7]), obstacle()],
               "children": [{"name": "ChestActive", "active": False, "position": [0, 0.02, 0],
                             "components": [flat("TouchMarker", 1.6, 1.4, 1, color=[1, 0.9, 0.3, 0.9])]}]}]
+    chest[0] = scenes_bonus.farm_chest(chest[0])
     # The pond and its board open with the notice; their group is the notice's warp point.
     pond = [
         {"name": "WarpPoint(FishPond)", "position": [13.5, 0, -7.5],

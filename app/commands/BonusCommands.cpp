@@ -1,0 +1,205 @@
+// Harness commands of the daily extras and letters: mailbox, letter,
+// shop-cells. They work the screens as a finger would: the rows and buttons
+// are pressed where a player taps them.
+#include <stdexcept>
+#include <string>
+
+#include "app/Commands.h"
+#include "app/commands/Gestures.h"
+#include "economy/ShopScreen.h"
+#include "engine/core/Object.h"
+#include "engine/harness/Script.h"
+#include "engine/ui/UI.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "events/LetterManager.h"
+#include "events/MailBoxControl.h"
+#include "events/MailBoxManager.h"
+#include "shell/GameInterfaceManager.h"
+
+namespace app {
+
+using namespace Brindle;
+using engine::GameObject;
+using engine::Json;
+using engine::harness::Context;
+using engine::harness::Result;
+
+namespace {
+
+bool shownAt0(GameObject* o) {
+    auto* r = o ? engine::RectTransform::Of(o) : nullptr;
+    return r && o->activeInHierarchy() && r->anchoredPosition.y == 0.0f;
+}
+
+Json spriteName(const engine::Image* img) {
+    return img && img->sprite ? Json(img->sprite->name) : Json();
+}
+
+Json textOf(const engine::ObjectRef& ref, const GameObject* from) {
+    auto* t = from ? ref.Get<engine::Text>(from) : nullptr;
+    return t ? Json(t->text) : Json();
+}
+
+bool mailboxOpen() {
+    GameInterfaceManager* hud = GameInterfaceManager::Instance();
+    return hud && shownAt0(hud->PanelObject("MailBox"));
+}
+
+Json mailboxJson() {
+    MailBoxManager* box = MailBoxManager::Instance();
+    Json rows = Json::array();
+    bool arrow = false;
+    if (box) {
+        for (GameObject* row : box->ListTitle) {
+            auto* ctrl = row && row->alive() ? row->GetComponent<MailBoxControl>() : nullptr;
+            if (!ctrl) continue;
+            rows.push_back(Json{{"name", row->name}, {"id", ctrl->id}, {"sender", ctrl->sender},
+                                {"title", textOf(ctrl->labelTitle, row)},
+                                {"picture", spriteName(ctrl->profileImg.Get<engine::Image>(row))},
+                                {"unread", ctrl->NewTagShown()}});
+        }
+        GameObject* down = box->downUI.Resolve(box->gameObject);
+        arrow = down && down->activeInHierarchy();
+    }
+    GameObject* mark = GameObject::Find("mail");
+    return Json{{"open", mailboxOpen()}, {"rows", rows}, {"arrow", arrow}, {"mark", mark != nullptr}};
+}
+
+Json letterJson() {
+    LetterManager* reader = LetterManager::Instance();
+    if (!reader) return Json{{"id", nullptr}, {"reader", false}, {"mailbox", mailboxOpen()}};
+    GameObject* picture = reader->img.Resolve(reader->gameObject);
+    const bool reading = reader->IsReading();
+    GameObject* list = reader->panelMailBox.Resolve(reader->gameObject);
+    const bool listShown = list && engine::RectTransform::Of(list) &&
+                           engine::RectTransform::Of(list)->anchoredPosition.y == 0.0f;
+    return Json{{"id", reader->shownId.empty() ? Json() : Json(reader->shownId)},
+                {"text", textOf(reader->label, reader->gameObject)},
+                {"closing", Json{{"key", reader->shownClosingKey.empty() ? Json() : Json(reader->shownClosingKey)},
+                                 {"text", textOf(reader->labelEnd, reader->gameObject)}}},
+                {"picture", spriteName(picture ? picture->GetComponent<engine::Image>() : nullptr)},
+                {"scale", picture ? Json::array({picture->transform.localScale.x, picture->transform.localScale.y})
+                                  : Json()},
+                {"reader", mailboxOpen() && reading},
+                {"mailbox", mailboxOpen() && listShown}};
+}
+
+Result mailboxCommand(const Context& c) {
+    const auto& w = c.words;
+    if (w.empty()) return Result::Value(mailboxJson());
+    GameInterfaceManager* hud = GameInterfaceManager::Instance();
+    MailBoxManager* box = MailBoxManager::Instance();
+    if (w[0] == "open" && w.size() == 1) {
+        if (!hud) return Result::Fail("mailbox: no HUD in this scene");
+        hud->OpenPanel("MailBox");
+        engine::harness::StepSeconds(0.5f);
+    } else if (w[0] == "close" && w.size() == 1) {
+        if (!box) return Result::Fail("mailbox: no mailbox in this scene");
+        box->CloseMailBox();
+        engine::harness::StepSeconds(0.5f);
+    } else if (w[0] == "scroll" && w.size() == 2) {
+        auto* view = box ? box->mailBoxPanel.Get<engine::ScrollRect>(box->gameObject) : nullptr;
+        if (!view) return Result::Fail("mailbox: no mailbox list in this scene");
+        float y = 0;
+        try {
+            size_t used = 0;
+            y = std::stof(w[1], &used);
+            if (used != w[1].size() || !(y >= 0.0f && y <= 1.0f)) throw std::invalid_argument("range");
+        } catch (const std::exception&) {
+            return Result::Fail("mailbox: scroll takes a position from 0 (bottom) to 1 (top)");
+        }
+        engine::UI::Layout();
+        view->SetVerticalNormalizedPosition(y);
+        engine::harness::StepFrames(2);
+    } else {
+        return Result::Fail("usage: mailbox [open|scroll Y|close]");
+    }
+    return Result::Value(mailboxJson());
+}
+
+Result letterCommand(const Context& c) {
+    const auto& w = c.words;
+    if (w.size() != 1) return Result::Fail("usage: letter N|close");
+    if (w[0] == "close") {
+        LetterManager* reader = LetterManager::Instance();
+        if (!reader) return Result::Fail("letter: no letter reader in this scene");
+        GameObject* back = reader->panelLetter.Resolve(reader->gameObject);
+        engine::Transform* t = back ? back->transform.Find("ButtonBack") : nullptr;
+        if (!t) return Result::Fail("letter: the reader has no back button");
+        if (std::string e = FingerPress(t->gameObject); !e.empty()) return Result::Fail("letter: " + e);
+        engine::harness::StepFrames(2);
+        return Result::Value(letterJson());
+    }
+    MailBoxManager* box = MailBoxManager::Instance();
+    if (!box) return Result::Fail("letter: no mailbox in this scene");
+    if (!mailboxOpen()) return Result::Fail("letter: the mailbox is not open");
+    size_t n = 0;
+    try {
+        size_t used = 0;
+        const long v = std::stol(w[0], &used);
+        if (used != w[0].size() || v < 0) throw std::invalid_argument("n");
+        n = static_cast<size_t>(v);
+    } catch (const std::exception&) {
+        return Result::Fail("usage: letter N|close");
+    }
+    if (n >= box->ListTitle.size()) return Result::Fail("letter: no row " + w[0]);
+    GameObject* row = box->ListTitle[n];
+    // A row below the view is scrolled up first, as a finger would.
+    if (auto* view = box->mailBoxPanel.Get<engine::ScrollRect>(box->gameObject); view && box->ListTitle.size() > 1) {
+        engine::UI::Layout();
+        const float rows = static_cast<float>(box->ListTitle.size() - 1);
+        view->SetVerticalNormalizedPosition(1.0f - static_cast<float>(n) / rows);
+        engine::harness::StepFrames(1);
+    }
+    if (std::string e = FingerPress(row); !e.empty()) return Result::Fail("letter: " + e);
+    engine::harness::StepFrames(2);
+    return Result::Value(letterJson());
+}
+
+// A drag can start on the cell and the screen listens for it.
+bool draggable(ShopButtonInfoScript* cell) {
+    DragDropItem* d = cell->dragdropItem();
+    return d && d->isEnabled && cell->onBeginDragEvent.listenerCount() > 0;
+}
+
+Result shopCellsCommand(const Context& c) {
+    if (!c.words.empty()) return Result::Fail("usage: shop-cells");
+    GameInterfaceManager* hud = GameInterfaceManager::Instance();
+    for (ShopScreen* s : ShopScreen::All()) {
+        if (!hud || !shownAt0(hud->PanelObject(s->PanelName()))) continue;
+        Json cells = Json::array();
+        for (int tab = 0; tab < s->TabCount(); ++tab)
+            for (ShopButtonInfoScript* cell : s->Cells(tab)) {
+                if (!cell->gameObject->activeSelf()) continue;
+                const std::string id = cell->Id();
+                GameObject* icon = cell->gameObject->transform.Find("Icon")
+                                       ? cell->gameObject->transform.Find("Icon")->gameObject
+                                       : nullptr;
+                auto* img = icon && icon->activeSelf() ? icon->GetComponent<engine::Image>() : nullptr;
+                cells.push_back(Json{{"id", id.empty() ? Json() : Json(id)}, {"image", spriteName(img)},
+                                     {"draggable", draggable(cell)}});
+            }
+        return Result::Value(Json{{"shop", s->PanelName()}, {"cells", cells}});
+    }
+    return Result::Fail("shop-cells: no shop screen is open");
+}
+
+}  // namespace
+
+void AddBonusCommands(engine::harness::CommandTable& t) {
+    t.Add("mailbox",
+          "mailbox [open|scroll Y|close]: {open, rows [{name, id, sender, title, picture, unread}], arrow, mark}; "
+          "open as the action on the mailbox does, scroll sets the list's vertical position (1 top, 0 bottom)",
+          [](Context& c) { return mailboxCommand(c); });
+    t.Add("letter",
+          "letter N|close: presses row N of the mailbox list, or the reader's back button; {id, text, closing "
+          "{key, text}, picture, scale, reader, mailbox}",
+          [](Context& c) { return letterCommand(c); });
+    t.Add("shop-cells", "shop-cells: the open shop screen's cells, {shop, cells [{id, image, draggable}]}",
+          [](Context& c) { return shopCellsCommand(c); });
+}
+
+}  // namespace app
