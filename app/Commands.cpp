@@ -71,6 +71,7 @@ engine::harness::CommandTable build() {
     AddShopCommands(t);
     AddTutorialCommands(t);
     AddCloudCommands(t);
+    AddVillageCommands(t);
     return t;
 }
 

@@ -233,8 +233,9 @@ def dialogs():
             label("Text", (80, -6), (760, 130), 24, align="UpperLeft"),
             button("ButtonOK", (380, -84), (180, 56), "BTOK", HUD + path, "HideDialog",
                    children=[label("Label", (0, 0), (160, 50), 26)]),
-            dict(button("ButtonWizard", (180, -84), (180, 56), "BTOK"), active=False),
-            dict(button("ButtonSpecial", (380, -84), (180, 56), "BTOK",
+            dict(button("ButtonWizard", (180, -84), (180, 56), "BTOK", HUD + path, "AcceptWizardTimeMachine"),
+                 active=False),
+            dict(button("ButtonSpecial", (380, -84), (180, 56), "BTOK", HUD + path, "ClickSpecialButton",
                         children=[label("Label", (0, 0), (160, 50), 26)]), active=False)]})
 
 
