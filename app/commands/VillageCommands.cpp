@@ -248,9 +248,11 @@ Json boardJson() {
 }
 
 Json orderJson(const OrderStore& o, bool withPassDay) {
-    Json j{{"order", o.order}, {"amount", o.amount}, {"dueDate", o.dueDate}, {"reward", o.reward},
-           {"penalty", o.penalty}, {"gemRequire", o.gemRequire}};
+    Json j{{"order", o.order}, {"amount", o.amount}, {"dueDate", o.dueDate}};
     if (withPassDay) j["passDay"] = o.passDay;
+    j["reward"] = o.reward;
+    j["penalty"] = o.penalty;
+    j["gemRequire"] = o.gemRequire;
     return j;
 }
 
