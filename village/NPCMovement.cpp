@@ -34,18 +34,17 @@ void NPCMovement::Awake() {
         waiting_ = false;
         DelayToNextPoint();
     });
-    if (Type() == NPCMovementType::WALK) {
-        // A walker must not carve the mesh it walks on.
-        if (auto* o = GetComponent<engine::NavMeshObstacle>()) {
-            o->carving = false;
-            o->SetEnabled(false);
-            engine::Destroy(o);
-        }
-        obstacle = nullptr;
-    } else {
-        obstacle = GetComponent<engine::NavMeshObstacle>();
-    }
     agent = GetComponent<engine::NavMeshAgent>();
+    obstacle = GetComponent<engine::NavMeshObstacle>();
+    if (Type() != NPCMovementType::WALK) return;
+    // A walker must not carve the mesh it walks on; a standing villager keeps
+    // its agent off, so that nothing moves it off its place.
+    if (obstacle) {
+        obstacle->carving = false;
+        obstacle->SetEnabled(false);
+        engine::Destroy(obstacle);
+        obstacle = nullptr;
+    }
     if (agent) agent->SetEnabled(true);
 }
 

@@ -28,8 +28,15 @@ const engine::FillHook fillGift(AC::Hooks::NpcControl_ShowThankDialog, [](engine
 const engine::FillHook fillActive(AC::Hooks::NpcControl_ShowNpcActive, [](engine::GameObject* o) {
     if (NpcControl* v = NpcControl::Of(o)) v->ShowNpcActive();
 });
+// The HUD finds the wizard by name among the active objects; his deal is done even when the
+// time machine's schedule has just sent him away.
 const engine::FillHook fillWizard(GameInterfaceManager::Hooks::NpcControl_RemoveWizard, [](engine::GameObject* o) {
-    if (NpcControl* v = NpcControl::Of(o)) v->RemoveWizard();
+    if (NpcControl* v = NpcControl::Of(o)) {
+        v->RemoveWizard();
+    } else {
+        NpcManager::SetGotItem("Wizard");
+        NpcManager::SetStandPoint("Wizard", "");
+    }
 });
 
 GameInterfaceManager* hud() { return GameInterfaceManager::Instance(); }

@@ -176,4 +176,20 @@ TEST_F(BoardsTest, RejectTakesFameDownToZeroAndLeavesTheBoardOpen) {
     EXPECT_EQ(OrderWarning::Instance()->ShownKey(), "CooperativeOrderFailed");
 }
 
+TEST_F(BoardsTest, ADeliveryThatRaisesTheLevelFlagsTheBannerAndRebuildsTheOffers) {
+    accept(OrderStore("Cooperative", "Corn", 5, 10, 20, 15, 20, 0));
+    stock("Corn", 10);
+    s->Level = 1;
+    s->Exp = DataManager::levelConfig->levels[1].exp - 1;
+    OrderManager::orderCoop = {offer("Nothing", 1)};
+    GameInterfaceManager::Instance()->showLevelUp = false;
+    coop->SetStartOrder();
+    coop->SendOrder();
+    EXPECT_EQ(s->Level, 2);
+    EXPECT_TRUE(GameInterfaceManager::Instance()->showLevelUp) << "the banner follows the delivery message";
+    frames(2);
+    ASSERT_FALSE(OrderManager::orderCoop.empty());
+    EXPECT_NE(OrderManager::orderCoop.front().order, "Nothing") << "the offers were rebuilt";
+}
+
 }  // namespace

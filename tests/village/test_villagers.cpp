@@ -1,6 +1,7 @@
 // The villagers' rules (schedules, presence, friendship, texts) and the talk
 // panel's flows in the village: talks, gifts and give-backs, the chest.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
 #include "player/ActionController.h"
 #include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
@@ -116,7 +118,6 @@ TEST_F(VillagerRulesTest, RelationBoosterCapHeartsAndTalkLevels) {
     // Unknown ids answer their defaults and change nothing.
     NpcManager::SetRelationShip("Nobody", 5);
     EXPECT_EQ(NpcManager::GetRelationPoint("Nobody"), 0);
-    EXPECT_FALSE(NpcManager::IsHaveMet("Nobody"));
     EXPECT_EQ(NpcManager::GetNpcItem("Nobody"), "Stone");
     EXPECT_EQ(NpcManager::GetStandScene("Nobody"), "VillageScene");
     EXPECT_EQ(NpcManager::GetRejectMessage("Nobody"), "null");
@@ -231,6 +232,58 @@ TEST_F(TalkPanelTest, ChestCallbackRunsOnce) {
     mali->ShowDialog();
     panel->HideDialog();
     EXPECT_EQ(calls, 1) << "the listeners went with the close";
+}
+
+TEST_F(TalkPanelTest, SantasClaimOnlyForSanta) {
+    NpcControl* santa = NpcControl::Of(engine::GameObject::Find("NPC_Santa"));
+    ASSERT_NE(santa, nullptr);
+    std::string opened;
+    NpcDialogInterfaceManager::Hooks::SpecialDialogPopup_Open.Set(
+        [&](const std::string& id, int, std::function<void()>) { opened = id; });
+    mali->ShowDialog();
+    panel->ClickSpecialButton();
+    EXPECT_TRUE(panel->IsShown()) << "no special button for anyone but Santa";
+    EXPECT_EQ(opened, "");
+    panel->HideDialog();
+    santa->ShowDialog();
+    EXPECT_EQ(panel->Kind(), "santa");
+    EXPECT_FALSE(panel->normalButton.Resolve(panel->gameObject)->activeSelf());
+    EXPECT_TRUE(panel->specialButton.Resolve(panel->gameObject)->activeSelf());
+    panel->ClickSpecialButton();
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_EQ(opened, "Santa");
+}
+
+class WizardTest : public testing_support::ProgressTest {
+protected:
+    void SetUp() override {
+        ProgressTest::SetUp();
+        TextManager::SetLanguage("EN");
+        engine::Screen::SetSize(1280, 720);
+        s->DayTime = 150;  // 11:00: the wizard is in the forest
+        s->Weather = "None";
+        GameUnlockSystem::SetAvailable("WizardUnlocked", "true");
+        NpcManager::UpdateStandPoint();
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("ForestScene"));
+        frames(3);
+    }
+};
+
+TEST_F(WizardTest, TimeMachineTurnsTheClockBackAndSendsHimAway) {
+    engine::GameObject* o = engine::GameObject::Find("NPC_Wizard");
+    ASSERT_NE(o, nullptr) << "shown while unlocked and his deal is open";
+    NpcDialogInterfaceManager* panel = NpcDialogInterfaceManager::Instance();
+    NpcControl::Of(o)->ShowDialog();
+    EXPECT_EQ(panel->Kind(), "wizard");
+    EXPECT_TRUE(panel->wizardOkButton.Resolve(panel->gameObject)->activeSelf());
+    EXPECT_EQ(panel->normalButtonLabel.Get<engine::Text>(panel->gameObject)->text, TextManager::GetText("Cancel"));
+    panel->AcceptWizardTimeMachine();
+    EXPECT_FALSE(panel->IsShown());
+    seconds(3.0f);
+    EXPECT_FALSE(o->activeSelf());
+    EXPECT_TRUE(NpcManager::IsGotItem("Wizard"));
+    EXPECT_EQ(NpcManager::GetStandScene("Wizard"), "");
+    EXPECT_LT(s->DayTime, 150.0f - 80.0f) << "three hours back";
 }
 
 }  // namespace

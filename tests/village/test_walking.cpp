@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "tests/village/ProgressFixture.h"
+#include "farm/CloudMovement.h"
 #include "village/NPCMovement.h"
 #include "village/NoticeWarpPoint.h"
 #include "village/NpcManager.h"
@@ -131,6 +132,26 @@ TEST_F(WalkingTest, FigureShowsWithItsArea) {
     // Only the new scene's unlocker listens.
     NoticeWarpPoint::RaiseOnChangeState("VillageScene2", false);
     EXPECT_FALSE(figure->activeSelf());
+}
+
+TEST_F(WalkingTest, TheFarmWorkerHammersAtHisSecondAndThirdStops) {
+    load("VillageScene", 130);
+    engine::GameObject* o = engine::GameObject::Create("Worker");
+    engine::GameObject* hammer = engine::GameObject::Create("Hammer");
+    hammer->transform.SetParent(&o->transform);
+    auto* w = o->AddComponent<CloudMovement>();
+    w->hammerObj = engine::ObjectRef("Hammer");
+    frames(2);
+    EXPECT_FALSE(hammer->activeSelf()) << "tools away when he starts";
+    for (auto [index, hammers] : {std::pair{0, false}, {1, true}, {2, true}}) {
+        w->index = index;
+        w->InvokeDelayToNextPoint();
+        EXPECT_EQ(hammer->activeSelf(), hammers) << index;
+        EXPECT_TRUE(w->isPause);
+        seconds(5.5f);
+        EXPECT_FALSE(hammer->activeSelf()) << "walking on puts the hammer away";
+        EXPECT_FALSE(w->isPause);
+    }
 }
 
 }  // namespace
