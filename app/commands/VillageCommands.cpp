@@ -282,7 +282,8 @@ bool messageOrShopUp() {
     GameInterfaceManager* hud = GameInterfaceManager::Instance();
     if (GameObject* inApp = hud ? hud->PanelObject("InApp") : nullptr) {
         auto* r = engine::RectTransform::Of(inApp);
-        if (inApp->activeInHierarchy() && r && r->anchoredPosition.y == 0.0f) return true;
+        // The gem shop slides in from its parked place.
+        if (inApp->activeInHierarchy() && r && r->anchoredPosition.y != GameInterfaceManager::kParked) return true;
     }
     return false;
 }
@@ -362,6 +363,11 @@ void AddVillageCommands(engine::harness::CommandTable& t) {
           });
     t.Add("gift", "gift ID ITEM: as talk with ITEM in the hand (the bag untouched); answers panel", [](Context& c) {
         if (c.words.size() < 2) return Result::Fail("usage: gift ID ITEM [KEY...]");
+        // An item id names a model file of the hand: letters, digits and underscores only.
+        const std::string& item = c.words[1];
+        if (item.size() > 64 || item.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") !=
+                                    std::string::npos)
+            return Result::Fail("gift: '" + item + "' is not an item id");
         return select(talkTo("gift", c.words[0], c.words[1]), c, 2);
     });
     t.Add("panel",
