@@ -313,6 +313,9 @@ Result orderCommand(const Context& c, bool no) {
     GameObject* button = nullptr;
     if (ref) {
         button = ref->Resolve(b->gameObject);
+        auto* r = button ? engine::RectTransform::Of(button) : nullptr;
+        if (!r || r->anchoredPosition.y != OrderBoardScreen::kButtonShown)
+            return Result::Fail("order: " + what + ": the board does not offer it now");
     } else if (what == "close") {
         if (auto* t = b->transform().Find("ButtonClose")) button = t->gameObject;
     } else {
