@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "player/ActionController.h"
 #include "shell/GameInterfaceManager.h"
+#include "village/NpcDialogInterfaceManager.h"
 
 namespace Brindle {
 
@@ -66,9 +67,11 @@ engine::Routine ChestController::OpenChestAnimation() {
     const bool opening = s && s->IsOpenChestTheFirstTime != 0 && s->IsOpenChestToday == 0;
     shownKey = Open(engine::Random::value());
     if (opening) co_await engine::WaitForSeconds(1.0f);
-    // Paused only while the talk box is up to be closed.
-    if (Hooks::NpcDialogInterfaceManager_ShowChestDialog(TextManager::GetText(shownKey), [this] { HideDiamond(); }))
+    // Paused only while a talk box is up to be closed.
+    if (NpcDialogInterfaceManager* talk = NpcDialogInterfaceManager::Instance()) {
+        talk->ShowChestDialog(TextManager::GetText(shownKey), [this] { HideDiamond(); });
         engine::Time::timeScale = 0.0f;
+    }
 }
 
 void ChestController::ShowActive() {

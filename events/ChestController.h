@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/ObjectRef.h"
@@ -20,13 +19,6 @@ namespace Brindle {
 class ChestController : public engine::Behaviour {
 public:
     static constexpr float kDiamondChance = 0.1f;
-
-    struct Hooks {
-        // The chest's words in the villagers' talk box; `onClose` runs as it closes.
-        // False when there is no talk box to show them (the game is not paused then).
-        static inline engine::Hook<bool(const std::string& text, std::function<void()> onClose)>
-            NpcDialogInterfaceManager_ShowChestDialog{"NpcDialogInterfaceManager.ShowChestDialog"};
-    };
 
     engine::ObjectRef activeRen = "ChestActive";  // the highlight
     engine::ObjectRef diamondObj = "Diamond";     // shown in the open chest

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include <functional>
-
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "events/ChestController.h"
@@ -15,6 +13,8 @@
 #include "shell/TimeManager.h"
 #include "data/TextManager.h"
 #include "player/ActionController.h"
+#include "engine/ui/Graphic.h"
+#include "village/NpcDialogInterfaceManager.h"
 #include "tests/farm/FarmFixture.h"
 
 using namespace Brindle;
@@ -144,23 +144,17 @@ TEST_F(ElfTest, TheChestIntroducesItselfThenDrawsOnceADay) {
     EXPECT_EQ(chest->lastTrigger, "openIdle");
 }
 
-TEST_F(ElfTest, TheChestPausesOnlyWhileItsWordsAreShown) {
+TEST_F(ElfTest, TheChestSpeaksInTheTalkBoxAndPauses) {
+    TextManager::Init();
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("FarmScene"));
-    frames(1);
+    frames(2);
     slot().IsOpenChestTheFirstTime = 0;
-    std::string shown;
-    std::function<void()> close;
-    ChestController::Hooks::NpcDialogInterfaceManager_ShowChestDialog.Set(
-        [&](const std::string& text, std::function<void()> onClose) {
-            shown = text;
-            close = std::move(onClose);
-            return true;
-        });
+    NpcDialogInterfaceManager* talk = NpcDialogInterfaceManager::Instance();
+    ASSERT_NE(talk, nullptr);
     ActionController::Hooks::ChestController_ShowDialog(engine::GameObject::Find("Chest"));
     frames(2);
-    EXPECT_EQ(shown, TextManager::GetText("Chest_Intro"));
+    EXPECT_TRUE(talk->IsShown());
+    EXPECT_EQ(talk->dialogLabel.Get<engine::Text>(talk->gameObject)->text, TextManager::GetText("Chest_Intro"));
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
-    ASSERT_TRUE(close);
-    close();
     engine::Time::timeScale = 1.0f;
 }
