@@ -72,7 +72,7 @@ TEST_F(MailBoxScreenTest, ListsNewestFirstWithTheArrowOnlyPastThreeLetters) {
         load(letters(c.letters));
         ASSERT_EQ(box->ListTitle.size(), static_cast<size_t>(c.letters));
         for (int i = 0; i < c.letters; ++i) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "Title_%02d", i);
             EXPECT_EQ(box->ListTitle[static_cast<size_t>(i)]->name, name);
             EXPECT_EQ(row(static_cast<size_t>(i))->id, "EventMail0" + std::to_string(c.letters - i));
@@ -115,7 +115,7 @@ TEST_F(MailBoxScreenTest, TheThreeSendersPicturesAndClosingLines) {
         std::string list, closing, picture;
     };
     const Case cases[] = {
-        {Mail("122012_ShopSeeds", "ShopSeeds", "false"), "Profile_ShopSeeds", "ShopSeeds_EndLetter", "Shop_ShopSeeds"},
+        {Mail("1012012_ShopSeeds", "ShopSeeds", "false"), "Profile_ShopSeeds", "ShopSeeds_EndLetter", "Shop_ShopSeeds"},
         {Mail("EventMail02", "Boon", "false"), "Profile_Boon", "Boon_EndLetter", "NPC_Boon"},
         {Mail("Ring_Tida", "Ring_Tida", "false"), "Profile_Tida", "Tida_EndLetter", "NPC_Ring_Tida"},
     };
