@@ -62,6 +62,7 @@ engine::harness::CommandTable build() {
     AddPlayerCommands(t);
     AddActionCommands(t);
     AddProgressCommands(t);
+    AddSceneCommands(t);
     return t;
 }
 

@@ -27,6 +27,9 @@ void AddProgressCommands(engine::harness::CommandTable& t);
 
 // The action button and the hand: hand, button, stamina, freeze (app/commands/ActionCommands.cpp).
 void AddActionCommands(engine::harness::CommandTable& t);
+// The title menu, scene changes, warps and the device: title, newgame, continue, scene-info, warp,
+// goto, network, app, device, quality (app/commands/SceneCommands.cpp).
+void AddSceneCommands(engine::harness::CommandTable& t);
 
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);

@@ -28,6 +28,16 @@ public:
     virtual engine::Task<bool> UpdateGift(bool accept, const std::string& requestId) = 0;
 };
 
+// A post to the player's own feed, and what the network answered: an error
+// text, and the raw result (which says "cancelled" when the player backed out).
+struct FeedPost {
+    std::string link, linkName, caption, description, picture;
+};
+struct ShareResult {
+    std::string error;
+    std::string rawResult;
+};
+
 class ISocial {
 public:
     virtual ~ISocial() = default;
@@ -40,6 +50,8 @@ public:
     virtual engine::Task<bool> PostAchievement(const std::string& id) = 0;
     virtual engine::Task<bool> Invite() = 0;
     virtual void GetProfilePicture(const std::string& userId, PictureSlot picture) = 0;
+    // Shares to the player's own feed; an agent without a network client answers with an error.
+    virtual engine::Task<ShareResult> FeedShare(const FeedPost& post);
 };
 
 class IAnalytic {

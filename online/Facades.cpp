@@ -117,6 +117,12 @@ Task<bool> Social::Logout() { return agent ? agent->Logout() : noAgent("Social",
 
 Task<bool> Social::Invite() { return agent ? agent->Invite() : noAgent("Social", "Invite"); }
 
+Task<ShareResult> Social::FeedShare(const FeedPost& post) {
+    if (agent) return agent->FeedShare(post);
+    Log::Warning(std::string("Social.FeedShare: ") + kNoAgent);
+    return ReadyTask(ShareResult{kNoAgent, ""});
+}
+
 Task<bool> Social::PostRecommend() { return agent ? agent->PostRecommend() : noAgent("Social", "PostRecommend"); }
 
 Task<bool> Social::PostAchivement(const std::string& id) {

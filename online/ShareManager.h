@@ -1,40 +1,65 @@
 #pragma once
-// Sharing to the player's social feed, and the achievements the player
-// already holds (PlayerProfile.achievements). This file holds the achievement
-// operations: recording an achievement and posting its share entry
-// (ShareConfig) with a verdict for the post popup (PostAchievementManager).
-// The feed post of an entry, ShareManager.Post, is reached through its hook.
+// Telling the social networks about the game, and the achievements the player
+// already holds (PlayerProfile.achievements): posts of the design table's
+// share entries (ShareConfig) to the player's own feed, the short-message
+// network's share page with the recommendation, the maker's pages on both
+// networks, and the achievement operations with a verdict for the post popup
+// (PostAchievementManager).
+//
+// The addresses are settings: "shareTwitterUrl" (the share page; its query key
+// is "text"), "shareFacebookPageUrl" (the maker's redirect page) and
+// "shareTwitterPageUrl" (the maker's account page). The object lives for the
+// whole run (the boot scene holds it); every operation is class-wide.
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/records/ServiceConfigs.h"
 #include "engine/core/ClassState.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Object.h"
+#include "online/Agents.h"
 
 namespace Brindle {
 
-// The social network's answer to a feed share: an error text ("" when none)
-// and the raw result text (which holds "cancelled" when the player closed the
-// network's dialog).
-struct ShareResult {
-    std::string error;
-    std::string rawResult;
-};
 using ShareCallback = std::function<void(const ShareResult&)>;
 // Placeholder and value pairs replaced in an entry's description ("[score]").
 using ShareReplacements = std::vector<std::pair<std::string, std::string>>;
 
-class ShareManager {
+class ShareManager : public engine::Behaviour {
 public:
-    // ---- calls into features that have not landed (engine/core/Hook.h) ----
     struct Hooks {
         // Posts the share entry id to the player's feed (data: replacements or
-        // none) and hands the network's answer to callback.
+        // none) and hands the network's answer to callback. Filled by Post
+        // below; a test may put its own network's answer in.
         static inline engine::Hook<void(const std::string& id, const ShareReplacements* data, ShareCallback callback)>
             ShareManager_Post{"ShareManager.Post"};
     };
 
+    static constexpr const char* kTwitterShareSetting = "shareTwitterUrl";
+    static constexpr const char* kFacebookPageSetting = "shareFacebookPageUrl";
+    static constexpr const char* kTwitterPageSetting = "shareTwitterPageUrl";
+
+    static ShareManager* Instance() { return instance; }
+
+    // ---- links and feed posts ----
+    // The first entry of ShareConfig with that ID; nullptr when none.
+    static const ShareObject* GetShareObject(const std::string& id);
+    // The post an entry makes: its fields, each missing one from "default", and
+    // every placeholder of the table replaced in the description, pair by pair.
+    static FeedPost PostOf(const ShareObject& entry, const ShareReplacements* data);
+    // Posts the entry to the player's feed; without such an entry nothing
+    // happens. The callback (when given) gets the network's answer.
+    static void Post(const std::string& id, const ShareReplacements* data = nullptr, ShareCallback callback = nullptr);
+    static void PostRecommend() { Post("recommend"); }
+    // Opens the share page with the escaped description of "recommend".
+    static void TwitRecommend();
+    static void OpenFacebookURL();
+    static void OpenTwitterURL();
+
+    // ---- achievements ----
     // The verdict awaited by the achievement post in progress (the latest post's).
     static inline std::function<void(bool)> postAchievementCallback;
 
@@ -52,7 +77,11 @@ public:
     // save) when it is there already.
     static void UnlockAchievement(const std::string& id);
 
+    void Start() override;
+    void OnDestroy() override;
+
 private:
+    static inline ShareManager* instance = nullptr;
     static inline const engine::ClassState resetState{"ShareManager", postAchievementCallback};
 };
 

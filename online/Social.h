@@ -49,6 +49,8 @@ public:
     static engine::Task<bool> GetTopPlayers(int limit);
     static engine::Task<bool> GetTopFriends(int limit);
     static void GetProfilePicture(const std::string& userId, PictureSlot picture);
+    // A post to the player's own feed through the installed agent.
+    static engine::Task<ShareResult> FeedShare(const FeedPost& post);
 };
 
 }  // namespace Brindle

@@ -13,13 +13,19 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Device.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "player/FrontTable.h"
+#include "online/Social.h"
+#include "park/ParkSceneDataManager.h"
 #include "player/PlayerAnimation.h"
+#include "player/WarpPoint.h"
 #include "shell/GameInterfaceManager.h"
+#include "shell/ScreenController.h"
+#include "shell/TimeManager.h"
 
 namespace Brindle {
 
@@ -32,7 +38,8 @@ static const engine::ClassState resetFarmer("PlayerController", PlayerController
                                             PlayerController::hiddenActive, PlayerController::toolIndex,
                                             PlayerController::seedIndex, PlayerController::bagIndex,
                                             PlayerController::itemIndex, PlayerController::haveCollisionInFront,
-                                            PlayerController::walkAway, PlayerController::onChangeScene);
+                                            PlayerController::walkAway, PlayerController::onChangeScene,
+                                            PlayerController::warpRefusal);
 
 using engine::GameObject;
 using engine::Physics;
@@ -105,10 +112,143 @@ engine::Routine PlayerController::StartScene() {
         { if (auto* h = hud()) h->ChangeIconAction(ObjectLibrary::IsSeeds(inHand) ? "Seed" : inHand, "Help"); }
     } else {
         PlayerAnimation::PlayIdle(true, false);
+        ShowItemOnHead();
         { if (auto* h = hud()) h->ChangeIconAction(ObjectLibrary::IsFood(inHand) ? "Eat" : "Hand",
                                       BagHasRoom() ? "GetItem" : "FullBasket"); }
     }
     { if (auto* h = hud()) h->SetDefualtIconAction(); }
+    // The barn's help panel, until the player ticks it off, and not once the day is over.
+    const ProfileSlot* s = DataManager::Slot();
+    if (engine::SceneManager::GetActiveScene().name == ScreenController::animalScene && s &&
+        s->TutorialAnimal != "true" && !TimeManager::IsEndDay())
+        if (auto* h = hud()) h->ShowTutorialAnimal();
+}
+
+// ---- warps ----
+
+void PlayerController::OnTriggerEnter(engine::Collider* other) {
+    if (!other || onChangeScene) return;
+    auto* warp = other->gameObject->GetComponent<WarpPoint>();
+    if (!warp) return;
+    if (other->gameObject->tag == WarpPoint::kPlainTag) StartCoroutine(Warp(warp), "Warp");
+    else if (other->gameObject->tag == WarpPoint::kMiniGameTag) StartCoroutine(WarpFromNPC(warp), "WarpFromNPC");
+}
+
+namespace {
+bool refusedHere() { return AC::isOnSocial || GameInterfaceManager::isOnQuit; }
+
+void refuse(const std::string& key) {
+    PlayerController::warpRefusal = key;
+    if (auto* h = hud()) h->HideInterface();
+    PlayerController::Hooks::WarningDialog_ShowDialog(key, "Warning");
+    AC::controllable = true;
+}
+
+void leaveScene() {
+    PlayerController::Hooks::NpcManager_UpdateStandPoint();
+    ActionController::Hooks::GameInterfaceManager_FadeOutScreen();
+    TimeManager::stopTime = true;
+}
+}  // namespace
+
+engine::Routine PlayerController::Warp(WarpPoint* warp) {
+    if (!warp || warp->gameObject->tag != WarpPoint::kPlainTag || refusedHere()) co_return;
+    const std::string target = warp->GetScene();
+    const glm::vec3 gate = warp->GetWarpPoint()->position();
+    const std::string here = engine::SceneManager::GetActiveScene().name;
+    warpRefusal.clear();
+    AC::controllable = false;
+    if (auto* a = agent()) a->stoppingDistance = 100000.0f;
+    co_await engine::NextFrame();
+    if (auto* a = agent()) a->stoppingDistance = 0.0f;
+    if (target == ParkSceneDataManager::prepareToDownloadParkScene && !engine::Device::IsReachable()) {
+        StartCoroutine(StopWalking());
+        refuse("Waring_MiniGame_Internet");
+        co_return;
+    }
+    gatePoint = gate;
+    faceAtOwnHeight(gate);
+    walkAway = true;
+    // Into and out of the house he stands still.
+    if (target == "HomeScene" || here == "HomeScene") {
+        walkAway = false;
+        StartCoroutine(StopWalking());
+    }
+    if (here == "HomeScene" && target == "FarmScene") Hooks::HomeArrowScript_ResetHomeArrow();
+    onChangeScene = true;
+    if (ProfileSlot* s = DataManager::Slot()) {
+        s->LastScene = target;
+        s->CameForm = here;
+    }
+    DataManager::SaveProfile();
+    co_await engine::WaitForSeconds(1.0f);
+    leaveScene();
+    co_await engine::WaitForSeconds(0.7f);
+    if (target == ParkSceneDataManager::prepareToDownloadParkScene) ParkSceneDataManager::SetToConnectPark();
+    else ScreenController::LoadScene(target);
+}
+
+engine::Routine PlayerController::WarpFromNPC(WarpPoint* warp) {
+    if (!warp || refusedHere()) co_return;
+    const std::string target = warp->GetScene();
+    const int levelRequire = warp->levelRequire;
+    const std::string here = engine::SceneManager::GetActiveScene().name;
+    warpRefusal.clear();
+    StartCoroutine(StopWalking());
+    AC::controllable = false;
+    if (auto* a = agent()) a->stoppingDistance = 100000.0f;
+    co_await engine::NextFrame();
+    if (auto* a = agent()) a->stoppingDistance = 0.0f;
+    ProfileSlot* s = DataManager::Slot();
+    std::string key;
+    if (s && s->Level < levelRequire) key = "Waring_MiniGame_Level";
+    else if (!engine::Device::IsReachable()) key = "Waring_MiniGame_Internet";
+    else if (!Social::Info.loggedIn && target != "ActiveMineScene") key = "Waring_MiniGame_Login";
+    if (!key.empty()) {
+        refuse(key);
+        co_return;
+    }
+    onChangeScene = true;
+    if (s) {
+        // Play continues here after the mini-game; its return spawns at the mini-game's point.
+        s->LastScene = here;
+        s->CameForm = target;
+    }
+    DataManager::SaveProfile();
+    leaveScene();
+    co_await engine::WaitForSeconds(0.7f);
+    engine::SceneManager::LoadScene(target);
+}
+
+// The hub's verbs reach the warp and the saved pose through its hooks.
+namespace {
+const engine::FillHook fillWarpFromNpc(ActionController::Hooks::PlayerController_WarpFromNPC, [](GameObject* o) {
+    auto* p = PlayerController::instance();
+    auto* warp = o ? o->GetComponent<WarpPoint>() : nullptr;
+    if (p && warp) p->StartCoroutine(p->WarpFromNPC(warp), "WarpFromNPC");
+});
+const engine::FillHook fillSetLastPosition(ActionController::Hooks::PlayerController_SetLastPosition,
+                                           [] { PlayerController::SetLastPosition(); });
+}  // namespace
+
+void PlayerController::SetLastPosition() {
+    auto* p = instance();
+    ProfileSlot* s = DataManager::Slot();
+    if (!p || !s) return;
+    const glm::vec3 at = p->transform().position(), angles = p->transform().eulerAngles();
+    s->PositionX = at.x;
+    s->PositionY = at.y;
+    s->PositionZ = at.z;
+    s->RotationX = angles.x;
+    s->RotationY = angles.y;
+    s->RotationZ = angles.z;
+}
+
+void PlayerController::ResetLastPosition() {
+    ProfileSlot* s = DataManager::Slot();
+    if (!s) return;
+    s->PositionX = s->PositionY = s->PositionZ = 0.0f;
+    s->RotationX = s->RotationY = s->RotationZ = 0.0f;
 }
 
 // ---- each frame ----

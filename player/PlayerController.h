@@ -23,8 +23,26 @@ class AudioSource;
 
 namespace Brindle {
 
+class GameInterfaceManager;
+class WarpPoint;
+
 class PlayerController : public engine::Behaviour {
 public:
+    // ---- calls into features that have not landed (engine/core/Hook.h) ----
+    struct Hooks {
+        // The scene's one-button message: a text key and the state its OK acts on
+        // (the two-argument form; the hub's ActionController::Hooks has the key-only one).
+        static inline engine::Hook<void(const std::string& key, const std::string& state)> WarningDialog_ShowDialog{
+            "WarningDialog.ShowDialog"};
+        // The villagers go to the stand points of the hour before the scene changes.
+        static inline engine::Hook<void()> NpcManager_UpdateStandPoint{"NpcManager.UpdateStandPoint"};
+        // Leaving the house for the farm puts the arrow to the house away.
+        static inline engine::Hook<void()> HomeArrowScript_ResetHomeArrow{"HomeArrowScript.ResetHomeArrow"};
+        // The rest screen's fade, once the farmer lies in bed.
+        static inline engine::Hook<void()> GameInterfaceManager_GetRestFadeScreen{
+            "GameInterfaceManager.GetRestFadeScreen"};
+    };
+
     // ---- class-wide ----
     static inline std::string inHand = "Hand";  // "Hand" for nothing, else a tool, seed or item id
     static inline int tileActive = -1;          // index of the sensed plot, -1 none
@@ -36,6 +54,8 @@ public:
     static inline bool haveCollisionInFront = false;  // halted before an obstacle; no walking towards the target
     static inline bool walkAway = false;              // walking out through a warp gate
     static inline bool onChangeScene = false;         // a scene change has begun
+    // The text key of the latest warp refused ("" when none since the last one that went).
+    static inline std::string warpRefusal;
 
     static PlayerController* instance();
     static PlayerController* Instance() { return instance(); }
@@ -43,13 +63,6 @@ public:
     // Ray masks: the front probe misses layers 8, 9 and 10; the obstacle probes also 17.
     static constexpr int frontMask = -1793;
     static constexpr int obstacleMask = -132865;
-
-    // ---- calls into features that have not landed (engine/core/Hook.h) ----
-    struct Hooks {
-        // The rest screen's fade, once the farmer lies in bed.
-        static inline engine::Hook<void()> GameInterfaceManager_GetRestFadeScreen{
-            "GameInterfaceManager.GetRestFadeScreen"};
-    };
 
     // ---- set in the scene ----
     engine::ObjectRef character;      // the visible model; follows the farmer once the scene runs
@@ -74,6 +87,21 @@ public:
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+
+    // ---- warps and the saved pose ----
+    // Walks out through a gate tagged "WarpPoint": the bookkeeping is saved and
+    // the next scene loads through the loading scene; the park's gate opens the
+    // park's lobby instead, and only with a network.
+    engine::Routine Warp(WarpPoint* warp);
+    // The mini-game warp: the first unmet condition (level, network, sign-in
+    // but for the active mine) is shown and the farmer stays; otherwise play
+    // will continue here and the mini-game loads directly.
+    engine::Routine WarpFromNPC(WarpPoint* warp);
+    // The farmer's pose, kept for his next entry into this scene.
+    static void SetLastPosition();
+    // No pose kept: the next scene places him by the spawn table.
+    static void ResetLastPosition();
 
     // ---- sensing (run by the sensing step) ----
     void TileChecking(engine::GameObject* tile);

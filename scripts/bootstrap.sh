@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake pkg-config ccache
   nlohmann-json3-dev libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
-  libcpp-httplib-dev libssl-dev
+  libcpp-httplib-dev libssl-dev libzip-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-dejavu-core fonts-thai-tlwg fonts-noto-color-emoji
   librecast-dev libbullet-dev

@@ -164,7 +164,7 @@ void UnlockMapInterfaceManager::UnlockByMoney() {
     }
     MoneyManager::RemoveMoney(price);
     GameUnlockSystem::SetAvailable(id, "true");
-    Hooks::NoticeWarpPoint_CallInvoke(noticeObj);
+    openGate();
     finish(false);
 }
 
@@ -186,7 +186,7 @@ void UnlockMapInterfaceManager::UnlockByDiamond() {
         Hooks::NoticeWarpPoint_Unlocked(noticeObj);
     } else {
         GameUnlockSystem::SetAvailable(id, "true");
-        Hooks::NoticeWarpPoint_CallInvoke(noticeObj);
+        openGate();
     }
     spawnEffect();
     finish(true);
@@ -200,6 +200,12 @@ void UnlockMapInterfaceManager::Close() {
     } else {
         ShowPanel(false);
     }
+}
+
+// A classic feature's gate: switched on here, then announced.
+void UnlockMapInterfaceManager::openGate() {
+    if (engine::GameObject* gate = Hooks::NoticeWarpPoint_warpPoint(noticeObj)) gate->SetActive(true);
+    Hooks::NoticeWarpPoint_CallInvoke(noticeObj);
 }
 
 void UnlockMapInterfaceManager::spawnEffect() {

@@ -79,6 +79,7 @@ private:
     void finish(bool effectSpawned);
     // The effect at the notice; the fish pond's at its warp point, with its help panel.
     void spawnEffect();
+    void openGate();
     void openNotice();
     void setText(const engine::ObjectRef& ref, const std::string& text);
     void showWarningText(const std::string& text);

@@ -16,6 +16,15 @@ bool Application::isHeadless = true;
 bool Application::runInBackground = false;
 bool Application::quitRequested = false;
 int Application::targetFrameRate = 60;
+std::string Application::lastOpenedURL;
+std::function<void(const std::string&)> Application::urlOpener;
+
+void Application::OpenURL(const std::string& url) {
+    lastOpenedURL = url;
+    if (urlOpener && !isHeadless) urlOpener(url);
+}
+
+std::string Application::platformName() { return "Linux"; }
 
 std::string Application::LocateResources(const std::string& executablePath) {
     if (const char* env = std::getenv("FARM_RESOURCES"); env && *env) return env;

@@ -1,5 +1,6 @@
 #pragma once
 // Where the running build keeps things and what kind of build it is.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -19,6 +20,15 @@ public:
     static int targetFrameRate;
 
     static void Quit() { quitRequested = true; }
+
+    // Opens an address in the device's browser. Every address opened is kept
+    // in lastOpenedURL (headless runs only record it); a windowed back end
+    // installs urlOpener to hand it to the system.
+    static void OpenURL(const std::string& url);
+    static std::string lastOpenedURL;
+    static std::function<void(const std::string&)> urlOpener;
+    // The name under which bundles are built for this platform.
+    static std::string platformName();
 
     // Finds resources/: $FARM_RESOURCES, else next to or above the executable
     // or the working folder, else the checkout the build was configured from.

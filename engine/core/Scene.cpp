@@ -322,6 +322,17 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, Json document) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = name;
+    op->document = std::move(document);
+    op->read = true;
+    op->progress = 0.9f;
+    state().async = op;
+    installHook();
+    return op;
+}
+
 bool SceneManager::LoadSceneNow(const std::string& name) {
     int errors = 0;
     Json doc;

@@ -60,6 +60,9 @@ public:
     static void LoadScene(const std::string& name);
     // Reads the scene over the next frames; activates when allowSceneActivation is set.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // The same for a scene document read elsewhere (from a bundle): it
+    // activates at the end of the frame once allowSceneActivation is set.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, Json document);
     // Loads at once. False when the scene is missing or had errors (what loaded stays).
     static bool LoadSceneNow(const std::string& name);
     static Scene GetActiveScene();

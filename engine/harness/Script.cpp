@@ -36,6 +36,8 @@ void Boot(const Options& o) {
     g_frameTime = o.frameTime > 0.0f ? o.frameTime : 1.0f / 60.0f;
     Application::isHeadless = true;
     if (!o.resources.empty()) Application::resourcesPath = o.resources;
+    // Bundles shipped with the application lie beside the other resources.
+    if (!Application::resourcesPath.empty()) Application::streamingAssetsPath = Application::resourcesPath + "/StreamingAssets";
     if (!o.dataDir.empty()) Application::persistentDataPath = o.dataDir;
     if (Application::persistentDataPath.empty()) Application::persistentDataPath = Application::DefaultDataPath();
     PlayerPrefs::Close();  // the next use opens the store in this run's data folder

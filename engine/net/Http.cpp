@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -199,6 +200,21 @@ void Http::Send(HttpRequest request, std::function<void(const HttpResponse&)> do
     worker().push(Job{std::move(request), [done = std::move(done)](HttpResponse r) {
                           World::Get().Post([done, r = std::move(r)] { done(r); });
                       }});
+}
+
+std::string Http::EscapeURL(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 int Http::Pending() { return worker().pending(); }

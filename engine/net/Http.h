@@ -46,6 +46,8 @@ public:
     static void Send(HttpRequest request, std::function<void(const HttpResponse&)> done);
     // Runs a request on the calling thread (the worker's own step; also tools and tests).
     static HttpResponse Perform(const HttpRequest& request);
+    // Percent-escapes every byte of a text that is not a letter, a digit or "-._~", for a query value.
+    static std::string EscapeURL(const std::string& text);
     // Requests queued or running.
     static int Pending();
     // Waits for the queue to empty and stops the worker (it starts again on the next request).

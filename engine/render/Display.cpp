@@ -181,6 +181,7 @@ bool Window::Open(const std::string& title, int width, int height) {
     SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
     Screen::SetSize(ow, oh);
     Application::isHeadless = false;
+    Application::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
     SDL_StartTextInput();
     w.drawSystem = World::Get().AddSystem(Phase::Render, [] {
         auto& s = win();

@@ -103,4 +103,9 @@ void FacebookSocial::GetProfilePicture(const std::string&, PictureSlot) {
     Log::Info(std::string("FacebookSocial.GetProfilePicture: ") + kNotAvailable);
 }
 
+engine::Task<ShareResult> ISocial::FeedShare(const FeedPost&) {
+    Log::Info(std::string("FeedShare: ") + kNotAvailable);
+    return ReadyTask(ShareResult{kNotAvailable, ""});
+}
+
 }  // namespace Brindle

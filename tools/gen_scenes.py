@@ -1,0 +1,1103 @@
+#!/usr/bin/env python3
+"""Writes the world's scenes and the field's model templates as data.
+
+    python3 tools/gen_scenes.py        (from the repository root)
+
+Outputs (commit them; the game loads these files, not this script):
+  resources/Scenes/FarmScene.json          the field: 70 plots in index order
+                                           (x * 10 + y) in four block groups,
+                                           notice boards, decorations, the dog,
+                                           the watering area, camera and ground;
+                                           the house, mail box, chest, fish pond
+                                           and the gates
+  resources/Scenes/<Scene>.json            every other gameplay scene (house,
+                                           villages, forests, barn), the title
+                                           menu, the loading scene and the
+                                           placeholder scenes (tutorials,
+                                           mini-games, the park's lobby)
+  resources/Template/DialogCanvas.json     the warning dialog's layout
+  resources/Cheer.json                     the title's cheer popup
+  resources/Animators/UIPanel.json         the slide panels' state machine
+  resources/Animators/TitleGreeting.json   the title decoration's
+  resources/Text/Scenes.xml                the signs' and gates' texts
+  resources/Object/Plant/<model>.json      every growth stage of PlantConfig,
+                                           "Seed" and "PlantDead"
+  resources/Object/Environment/<id>.json   the weeds "Grass", "Log", "Stone"
+  resources/Object/Tools/<id>.json         "Scarecrow", "DogsHouse"
+  resources/Object/Decoration/<id>.json    the six decorations
+  resources/Object/Effect/DestroyFX.json   the destroy effect
+  resources/Sprites/Tile_*.png             the plot ground textures
+(The map unlock panel, resources/Template/UnlockMapInterface.json, is
+written by hand; the scene only places it.)
+
+Models are pictures standing on the ground (sprite names the picture table
+in resources/Sprites/Pictures.json draws); plot grounds are small textures.
+"""
+import json
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+SPACING = 1.25  # world units between plot centres
+
+
+def plot_position(x, y):
+    """Row x runs north to south, column y west to east."""
+    return [round((y - 4.5) * SPACING, 3), 0.02, round((3 - x) * SPACING, 3)]
+
+
+def write_json(rel, data, compact=False):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        if compact:
+            json.dump(data, f, separators=(",", ": "))
+        else:
+            json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def write_png(rel, pixel, size=64):
+    """An RGBA image whose pixel (i, j) -> (r, g, b) comes from the function."""
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    rows = b""
+    for j in range(size):
+        row = b"\x00"
+        for i in range(size):
+            row += bytes(max(0, min(255, int(c))) for c in pixel(i, j)) + b"\xff"
+        rows += row
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def noise(i, j, seed):
+    """A repeatable grain in -1..1 for a pixel."""
+    h = (i * 73856093) ^ (j * 19349663) ^ (seed * 83492791)
+    h = (h ^ (h >> 13)) * 1274126177 & 0xFFFFFFFF
+    return ((h >> 8) % 2001) / 1000.0 - 1.0
+
+
+def smooth_noise(i, j, cell, seed):
+    """Value noise: the grain of cells of that many pixels, blended between corners (tiles seamlessly at 64)."""
+    x, y = i / cell, j / cell
+    x0, y0 = int(x), int(y)
+    fx, fy = x - x0, y - y0
+    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+    n = 64 // cell
+    corner = lambda a, b: noise(a % n, b % n, seed)
+    top = corner(x0, y0) * (1 - fx) + corner(x0 + 1, y0) * fx
+    bottom = corner(x0, y0 + 1) * (1 - fx) + corner(x0 + 1, y0 + 1) * fx
+    return top * (1 - fy) + bottom * fy
+
+
+def soil(base, grain):
+    """Dry ground: soft clods (perspective views sample textures without smoothing, so no pixel grain)."""
+    return lambda i, j: [c * (1 + grain * (0.65 * smooth_noise(i, j, 16, 1) + 0.35 * smooth_noise(i, j, 4, 5)))
+                         for c in base]
+
+
+def furrows(ridge, trough, glint=None):
+    """Tilled ground: ridges across the plot with shaded troughs; wet ground glints."""
+    def pixel(i, j):
+        phase = (j % 16) / 16.0
+        k = math.cos(phase * 2 * math.pi) * 0.5 + 0.5  # 1 on a ridge, 0 in a trough
+        c = [t + (r - t) * k for r, t in zip(ridge, trough)]
+        c = [v * (1 + 0.12 * noise(i, j, 2)) for v in c]
+        if glint and k < 0.25 and noise(i // 3, j // 2, 3) > 0.55:
+            c = glint
+        return c
+    return pixel
+
+
+def picture(name, width, sprite=None, height=None, collider=None, mirror=False):
+    """A model: its picture standing on the plot, facing the camera, destroyable."""
+    comps = [{"type": "SpriteRenderer", "sortingOrder": 2, "sprite": sprite or name, "billboard": True,
+              "size": [width, height or width]}]
+    if mirror:
+        comps[0]["mirrorFacing"] = True
+    if collider:
+        comps.append({"type": "BoxCollider", "size": collider, "center": [0, collider[1] / 2, 0]})
+    else:
+        comps.append({"type": "ObjectControl", "destroyFX": "Object/Effect/DestroyFX"})
+    return {"name": name, "components": comps}
+
+
+def crops():
+    with open(os.path.join(ROOT, "resources/Pantrel/PlantConfig.json")) as f:
+        config = json.load(f)
+    models = {}
+    for plant in config["plants"]:
+        for k, level in enumerate(plant["level"]):
+            # Sprite names are the model names: the picture table draws each stage.
+            models[level["plant"]] = picture(level["plant"], [0.6, 0.85, 1.1][k])
+    models["Seed"] = picture("Seed", 0.45, sprite="SownSeed")
+    models["PlantDead"] = picture("PlantDead", 0.85)
+    for name, entry in models.items():
+        write_json(f"resources/Object/Plant/{name}.json", entry)
+
+
+def weeds_tools_decorations():
+    write_json("resources/Object/Environment/Grass.json", picture("Grass", 0.95))
+    write_json("resources/Object/Environment/Log.json", picture("Log", 0.95))
+    write_json("resources/Object/Environment/Stone.json", picture("Stone", 0.9))
+    write_json("resources/Object/Tools/Scarecrow.json", picture("Scarecrow", 1.3))
+    write_json("resources/Object/Tools/DogsHouse.json", picture("DogsHouse", 1.3))
+    decorations = {  # picture width, collider box
+        "JardiniereViolet": (1.3, [1.2, 0.5, 0.6]),
+        "JardiniereWhite": (1.3, [1.2, 0.5, 0.6]),
+        "Hay": (1.4, [1.2, 1.0, 1.2]),
+        "Cart": (1.7, [1.6, 0.8, 1.0]),
+        "WindMill": (3.0, [1.5, 3.0, 1.5]),
+        "WeatherVane": (1.8, [0.4, 2.0, 0.4]),
+    }
+    for name, (width, size) in decorations.items():
+        write_json(f"resources/Object/Decoration/{name}.json", picture(name, width, collider=size))
+    write_json("resources/Object/Effect/DestroyFX.json",
+               {"name": "DestroyFX", "components": [
+                   {"type": "SpriteRenderer", "sortingOrder": 3, "size": [1, 1], "color": [1, 1, 0.8, 0.6]}]})
+
+
+BLOCKS = [  # (name, rows, first column)
+    ("Block1", range(0, 3), 0),
+    ("Block2", range(0, 3), 5),
+    ("Block3", range(3, 7), 0),
+    ("Block4", range(3, 7), 5),
+]
+
+
+def block_of(x, y):
+    return (0 if x < 3 else 2) + (0 if y < 5 else 1)
+
+
+def plot(x, y):
+    return {
+        # Layer 15: a layer the farmer's tile-select ray sees.
+        "name": f"Plot{x}{y}", "tag": "LandTile", "layer": 15, "position": plot_position(x, y),
+        "components": [
+            {"type": "SpriteRenderer", "sortingOrder": 1, "size": [1.1, 1.1], "enabled": False},
+            # The tile kind is left at its default, Farm: an entry's "type" key names the component.
+            {"type": "TileControl", "x": x, "y": y,
+             "normalTile": "Tile_Normal", "dugTile": "Tile_Dug", "wetTile": "Tile_Wet"},
+            {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 0.2, 1.1]},
+        ],
+    }
+
+
+# The clock's sound clips, as the house has them.
+CLOCK_SOUNDS = {"summerBGM": {"name": "Music/Summer"}, "rainyBGM": {"name": "Music/Rainy"}, "winterBGM": {"name": "Music/Winter"}, "morningSound": {"name": "Effect/Morning"}, "rainySound": {"name": "Effect/Rain"}, "nightEffect": {"name": "Effect/Night"}, "forestNightEffect": {"name": "Effect/ForestNight"}, "forestDayEffect": {"name": "Effect/ForestDay"}}
+
+
+def farm_scene():
+    groups = []
+    for name, rows, col in BLOCKS:
+        children = [plot(x, y) for x in rows for y in range(col, col + 5)]
+        groups.append({"name": name, "children": children})
+    tiles = [f"/Field/{BLOCKS[block_of(x, y)][0]}/Plot{x}{y}" for x in range(7) for y in range(10)]
+
+    def notice(feature, block):
+        rows, col = BLOCKS[block][1], BLOCKS[block][2]
+        cx = sum(plot_position(0, c)[0] for c in range(col, col + 5)) / 5
+        cz = sum(plot_position(r, 0)[2] for r in rows) / len(rows)
+        return {"name": "NoticeUnlock" + feature, "position": [round(cx, 3), 0, round(cz, 3)],
+                "components": [
+                    {"type": "SpriteRenderer", "sortingOrder": 3, "sprite": "NoticeUnlock", "billboard": True,
+                     "size": [1.8, 1.8]},
+                    {"type": "BoxCollider", "size": [1.6, 1.2, 0.4], "center": [0, 0.6, 0]}]}
+
+    def decoration(name, pos):
+        return {"name": name, "template": f"Object/Decoration/{name}", "position": pos}
+
+    east = 6 * SPACING + 1.5
+    decorations = [
+        decoration("JardiniereViolet", [-east, 0, 3.0]), decoration("JardiniereWhite", [-east, 0, 1.5]),
+        decoration("Hay", [east, 0, 3.0]), decoration("Cart", [east, 0, 0.5]),
+        decoration("WindMill", [-east - 0.5, 0, -3.0]), decoration("WeatherVane", [east, 0, -3.0]),
+    ]
+    corners = [[-8.5, 0, 5.5], [8.5, 0, 5.5], [8.5, 0, -5.5], [-8.5, 0, -5.5]]
+    waypoints = [{"name": f"Waypoint{i}", "position": p} for i, p in enumerate(corners)]
+    objects = [
+        {"name": "ActionController", "template": "Object/Player/ActionController"},
+        {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
+        {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
+        {"name": "TimeManager", "components": [{"type": "TimeManager", **CLOCK_SOUNDS}]},
+        {"name": "Canvas", "template": "Template/HUD"},
+        {"name": "DialogCanvas", "template": "Template/DialogCanvas"},
+        {"name": "FarmArea", "position": [0, -0.5, 0],
+         "components": [
+             {"type": "BoxRenderer", "sortingOrder": 0, "size": [40, 1, 24],
+              "material": {"color": [0.42, 0.62, 0.3, 1]}},
+             {"type": "BoxCollider", "size": [40, 1, 24]}, {"type": "NavMeshModifier", "walkable": True},
+             *TERRAIN]},
+        {"name": "FieldSoil", "position": [0, 0.005, 0],
+         "components": [{"type": "SpriteRenderer", "sortingOrder": 0, "sprite": "Tile_Field",
+                         "size": [10 * SPACING + 0.4, 7 * SPACING + 0.4]}]},
+        {"name": "Field", "children": groups},
+        {"name": "Notices", "children": [notice("FarmTile2", 1), notice("FarmTile3", 2), notice("FarmTile4", 3)]},
+        {"name": "Decorations", "children": decorations},
+        {"name": "DogPath", "children": waypoints},
+        {"name": "Dog", "active": False, "position": [-23, 0, -23],
+         "components": [
+             {"type": "SpriteRenderer", "sortingOrder": 3, "sprite": "Dog", "billboard": True,
+              "mirrorFacing": True, "size": [0.9, 0.9]},
+             {"type": "DogWalking", "speed": 3, "waypoint": [f"/DogPath/Waypoint{i}" for i in range(4)]}]},
+        {"name": "WateringArea", "tag": "WateringArea", "active": False, "position": [0, 0, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 0.6, 1.0]},
+                        {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]},
+        {"name": "UnlockMapInterface", "template": "Template/UnlockMapInterface"},
+        {"name": "InteracTile", "layer": 9,
+         "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.2, 1.2],
+                         "color": [1, 1, 0.4, 0.6], "sortingOrder": 2}]},
+        # Inside X the camera follows the farmer sideways, inside Z forwards and back.
+        {"name": "CameraAreaX", "tag": "CameraAreaX", "layer": 10, "position": [0, 1, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [30, 4, 24]}]},
+        {"name": "CameraAreaZ", "tag": "CameraAreaZ", "layer": 10, "position": [0, 1, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [40, 4, 14]}]},
+        # Where the farmer appears, by the scene he came from.
+        {"name": "WarpPoint(Village)", "position": [-17, 0, 0], "rotation": [0, 90, 0]},
+        {"name": "WarpPoint(Forest)", "position": [17, 0, 0], "rotation": [0, -90, 0]},
+        {"name": "WarpPoint(Animal)", "position": [0, 0, 10], "rotation": [0, 180, 0]},
+        {"name": "WarpPoint(Park)", "position": [-17, 0, -9], "rotation": [0, 90, 0]},
+        {"name": "Point_MiniGameOre", "position": [15, 0, -9], "rotation": [0, -90, 0]},
+        {"name": "Point_MiniGameMushRoom", "position": [15, 0, 9], "rotation": [0, -90, 0]},
+        {"name": "Farmer", "template": "Object/Player/Farmer", "position": [0, 0, -8]},
+        {"name": "CameraRig", "template": "Object/Player/CameraRig"},
+        {"name": "FarmManager",
+         "components": [{"type": "FarmManager",
+                         "tileGroup": ["/Field/Block1", "/Field/Block2", "/Field/Block3", "/Field/Block4"],
+                         "noticeFarm": ["/Notices/NoticeUnlockFarmTile2", "/Notices/NoticeUnlockFarmTile3",
+                                        "/Notices/NoticeUnlockFarmTile4"],
+                         "flowerViolet": "/Decorations/JardiniereViolet",
+                         "flowerWhite": "/Decorations/JardiniereWhite",
+                         "hay": "/Decorations/Hay", "cart": "/Decorations/Cart",
+                         "windMill": "/Decorations/WindMill", "weatherVane": "/Decorations/WeatherVane",
+                         "tiles": tiles, "dog": "/Dog"}]},
+    ]
+    objects += farm_world()
+    write_json("resources/Scenes/FarmScene.json", {"objects": objects})
+
+
+
+# ---------------------------------------------------------------------------
+# The world: every gameplay scene beside the field, and the screens around them.
+#
+# Conventions the game reads (names, tags and layers are the scenes' vocabulary):
+#   - a gate is a trigger tagged "WarpPoint" (a plain scene change) or
+#     "WarpPointMiniGame", on layer 10 (no ray sees it), with a WarpPoint
+#     component naming its target and a child "Point" the farmer walks to;
+#   - a spawn object is named by the scene the farmer comes from (the spawn
+#     table of PlayerStartScenePosition) and stands outside every gate;
+#   - a building is on layer 12 with "<name>StandPoint" (where the farmer
+#     stands to use it) and "<name>Active" (its highlight, tagged
+#     "BuildingActive", off);
+#   - a villager is "NPC_<id>", tag "NPC", layer 16, with "NPC_<id>Active"
+#     (tag "NpcActive", off), in each scene NpcConfig's stand points name;
+#   - a sign is tagged "Sign"; its text is the key scene + "_" + its name;
+#   - fishing water is "FishingArea" (tag "FishingArea") in each scene of
+#     FishingConfig;
+#   - outdoor grounds carry the terrain settings (Terrain, TerrainQuality).
+# Other issues add their scene content as one-line template references; put
+# it in the scene's list here so that a rerun keeps it. "Reserved" holds empty
+# anchors where later content goes (plots, rocks, forest and dig spots, logs,
+# the wood shed, rooms, kitchen and gym).
+# ---------------------------------------------------------------------------
+
+TERRAIN = [{"type": "Terrain"}, {"type": "TerrainQuality"}]
+GATE_LAYER = 10
+
+# The texts this generator's scenes show: key -> (English, Thai). Written to
+# resources/Text/Scenes.xml.
+TEXTS = {}
+
+
+def text(key, en, th):
+    TEXTS[key] = (en, th)
+    return key
+
+
+def load_config(name):
+    with open(os.path.join(ROOT, f"resources/Pantrel/{name}.json")) as f:
+        return json.load(f)
+
+
+def billboard(sprite, width, height=None, order=3, **extra):
+    c = {"type": "SpriteRenderer", "sortingOrder": order, "sprite": sprite, "billboard": True,
+         "size": [width, height or width]}
+    c.update(extra)
+    return c
+
+
+def flat(sprite, w, d, order=0, color=None):
+    c = {"type": "SpriteRenderer", "sortingOrder": order, "sprite": sprite, "size": [w, d]}
+    if color:
+        c["color"] = color
+    return c
+
+
+def box_collider(size, trigger=False):
+    c = {"type": "BoxCollider", "size": size, "center": [0, size[1] / 2, 0]}
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def obstacle():
+    return {"type": "NavMeshModifier", "walkable": False}
+
+
+def yaw_towards(frm, to):
+    """The turn about the vertical axis that faces from one place to another (0 is +z)."""
+    return round(math.degrees(math.atan2(to[0] - frm[0], to[2] - frm[2])), 1)
+
+
+def surroundings(w, d, color):
+    """The land around the walkable ground, so that no view ends in the void (looks only)."""
+    dark = [round(c * 0.82, 3) for c in color[:3]] + [1]
+    return {"name": "Surroundings", "position": [0, -0.52, 0],
+            "components": [{"type": "BoxRenderer", "sortingOrder": -1, "size": [w + 60, 1, d + 40],
+                            "material": {"color": dark}}]}
+
+
+def border_trees(w, d, step=3.0, sprite_a="Tree", sprite_b="TreePine", gaps=()):
+    """A row of trees just outside the walkable ground's edges, but where a gate opens (looks only)."""
+    out = []
+    hx, hz = w / 2 + 1.2, d / 2 + 1.0
+    spots = []
+    x = -hx
+    while x <= hx:
+        spots += [(x, hz), (x, -hz - 1.5)]
+        x += step
+    z = -hz
+    while z <= hz:
+        spots += [(-hx, z), (hx, z)]
+        z += step
+    for i, (x, z) in enumerate(spots):
+        if any(abs(x - gx) < 3.5 and abs(z - gz) < 3.5 for gx, gz in gaps):
+            continue
+        out.append({"name": f"Edge{i}", "position": [round(x, 2), 0, round(z, 2)],
+                    "components": [billboard(sprite_a if i % 3 else sprite_b, 2.6, order=2)]})
+    return [{"name": "Edges", "children": out}]
+
+
+def ground(name, w, d, color, outdoor=True, sprite=None):
+    comps = [{"type": "BoxRenderer", "sortingOrder": 0, "size": [w, 1, d], "material": {"color": color}},
+             {"type": "BoxCollider", "size": [w, 1, d]}, {"type": "NavMeshModifier", "walkable": True}]
+    if outdoor:
+        comps += TERRAIN
+    return {"name": name, "position": [0, -0.5, 0], "components": comps}
+
+
+def patch(name, sprite, pos, w, d, order=0):
+    """A flat picture on the ground (a path, a yard): looks only."""
+    return {"name": name, "position": [pos[0], 0.004 + 0.001 * order, pos[2]], "components": [flat(sprite, w, d, order)]}
+
+
+def building(name, pos, sprite=None, width=3.0, size=(3.0, 2.5, 2.0), stand=2.2, layer=12, tag=None, label=None,
+             north=False):
+    """A building the farmer walks up to: its picture, its solid body, its stand point in front (south, or north
+    for a building south of the street) and its highlight."""
+    x, _, z = pos
+    entry = {"name": name, "layer": layer, "position": [x, 0, z],
+             "components": [billboard(sprite or name, width), box_collider(list(size)), obstacle()]}
+    if tag:
+        entry["tag"] = tag
+    stand_at = [x, 0, round(z + size[2] / 2 + stand, 3)] if north else [x, 0, round(z - size[2] / 2 - stand, 3)]
+    return [
+        entry,
+        {"name": name + "StandPoint", "position": stand_at, "rotation": [0, 180 if north else 0, 0]},
+        {"name": name + "Active", "tag": "BuildingActive", "active": False, "position": [x, 0.02, z],
+         "components": [flat("TouchMarker", size[0] + 1.2, size[2] + 1.2, 1, color=[1, 0.9, 0.3, 0.9])]},
+    ]
+
+
+def sign(scene_name, name, pos, en, th):
+    text(f"{scene_name}_{name}", en, th)
+    return {"name": name, "tag": "Sign", "position": pos,
+            "components": [billboard("Sign", 1.1), box_collider([0.8, 1.2, 0.3]), obstacle()]}
+
+
+def gate(target, pos, size, tag="WarpPoint", level=0, name=None, sprite=None, post=None):
+    """A gate into another scene: the trigger, its point and the signpost beside it (looks only)."""
+    name = name or f"Gate({target})"
+    entry = {"name": name, "tag": tag, "layer": GATE_LAYER, "position": pos,
+             "components": [{"type": "BoxCollider", "isTrigger": True, "size": size, "center": [0, 1, 0]},
+                            {"type": "WarpPoint", "scene": target, "levelRequire": level}],
+             "children": [{"name": "Point", "position": [0, 0, 0]}]}
+    objects = [entry]
+    if post is not False:
+        px, pz = post if post else (pos[0], pos[2])
+        objects.append({"name": name + "Sign", "position": [px, 0, pz],
+                        "components": [billboard(sprite or f"Gate_{target}", 1.5, order=4)]})
+    return objects
+
+
+def spawn(name, pos, facing):
+    return {"name": name, "position": pos, "rotation": [0, facing, 0]}
+
+
+def villagers(scene_name, places):
+    """The villagers whose stand points name this scene, at the given places in order."""
+    ids = []
+    for npc in load_config("NpcConfig")["npcs"]:
+        if any(p.get("scene") == scene_name for p in npc.get("npcStandPoints", [])):
+            ids.append(npc["id"])
+    out = []
+    for i, vid in enumerate(ids):
+        x, z = places[i % len(places)]
+        if i >= len(places):
+            x += 1.5 * (i // len(places))
+        out.append({"name": f"NPC_{vid}", "tag": "NPC", "layer": 16, "position": [x, 0, z],
+                    "components": [billboard(vid, 1.3, order=5),
+                                   {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
+                                   obstacle()],
+                    "children": [{"name": f"NPC_{vid}Active", "tag": "NpcActive", "active": False,
+                                  "position": [0, 0.02, 0],
+                                  "components": [flat("TouchMarker", 1.4, 1.4, 1, color=[1, 0.6, 0.8, 0.9])]}]})
+    return out
+
+
+def fishing_water(scene_name, pos, w, d):
+    """Water the farmer can fish in, where FishingConfig has the scene."""
+    scenes = [s["id"] for s in load_config("FishingConfig")["scenes"]]
+    if scene_name not in scenes:
+        return []
+    return [{"name": "FishingArea", "tag": "FishingArea", "position": [pos[0], 0, pos[2]],
+             "components": [flat("PondWater", w, d, 1), box_collider([w, 0.6, d]), obstacle()]}]
+
+
+def reserved(names):
+    """Empty anchors for what later issues add, at their places."""
+    return [{"name": "Reserved", "children": [{"name": n, "position": p} for n, p in names]}]
+
+
+def gameplay(name, ground_entry, extent, objects, farmer_at, outdoor=True, camera_areas=None, music=True):
+    """The parts every gameplay scene has, around its own objects."""
+    w, d = extent
+    areas = camera_areas or [[w - 10, 4, d], [w, 4, d - 10]]
+    head = [
+        {"name": "ActionController", "template": "Object/Player/ActionController"},
+        {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
+        {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
+        {"name": "TimeManager", "components": [{"type": "TimeManager", **CLOCK_SOUNDS}]},
+        {"name": "Canvas", "template": "Template/HUD"},
+        {"name": "DialogCanvas", "template": "Template/DialogCanvas"},
+        ground_entry,
+        {"name": "InteracTile", "layer": 9,
+         "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.2, 1.2],
+                         "color": [1, 1, 0.4, 0.6], "sortingOrder": 2}]},
+    ]
+    if outdoor:
+        head += [
+            {"name": "CameraAreaX", "tag": "CameraAreaX", "layer": 10, "position": [0, 1, 0],
+             "components": [{"type": "BoxCollider", "isTrigger": True, "size": areas[0]}]},
+            {"name": "CameraAreaZ", "tag": "CameraAreaZ", "layer": 10, "position": [0, 1, 0],
+             "components": [{"type": "BoxCollider", "isTrigger": True, "size": areas[1]}]},
+        ]
+    tail = [{"name": "Farmer", "template": "Object/Player/Farmer", "position": farmer_at}]
+    if outdoor:
+        color = ground_entry["components"][0]["material"]["color"]
+        head.insert(head.index(ground_entry), surroundings(w, d, color))
+        tail.append({"name": "CameraRig", "template": "Object/Player/CameraRig"})
+    write_json(f"resources/Scenes/{name}.json", {"objects": head + objects + tail})
+
+
+def farm_world():
+    """What the farm scene has beside its field: the house, the mail box, the chest, the fish pond and the gates."""
+    house = [
+        {"name": "FarmHouse", "position": [0, 0, -11.3],
+         "components": [billboard("House", 3.4), box_collider([3.6, 2.5, 1.2]), obstacle()]},
+        *gate("HomeScene", [0, 0, -10.2], [1.8, 2, 0.8], post=False),
+    ]
+    mail = building("MailBox", [3.2, 0, -10.0], width=1.3, size=(0.8, 1.2, 0.6), stand=1.0)
+    chest = [{"name": "Chest", "tag": "CHEST", "layer": 25, "position": [-3.2, 0, -10.0],
+              "components": [billboard("Chest", 1.2), box_collider([1.0, 0.8, 0.7]), obstacle()],
+              "children": [{"name": "ChestActive", "active": False, "position": [0, 0.02, 0],
+                            "components": [flat("TouchMarker", 1.6, 1.4, 1, color=[1, 0.9, 0.3, 0.9])]}]}]
+    # The pond and its board open with the notice; their group is the notice's warp point.
+    pond = [
+        {"name": "WarpPoint(FishPond)", "position": [13.5, 0, -7.5],
+         "children": [
+             {"name": "FishPond", "position": [0, 0, 0],
+              "components": [flat("PondWater", 4.5, 3.0, 1), billboard("FishPond", 1.4, order=3),
+                             box_collider([4.5, 0.6, 3.0]), obstacle()]},
+             {"name": "FishBoard", "position": [-3.2, 0, 0.8],
+              "components": [billboard("FishBoard", 1.2), box_collider([0.8, 1.2, 0.3]), obstacle()]}]},
+        *notice_board("FishPond", [10.5, 0, -6.0], warp="/WarpPoint(FishPond)"),
+    ]
+    barn = [
+        *gate("AnimalScene", [0, 0, 11.2], [4.0, 2, 0.8], name="Gate(AnimalScene)"),
+        *notice_board("AnimalScene", [2.8, 0, 9.6], warp="/Gate(AnimalScene)", level=3),
+    ]
+    sides = [
+        *gate("VillageScene", [-19.0, 0, 0], [1.0, 2, 4.0], post=(-18.6, 2.6)),
+        *gate("ForestScene", [19.0, 0, 0], [1.0, 2, 4.0], post=(18.6, 2.6)),
+        patch("PathVillage", "Path", [-15.5, 0, 0], 7.0, 2.4),
+        patch("PathForest", "Path", [15.5, 0, 0], 7.0, 2.4),
+        patch("PathBarn", "Path", [0, 0, 9.8], 2.4, 3.0),
+        patch("PathHouse", "Path", [0, 0, -9.0], 2.4, 1.6),
+    ]
+    npcs = villagers("FarmScene", [(-11.0, -6.0)])
+    land = [surroundings(40, 24, [0.42, 0.62, 0.3, 1]),
+            *border_trees(40, 24, gaps=[(-20, 0), (20, 0), (0, 12), (0, -12)])]
+    room = reserved([("Well", [-7.0, 0, -8.0]), ("WoodShed", [-13.0, 0, 8.0]), ("GrainPlots", [8.0, 0, 8.0]),
+                     ("Logs", [-14.0, 0, -8.0])])
+    return house + mail + chest + pond + barn + sides + npcs + room + land
+
+
+def notice_board(feature, pos, warp=None, level=0):
+    """The notice board of a locked area: a building to walk up to, which keeps the area's gate off."""
+    name = "NoticeUnlock" + feature
+    objects = building(name, pos, sprite="NoticeUnlock", width=1.8, size=(1.4, 1.2, 0.4), stand=0.9)
+    comp = {"type": "NoticeWarpPoint", "id": feature, "levelRequire": level, "effect": "Object/Effect/DestroyFX"}
+    if warp:
+        comp["warpPoint"] = warp
+    objects[0]["components"].append(comp)
+    return objects
+
+
+def row_of_shops(names, z, x0, step, north=False):
+    out = []
+    for i, n in enumerate(names):
+        out += building(n, [x0 + i * step, 0, z], stand=1.3, north=north)
+    return out
+
+
+def home_scene():
+    rooms = load_config("HomeConfig")["roomList"]
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 6,
+                         "backgroundColor": [0.35, 0.27, 0.2, 1]}, {"type": "AudioListener"}]},
+        {"name": "Bed", "position": [-5, 0.1, 2.5], "components": [flat("Home_Bed", 3, 4)]},
+        {"name": "Door", "position": [2, 0.05, -4.85], "components": [flat("Door", 1.6, 0.6, 1)]},
+        # The door to the farm: the farmer stops at it (no walk out of the house).
+        *gate("FarmScene", [2, 0, -4.7], [1.6, 2, 1.0], post=False),
+        spawn("WarpPoint(Farm)", [2, 0, -3.2], 0),
+    ]
+    # The rooms that renovation builds, each behind its own wall until then.
+    room_objects = []
+    for i, room in enumerate(rooms):
+        side = -1 if i % 2 == 0 else 1
+        x = side * 10.5
+        room_objects.append({"name": f"Room_{room['Id']}", "position": [x, 0, 0], "children": [
+            {"name": "Floor", "components": [flat("Home_Floor", 5, 10),
+                                             {"type": "BoxCollider", "size": [5, 0.1, 10]},
+                                             {"type": "NavMeshModifier", "walkable": True}]},
+            {"name": "Wall", "position": [-side * 2.6, 0, 0],
+             "components": [flat("Home_Wall", 0.4, 10, 1), box_collider([0.4, 2.5, 10]),
+                            {"type": "NavMeshObstacle", "carving": True, "size": [0.4, 2.5, 10]}]}]})
+    objects += room_objects
+    objects += reserved([("Kitchen", [10.5, 0, 0]), ("Gym", [-10.5, 0, 0]), ("RestArea", [-5, 0, -2])])
+    floor = {"name": "Floor", "components": [flat("Home_Floor", 16, 10), {"type": "BoxCollider", "size": [16, 0.1, 10]},
+                                              {"type": "NavMeshModifier", "walkable": True}]}
+    gameplay("HomeScene", floor, (16, 10), objects, [0, 0, -2], outdoor=False)
+
+
+def village_scene():
+    name = "VillageScene"
+    objects = [
+        patch("MainStreet", "Path", [0, 0, 0], 40, 3.0),
+        *row_of_shops(["ShopTools", "ShopSeeds", "FoodShop", "Market", "BankShop", "ShopGifts"], 4.5, -15.0, 6.0),
+        *row_of_shops(["ShopAnimal", "ShopMedicine", "ShopCooperative", "ShopFactory"], -5.0, -15.0, 6.0, north=True),
+        # The mushroom house: its door is the mini-game's gate.
+        {"name": "MushroomHouse", "position": [11.0, 0, -5.0],
+         "components": [billboard("MiniGameMushroom", 2.6), box_collider([2.6, 2.2, 1.6]), obstacle()]},
+        *gate("MiniGameMushroom", [11.0, 0, -3.6], [1.6, 2, 0.8], tag="WarpPointMiniGame", level=3,
+              name="Gate(MiniGameMushroom)", post=(12.9, -3.4)),
+        spawn("Point_MiniGameMushRoom", [11.0, 0, -1.0], 0),
+        *gate("FarmScene", [20.5, 0, 0], [1.0, 2, 4.0], post=(20.1, 2.6)),
+        spawn("WarpPoint(Farm)", [18.0, 0, 0], -90),
+        *gate("VillageScene2", [-20.5, 0, 0], [1.0, 2, 4.0], post=(-20.1, -2.6)),
+        *notice_board("VillageScene2", [-18.5, 0, 2.6], warp="/Gate(VillageScene2)"),
+        spawn("WarpPoint(Village2)", [-18.0, 0, 0], 90),
+        sign(name, "SignWelcome", [0.0, 0, 2.4], "Welcome to the village!", "ยินดีต้อนรับสู่หมู่บ้าน!"),
+        sign(name, "SignShops", [-12.0, 0, -2.4], "Shops open from morning to evening.",
+             "ร้านค้าเปิดตั้งแต่เช้าถึงเย็น"),
+        *fishing_water(name, [16.0, 0, -8.0], 6.0, 2.4),
+        *villagers(name, [(-6.0, 2.4), (6.0, 2.4), (-6.0, -2.6), (7.0, -2.6), (12.0, 2.4)]),
+        *reserved([("DigSpots", [-4.0, 0, -9.0])]),
+        *border_trees(44, 22, gaps=[(-22, 0), (22, 0)]),
+    ]
+    gameplay(name, ground(name + "Area", 44, 22, [0.5, 0.68, 0.36, 1]), (44, 22), objects, [18.0, 0, 0])
+
+
+def village2_scene():
+    name = "VillageScene2"
+    objects = [
+        patch("MainStreet", "Path", [0, 0, 0], 36, 3.0),
+        *row_of_shops(["ShopMiniGame", "ShopHouseOfLuck", "SpecialItemsShop"], 4.5, -8.0, 8.0),
+        {"name": "UnderDevelopmentSign", "position": [6.0, 0, -3.5],
+         "components": [billboard("UnderDevelopmentSign", 1.6), box_collider([1.2, 1.4, 0.4]), obstacle()]},
+        # The park's gate: the park's lobby, with a network.
+        {"name": "ParkEntrance", "position": [-8.0, 0, -6.0],
+         "components": [billboard("ParkEntrance", 3.0), box_collider([3.0, 2.4, 1.0]), obstacle()]},
+        *gate("PrepareToDownloadParkScene", [-8.0, 0, -4.9], [2.0, 2, 0.8], name="Gate(Park)", post=False),
+        spawn("WarpPoint(Park)", [-8.0, 0, -2.6], 0),
+        *gate("VillageScene", [18.5, 0, 0], [1.0, 2, 4.0], post=(18.1, 2.6)),
+        spawn("WarpPoint(Village)", [16.0, 0, 0], -90),
+        sign(name, "SignPark", [-4.5, 0, -3.5], "The park: meet other farmers!", "สวนสาธารณะ: พบปะชาวไร่คนอื่น ๆ!"),
+        *fishing_water(name, [12.0, 0, -7.0], 5.0, 2.4),
+        *villagers(name, [(-4.0, 2.4), (4.0, 2.4), (12.0, 2.4), (-14.0, -3.0)]),
+        *border_trees(40, 22, gaps=[(20, 0)]),
+    ]
+    gameplay(name, ground(name + "Area", 40, 22, [0.52, 0.7, 0.4, 1]), (40, 22), objects, [16.0, 0, 0])
+
+
+def trees(positions):
+    return [{"name": f"Tree{i}", "position": [x, 0, z],
+             "components": [billboard("Tree" if i % 3 else "TreePine", 2.4), box_collider([0.8, 2.0, 0.8]), obstacle()]}
+            for i, (x, z) in enumerate(positions)]
+
+
+def forest_scene():
+    name = "ForestScene"
+    objects = [
+        patch("Trail", "Path", [0, 0, 0], 40, 2.6),
+        *trees([(-14, 6), (-3, 7.5), (13, 8), (-12, -6), (-4, -7.5), (8, -7), (15, -5), (-17, -8), (16, 5)]),
+        # The ore mini-game's keeper: entered with the action button.
+        {"name": "NPCWarp(MiniGameOre)", "position": [-8.0, 0, 3.5],
+         "components": [billboard("MiniGameOre", 1.8), box_collider([1.2, 1.6, 0.8]), obstacle(),
+                        {"type": "WarpPoint", "scene": "MiniGameOre", "levelRequire": 5}]},
+        spawn("Point_MiniGameOre", [-8.0, 0, 1.6], 180),
+        # The active mine: its mouth is a mini-game gate; its shop beside it.
+        {"name": "ActiveMine", "position": [4.0, 0, 5.0],
+         "components": [billboard("ActiveMineScene", 3.0), box_collider([3.0, 2.4, 1.4]), obstacle()]},
+        *gate("ActiveMineScene", [4.0, 0, 3.8], [1.8, 2, 0.8], tag="WarpPointMiniGame", level=0,
+              name="Gate(ActiveMineScene)", post=False),
+        *building("ActiveMineShop", [9.5, 0, 4.5], width=2.4, size=(2.2, 2.0, 1.4), stand=1.6),
+        *gate("FarmScene", [-20.5, 0, 0], [1.0, 2, 4.0], post=(-20.1, 2.6)),
+        spawn("WarpPoint(Farm)", [-18.0, 0, 0], 90),
+        *gate("ForestScene2", [20.5, 0, 0], [1.0, 2, 4.0], post=(20.1, -2.6)),
+        *notice_board("ForestScene2", [18.5, 0, 2.6], warp="/Gate(ForestScene2)"),
+        spawn("WarpPoint(Forest2)", [18.0, 0, 0], -90),
+        sign(name, "SignMine", [1.0, 0, 2.6], "The mine: mind your step.", "เหมือง: ระวังทางเดิน"),
+        *fishing_water(name, [2.0, 0, -6.0], 6.0, 2.6),
+        *villagers(name, [(-2.0, 2.4), (12.0, -3.0)]),
+        *reserved([("ForestSpots", [-10.0, 0, -4.0]), ("DigSpots", [10.0, 0, -4.0]), ("Rocks", [-14.0, 0, 3.0]),
+                   ("Logs", [14.0, 0, -3.0])]),
+        *border_trees(44, 24, step=2.5, gaps=[(-22, 0), (22, 0)]),
+    ]
+    gameplay(name, ground(name + "Area", 44, 24, [0.34, 0.55, 0.3, 1]), (44, 24), objects, [-18.0, 0, 0])
+
+
+def forest2_scene():
+    name = "ForestScene2"
+    objects = [
+        patch("Trail", "Path", [0, 0, 0], 34, 2.6),
+        *trees([(-10, 6), (-3, 7), (4, 6.5), (11, 7), (-11, -6), (-2, -7), (4, -6.5), (13, -5), (9, 3)]),
+        *gate("ForestScene", [-18.5, 0, 0], [1.0, 2, 4.0], post=(-18.1, 2.6)),
+        spawn("WarpPoint(Forest)", [-16.0, 0, 0], 90),
+        sign(name, "SignDeepForest", [-13.0, 0, 2.2], "The deep forest.", "ป่าลึก"),
+        *fishing_water(name, [8.0, 0, -3.5], 5.0, 2.4),
+        *villagers(name, [(2.0, 2.4), (-5.0, -3.0)]),
+        *reserved([("ForestSpots", [-6.0, 0, -4.0]), ("DigSpots", [6.0, 0, 4.0])]),
+        *border_trees(40, 22, step=2.5, gaps=[(-20, 0)]),
+    ]
+    gameplay(name, ground(name + "Area", 40, 22, [0.3, 0.5, 0.28, 1]), (40, 22), objects, [-16.0, 0, 0])
+
+
+def animal_scene():
+    name = "AnimalScene"
+    config = load_config("AnimalConfig")
+    objects = []
+    for kind, count, z, sprite in (("Chicken", config["maxChickenStable"], 2.5, "ChickenStable"),
+                                   ("Cow", config["maxCowStable"], -3.5, "CowStable")):
+        for n in range(count):
+            x = -9.0 + n * 6.0
+            objects.append({"name": f"Stable{kind}_{n}", "position": [x, 0, z],
+                            "components": [flat("StableFloor", 4.6, 3.6, 1),
+                                           billboard(sprite, 1.6, order=3)],
+                            "children": [
+                                {"name": "FoodTray", "tag": "FoodTray", "position": [0, 0, -1.6],
+                                 "components": [billboard("FoodTray", 0.8, order=4), box_collider([1.2, 0.5, 0.4])]},
+                                {"name": "Animal", "position": [0.8, 0, 0.3]},
+                                {"name": "ProductPlace_0", "position": [-1.2, 0, 0.9]},
+                                {"name": "ProductPlace_1", "position": [-1.2, 0, -0.6]}]})
+    objects += [
+        {"name": "Fence", "position": [0, 0, 6.5],
+         "components": [flat("Fence", 28, 0.5, 1), box_collider([28, 1.2, 0.4]), obstacle()]},
+        *gate("FarmScene", [0, 0, -9.3], [4.0, 2, 1.0], post=(2.8, -9.0)),
+        spawn("WarpPoint(Farm)", [0, 0, -7.0], 0),
+        *border_trees(32, 20, gaps=[(0, -10)]),
+    ]
+    gameplay(name, ground(name + "Area", 32, 20, [0.62, 0.66, 0.38, 1]), (32, 20), objects, [0, 0, -7.0])
+
+
+# ---- the screens around play: title, loading, placeholders ----
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
+    c = {"type": "RectTransform", "anchorMin": [anchor[0], anchor[1]], "anchorMax": [anchor[0], anchor[1]],
+         "pivot": list(pivot or (0.5, 0.5)), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if stretch:
+        c.update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0], "pivot": [0.5, 0.5]})
+    return c
+
+
+def label(name, key, pos=(0, 0), size=(400, 60), font=28, anchor=(0.5, 0.5), color=None, align="MiddleCenter"):
+    t = {"type": "Text", "text": "", "fontSize": font, "alignment": align, "raycastTarget": False}
+    if color:
+        t["color"] = color
+    return {"name": name, "components": [rect(anchor, pos, size), t, {"type": "AutoLocalization", "descriptionName": key}]}
+
+
+def image(name, sprite, pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), color=None, raycast=False, stretch=False,
+          active=True):
+    i = {"type": "Image", "raycastTarget": raycast}
+    if sprite:
+        i["sprite"] = sprite
+    if color:
+        i["color"] = color
+    entry = {"name": name, "components": [rect(anchor, pos, size, stretch=stretch), i]}
+    if not active:
+        entry["active"] = False
+    return entry
+
+
+def button(name, target, method, key=None, sprite="BTTitle", pos=(0, 0), size=(300, 76), anchor=(0.5, 0.5), font=28):
+    entry = {"name": name, "components": [rect(anchor, pos, size), {"type": "Image", "sprite": sprite},
+                                          {"type": "Button", "onClick": [{"target": target, "method": method}]}]}
+    if key:
+        entry["children"] = [label("Label", key, size=(size[0] - 16, size[1] - 8), font=font)]
+    return entry
+
+
+def slide_panel(name, children, shown=(0, 0), hidden=(0, -900), size=(760, 460), sprite="PanelBG", extra=None):
+    comps = [rect((0.5, 0.5), hidden, size), {"type": "Image", "sprite": sprite, "raycastTarget": True},
+             {"type": "Animator", "controller": "Animators/UIPanel"},
+             {"type": "UISlidePositions", "shown": [shown[0], shown[1], 0], "hidden": [hidden[0], hidden[1], 0]}]
+    if extra:
+        comps += extra
+    return {"name": name, "components": comps, "children": children}
+
+
+def ui_camera():
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
+            "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 6,
+                            "backgroundColor": [0.62, 0.82, 0.95, 1]}, {"type": "AudioListener"}]}
+
+
+def canvas(children, name="Canvas", order=0):
+    return {"name": name, "components": [{"type": "Canvas", "sortingOrder": order, "referenceResolution": [1280, 720],
+                                           "matchWidthOrHeight": 0.5}],
+            "children": children}
+
+
+def menu_scene():
+    M = "/Canvas/MainMenu"
+    text("Title_Name", "Brindle Farm", "บรินเดิลฟาร์ม")
+    text("Title_NewGame", "New game", "เริ่มเกมใหม่")
+    text("Title_Continue", "Continue", "เล่นต่อ")
+    text("Title_HowTo", "How to play", "วิธีเล่น")
+    text("Title_Settings", "Settings", "ตั้งค่า")
+    text("Title_Exit", "Exit", "ออกจากเกม")
+    text("Title_SignIn", "Sign in", "เข้าสู่ระบบ")
+    text("Title_Campaign", "Golden egg", "ไข่ทองคำ")
+    text("Title_CampaignText", "Sign in and get a golden egg on day 16!", "เข้าสู่ระบบแล้วรับไข่ทองคำในวันที่ 16!")
+    text("Title_Credits", "Credits", "ผู้สร้าง")
+    text("Title_CreditsText", "Made by the Brindle Farm team.", "สร้างโดยทีมบรินเดิลฟาร์ม")
+    text("Title_Sound", "Sound", "เสียง")
+    text("Title_Language", "Language", "ภาษา")
+    text("Title_AskNewGame", "Start over? Your saved farm will be lost.", "เริ่มใหม่หรือไม่? ฟาร์มที่บันทึกไว้จะหายไป")
+    text("Title_AskExit", "Leave the game?", "ออกจากเกมหรือไม่?")
+    text("Title_ShareText", "Tell your friends about the farm!", "บอกเพื่อน ๆ เกี่ยวกับฟาร์มของคุณ!")
+    text("Title_Like", "Like", "ถูกใจ")
+    text("Title_Share", "Share", "แชร์")
+    text("Title_Follow", "Follow", "ติดตาม")
+    text("Title_Tweet", "Post", "โพสต์")
+    text("Title_Back", "Back", "ย้อนกลับ")
+    text("Title_Next", "Play", "เล่น")
+    text("Title_No", "No", "ไม่")
+    text("Title_CheatCheck", "This save could not be checked.", "ไม่สามารถตรวจสอบข้อมูลที่บันทึกไว้ได้")
+    main_buttons = [
+        button("NewGameButton", M, "ClickNewGame", "Title_NewGame", pos=(0, 120)),
+        button("ContinueButton", M, "ClickContinue", "Title_Continue", pos=(0, 30)),
+        button("HowToButton", M, "ClickHowTo", "Title_HowTo", pos=(0, -60)),
+        button("SettingButton", M, "OpenSettingPanel", "Title_Settings", pos=(0, -150)),
+        button("ExitButton", M, "OpenAskExitPanel", "Title_Exit", pos=(0, -240)),
+    ]
+    panels = [
+        # The main panels, slid in and out in this order.
+        {"name": "Logo", "components": [rect((0.5, 1), (-250, 400), (560, 200), pivot=(0.5, 1)),
+                                        {"type": "Animator", "controller": "Animators/UIPanel"},
+                                        {"type": "UISlidePositions", "shown": [-250, -40, 0], "hidden": [-250, 400, 0]},
+                                        {"type": "UIAnimationControl", "moveInTriggerId": "movecenterin",
+                                         "moveOutTriggerId": "movecenterout"}],
+         "children": [image("LogoPicture", "TitleLogo", pos=(0, 20), size=(180, 180)),
+                      label("LogoLabel", "Title_Name", pos=(0, -90), size=(560, 70), font=52,
+                            color=[0.36, 0.2, 0.08, 1])]},
+        {"name": "MainButtons", "components": [rect((1, 0.5), (700, -20), (340, 560), pivot=(1, 0.5)),
+                                               {"type": "Animator", "controller": "Animators/UIPanel"},
+                                               {"type": "UISlidePositions", "shown": [-60, -20, 0],
+                                                "hidden": [700, -20, 0]},
+                                               {"type": "UIAnimationControl", "moveInTriggerId": "moverightin",
+                                                "moveOutTriggerId": "moverightout"}],
+         "children": main_buttons},
+        {"name": "LoginFacebookBT", "components": [rect((0, 0), (140, 70), (220, 70)), {"type": "Image", "sprite": "BTSignIn"},
+                                                   {"type": "Button", "onClick": [{"target": M, "method": "LoginFacebook"}]}],
+         "children": [label("Label", "Title_SignIn", size=(200, 60), font=26)]},
+        {"name": "CampaignLabel", "components": [rect((0, 0), (300, 10000), (520, 60)),
+                                                 {"type": "Text", "text": "", "fontSize": 24, "alignment": "MiddleLeft",
+                                                  "raycastTarget": False, "color": [0.36, 0.2, 0.08, 1]}]},
+        button("CampaignButton", M, "OpenCampaignPanel", sprite="BTCampaign", pos=(290, 70), size=(70, 70),
+               anchor=(0, 0)),
+        slide_panel("PanelSetting", [
+            label("Title", "Title_Settings", pos=(0, 170), font=36),
+            label("SoundLabel", "Title_Sound", pos=(-140, 60), size=(240, 60)),
+            button("SoundButton", M, "ToggleSoundButton", sprite="loudSupeker", pos=(120, 60), size=(96, 96)),
+            label("LanguageLabel", "Title_Language", pos=(-140, -50), size=(240, 60)),
+            button("LanguageButton", M, "ToggleLanguageButton", sprite="English", pos=(120, -50), size=(96, 96)),
+            button("CreditButton", M, "OpenCreditPanel", "Title_Credits", pos=(-150, -170), size=(240, 70)),
+            button("ConfirmButton", M, "ConfirmSetting", "OK", pos=(150, -170), size=(240, 70))]),
+        slide_panel("PanelCredit", [
+            label("Title", "Title_Credits", pos=(0, 170), font=36),
+            label("Text", "Title_CreditsText", pos=(0, 20), size=(680, 200)),
+            button("CloseButton", M, "CloseCreditPanel", "Title_Back", pos=(0, -170), size=(240, 70))]),
+        slide_panel("PanelAskNewGame", [
+            label("Text", "Title_AskNewGame", pos=(0, 60), size=(680, 200), font=30),
+            button("YesButton", M, "ClickConfirmNewGameButton", "Yes", pos=(-150, -150), size=(240, 70)),
+            button("NoButton", M, "ClickCancelNewGameButton", "Title_No", pos=(150, -150), size=(240, 70))]),
+        {"name": "PanelBack", "components": [rect((0.5, 0.5), (0, -2000), (1280, 720)),
+                                             {"type": "Image", "color": [0.1, 0.08, 0.05, 0.45], "raycastTarget": True},
+                                             {"type": "Animator", "controller": "Animators/UIPanel"},
+                                             {"type": "UISlidePositions", "shown": [0, 0, 0], "hidden": [0, -2000, 0],
+                                              "duration": 0.2}]},
+        slide_panel("PanelShare", [
+            label("Text", "Title_ShareText", pos=(0, 160), size=(680, 80), font=32),
+            # The share pictures carry their own labels.
+            button("LikeButton", M, "LikeFacebookPage", sprite="BTLike", pos=(-255, 30), size=(150, 130)),
+            button("ShareButton", M, "ShareFacebook", sprite="BTShare", pos=(-85, 30), size=(150, 130)),
+            button("FollowButton", M, "FollowTwitter", sprite="BTFollow", pos=(85, 30), size=(150, 130)),
+            button("TweetButton", M, "TweetMessage", sprite="BTTweet", pos=(255, 30), size=(150, 130)),
+            button("BackButton", M, "ClickBackShareButton", "Title_Back", pos=(-150, -150), size=(240, 70)),
+            button("NextButton", M, "ClickNextShareButton", "Title_Next", sprite="BTPlay", pos=(150, -150), size=(240, 70))]),
+        slide_panel("PanelCampaign", [
+            label("Title", "Title_Campaign", pos=(0, 170), font=36),
+            image("Egg", "GoldenEgg", pos=(0, 50), size=(120, 120)),
+            label("Text", "Title_CampaignText", pos=(0, -60), size=(680, 100)),
+            button("CloseButton", M, "CloseCampaign", "OK", pos=(0, -170), size=(240, 70))]),
+        slide_panel("PanelAskExit", [
+            label("Text", "Title_AskExit", pos=(0, 60), size=(680, 160), font=32),
+            button("YesButton", M, "Exit", "Yes", pos=(-150, -150), size=(240, 70)),
+            button("NoButton", M, "CloseAskExitPanel", "Title_No", pos=(150, -150), size=(240, 70))]),
+        slide_panel("PanelCheatCheck", [
+            label("Text", "Title_CheatCheck", pos=(0, 40), size=(680, 160)),
+            button("OkButton", M, "AcceptCheatPanel", "OK", pos=(0, -150), size=(240, 70))]),
+        {"name": "FadeScreen", "components": [rect((0.5, 0.5), (0, 10000), (1280, 720)),
+                                              {"type": "Image", "color": [0, 0, 0, 0.55], "raycastTarget": True}],
+         "children": [label("Label", "Connecting", pos=(0, 40), size=(600, 80), font=34, color=[1, 1, 1, 1])]},
+        button("CancelButton", M, "CancelLogin", "Cancel", pos=(0, 10000), size=(240, 70)),
+        {"name": "Popup", "components": [rect((0.5, 0), (0, 10000), (700, 90), pivot=(0.5, 0)),
+                                         {"type": "Image", "sprite": "PanelBG", "raycastTarget": False}],
+         "children": [{"name": "Label", "components": [rect(size=(660, 80)),
+                                                       {"type": "Text", "text": "", "fontSize": 28,
+                                                        "alignment": "MiddleCenter", "raycastTarget": False}]}]},
+        image("Fadeout", None, stretch=True, color=[0, 0, 0, 1], raycast=True, active=False),
+    ]
+    menu = {"name": "MainMenu",
+            "components": [rect(stretch=True),
+                           {"type": "MainMenu", "fadeout": "Fadeout", "mainPanelArr": ["Logo", "MainButtons"],
+                            "panelSetting": "PanelSetting", "panelAskNewGame": "PanelAskNewGame",
+                            "panelCredit": "PanelCredit", "panelShare": "PanelShare", "panelBack": "PanelBack",
+                            "panelCampaign": "PanelCampaign", "panelAskExit": "PanelAskExit",
+                            "panelCheatCheck": "PanelCheatCheck", "continueButton": "MainButtons/ContinueButton",
+                            "soundButton": "PanelSetting/SoundButton", "languageButton": "PanelSetting/LanguageButton",
+                            "exitButton": "MainButtons/ExitButton", "loginFacebookBTRectTrf": "LoginFacebookBT",
+                            "campaignLabel": "CampaignLabel", "fadescreenRectTrf": "FadeScreen",
+                            "cancelButton": "CancelButton", "popupPanelRectTrf": "Popup",
+                            "popUpLabel": "Popup/Label", "bgmSouund": {"name": "Music/Title"}}],
+            "children": panels}
+    decoration = {"name": "TitleDecoration", "components": [rect((0, 0), (330, 170), (520, 240)),
+                                                            {"type": "TitleAnimationController"}],
+                  "children": [
+                      {"name": "TitleFarmer", "components": [rect(pos=(0, 20), size=(180, 180)),
+                                                             {"type": "Image", "sprite": "Farmer", "raycastTarget": False},
+                                                             {"type": "Animator", "controller": "Animators/TitleGreeting"}]},
+                      {"name": "TitleCow", "components": [rect(pos=(-180, -20), size=(130, 130)),
+                                                          {"type": "Image", "sprite": "Cow", "raycastTarget": False},
+                                                          {"type": "Animator", "controller": "Animators/TitleGreeting"}]},
+                      {"name": "TitleChicken", "components": [rect(pos=(170, -40), size=(100, 100)),
+                                                              {"type": "Image", "sprite": "Chicken", "raycastTarget": False},
+                                                              {"type": "Animator", "controller": "Animators/TitleGreeting"}]}]}
+    background = [
+        image("Sky", None, stretch=True, color=[0.66, 0.86, 0.96, 1]),
+        image("Fields", None, pos=(0, 0), size=(1280, 300), anchor=(0.5, 0), color=[0.55, 0.78, 0.4, 1]),
+        image("Barn", "AnimalScene", pos=(-480, 330), size=(170, 170), anchor=(0.5, 0)),
+        image("Windmill", "WindMill", pos=(-300, 360), size=(130, 130), anchor=(0.5, 0)),
+    ]
+    for b in background:
+        if b["name"] == "Fields":
+            b["components"][0]["pivot"] = [0.5, 0]
+    objects = [
+        ui_camera(),
+        {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
+        {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
+        canvas(background + [decoration, menu]),
+    ]
+    write_json("resources/Scenes/MenuScene.json", {"objects": objects})
+
+
+def transition_scene():
+    objects = [
+        ui_camera(),
+        canvas([
+            image("Background", None, stretch=True, color=[0.66, 0.86, 0.96, 1]),
+            image("LoadingPicture", "Loading", pos=(0, 60), size=(200, 200)),
+            {"name": "Progress", "components": [rect(pos=(0, -110), size=(700, 70)),
+                                                {"type": "Text", "text": "%: 0", "fontSize": 34,
+                                                 "alignment": "MiddleCenter", "raycastTarget": False,
+                                                 "color": [0.25, 0.15, 0.05, 1]}]},
+            {"name": "Controller", "components": [rect(stretch=True),
+                                                  {"type": "LoadInTransitionController", "progressLB": "../Progress"}]},
+        ]),
+    ]
+    write_json("resources/Scenes/Transition.json", {"objects": objects})
+
+
+def placeholder(scene_name, title_key, title_en, title_th, picture, button_key, component, method, extra=None):
+    """A scene whose screens are still to come: its picture, a line and one button doing its end."""
+    if title_en:
+        text(title_key, title_en, title_th)
+    comp = {"type": component, **(extra or {})}
+    objects = [
+        ui_camera(),
+        {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
+        canvas([
+            image("Background", None, stretch=True, color=[0.66, 0.86, 0.96, 1]),
+            image("Picture", picture, pos=(0, 90), size=(220, 220)),
+            label("Label", title_key, pos=(0, -60), size=(900, 80), font=34, color=[0.25, 0.15, 0.05, 1]),
+            {"name": "Controller", "components": [rect(stretch=True), comp],
+             "children": [button("Button", f"/Canvas/Controller", method, button_key, pos=(0, -180), size=(280, 76)),
+                          image("Fade", None, stretch=True, color=[0, 0, 0, 1], raycast=True, active=False)]},
+        ]),
+    ]
+    write_json(f"resources/Scenes/{scene_name}.json", {"objects": objects})
+
+
+def placeholder_scenes():
+    text("Tutorial_End", "Finish the lesson", "จบบทเรียน")
+    text("Title_Exit_Scene", "Leave", "ออก")
+    text("ParkLobby_Back", "Back to the village", "กลับไปหมู่บ้าน")
+    placeholder("TutorialScene", "Tutorial_Placeholder", "The farming lesson comes here.",
+                "บทเรียนการทำฟาร์มจะอยู่ที่นี่", "Farmer", "Tutorial_End", "TutorialManager", "EndTutorial",
+                {"fadescreenEnd": "Fade"})
+    placeholder("AnimalTutorialScene", "AnimalTutorial_Placeholder", "The barn lesson comes here.",
+                "บทเรียนเลี้ยงสัตว์จะอยู่ที่นี่", "Cow", "Tutorial_End", "AnimalTutorialManager", "GoToAnimalScene",
+                {"fadeOut": "Fade"})
+    placeholder("MiniGameMushroom", "MiniGameMushroom_Placeholder", "The mushroom house opens soon.",
+                "บ้านเห็ดจะเปิดเร็ว ๆ นี้", "MiniGameMushroom", "Title_Exit_Scene", "ExitPlaceholder", "Exit",
+                {"scene": "VillageScene", "fade": "Fade"})
+    placeholder("MiniGameOre", "MiniGameOre_Placeholder", "The ore mine opens soon.", "เหมืองแร่จะเปิดเร็ว ๆ นี้",
+                "MiniGameOre", "Title_Exit_Scene", "ExitPlaceholder", "Exit", {"scene": "ForestScene", "fade": "Fade"})
+    placeholder("ActiveMineScene", "ActiveMine_Placeholder", "The active mine opens soon.",
+                "เหมืองจะเปิดเร็ว ๆ นี้", "ActiveMineScene", "Title_Exit_Scene", "ExitPlaceholder", "Exit",
+                {"scene": "ForestScene", "fade": "Fade"})
+    placeholder("ParkLobbyScene", "Connecting", None, None, "ParkEntrance", "ParkLobby_Back", "ParkLobbyPlaceholder",
+                "Back")
+
+
+def templates():
+    # The warning dialog's layout, in every gameplay scene.
+    write_json("resources/Template/DialogCanvas.json", {
+        "name": "DialogCanvas",
+        "components": [{"type": "Canvas", "sortingOrder": 10, "referenceResolution": [1280, 720]}],
+        "children": [{"name": "WarningDialog", "components": [rect(stretch=True)], "children": [
+            {"name": "Dialog", "components": [rect(pos=(0, 10000), size=(620, 320)),
+                                              {"type": "Image", "color": [0.98, 0.95, 0.85, 1]}],
+             "children": [
+                 {"name": "Label", "components": [rect(pos=(0, 30), size=(560, 200)),
+                                                  {"type": "Text", "text": "", "fontSize": 24,
+                                                   "alignment": "MiddleCenter", "raycastTarget": False}]},
+                 {"name": "OK", "components": [rect((0.5, 0), (0, 24), (180, 64), pivot=(0.5, 0)),
+                                               {"type": "Image", "sprite": "BTOK"}, {"type": "Button"}]}]},
+            {"name": "PreEndDayFade", "active": False,
+             "components": [rect(stretch=True), {"type": "Image", "color": [0, 0, 0, 1]}]}]}]})
+    text("Cheer_Title", "News from the farm", "ข่าวจากฟาร์ม")
+    write_json("resources/Cheer.json", {
+        "name": "Cheer", "components": [rect((1, 1), (-20, -20), (360, 120), pivot=(1, 1)),
+                                        {"type": "Image", "sprite": "PanelBG", "raycastTarget": True}],
+        "children": [image("Picture", "Cheer", pos=(-120, 0), size=(90, 90)),
+                     label("Label", "Cheer_Title", pos=(50, 0), size=(230, 100), font=22)]})
+    slides = [("movecenterin", "In"), ("moveleftin", "In"), ("moverightin", "In"),
+              ("movecenterout", "Out"), ("moveleftout", "Out"), ("moverightout", "Out")]
+    write_json("resources/Animators/UIPanel.json", {
+        "name": "UIPanel",
+        "parameters": [{"name": t, "type": "Trigger"} for t, _ in slides],
+        "layers": [{"name": "Base", "defaultState": "Hidden",
+                    "states": [{"name": "Hidden", "length": 1.0, "loop": True},
+                               {"name": "In", "length": 0.5, "behaviours": ["UISlideIn"]},
+                               {"name": "Shown", "length": 1.0, "loop": True},
+                               {"name": "Out", "length": 0.5, "behaviours": ["UISlideOut"]}],
+                    "transitions": [{"from": "Any", "to": state, "conditions": [{"parameter": t, "mode": "If"}]}
+                                    for t, state in slides] +
+                                   [{"from": "In", "to": "Shown", "hasExitTime": True, "exitTime": 1},
+                                    {"from": "Out", "to": "Hidden", "hasExitTime": True, "exitTime": 1}]}]})
+    write_json("resources/Animators/TitleGreeting.json", {
+        "name": "TitleGreeting",
+        "parameters": [{"name": "Greeting Trigger", "type": "Trigger"}],
+        "layers": [{"name": "Base", "defaultState": "Idle",
+                    "states": [{"name": "Idle", "length": 1.2, "loop": True},
+                               {"name": "Greeting", "length": 1.0}],
+                    "transitions": [{"from": "Any", "to": "Greeting",
+                                     "conditions": [{"parameter": "Greeting Trigger", "mode": "If"}]},
+                                    {"from": "Greeting", "to": "Idle", "hasExitTime": True, "exitTime": 1}]}]})
+
+
+def gate_texts():
+    for target, en, th in [("FarmScene", "To the farm", "ไปฟาร์ม"), ("HomeScene", "Home", "บ้าน"),
+                           ("VillageScene", "To the village", "ไปหมู่บ้าน"),
+                           ("VillageScene2", "To the market street", "ไปถนนตลาด"),
+                           ("ForestScene", "To the forest", "ไปป่า"), ("ForestScene2", "To the deep forest", "ไปป่าลึก"),
+                           ("AnimalScene", "To the barn", "ไปโรงนา"),
+                           ("MiniGameMushroom", "Mushroom house", "บ้านเห็ด")]:
+        text(f"Gate_{target}", en, th)
+
+
+def write_texts():
+    def esc(s):
+        return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    lines = ['<?xml version="1.0" encoding="utf-8"?>', "<!-- Written by tools/gen_scenes.py: edit the script, not this file. -->",
+             "<LocalizeData>", "  <List>"]
+    for key, (en, th) in TEXTS.items():
+        lines.append(f'    <Text ID="{key}"><EN>{esc(en)}</EN><TH>{esc(th)}</TH></Text>')
+    lines += ["  </List>", "</LocalizeData>", ""]
+    with open(os.path.join(ROOT, "resources/Text/Scenes.xml"), "w") as f:
+        f.write("\n".join(lines))
+
+
+def world_scenes():
+    templates()
+    home_scene()
+    village_scene()
+    village2_scene()
+    forest_scene()
+    forest2_scene()
+    animal_scene()
+    menu_scene()
+    transition_scene()
+    placeholder_scenes()
+    gate_texts()
+    write_texts()
+
+
+def sprites():
+    # The plot grounds; the plot tints them to half their brightness when dug or wet.
+    write_png("resources/Sprites/Tile_Normal.png", soil((214, 182, 132), 0.08))
+    write_png("resources/Sprites/Tile_Dug.png", furrows((206, 150, 96), (120, 78, 44)))
+    write_png("resources/Sprites/Tile_Wet.png", furrows((120, 92, 86), (62, 44, 46), glint=(200, 225, 255)))
+    write_png("resources/Sprites/Tile_Field.png", soil((176, 146, 100), 0.12))
+
+
+if __name__ == "__main__":
+    crops()
+    weeds_tools_decorations()
+    farm_scene()
+    world_scenes()
+    sprites()
