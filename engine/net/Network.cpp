@@ -123,6 +123,8 @@ const ClassState resetNetwork("Network", [] { Network::Reset(); });
 
 }  // namespace
 
+void NetworkStream::SendNext(const RoomValue& v) { values_.push_back(v); }
+
 // ---------------- the client ----------------
 
 RoomClient& Network::Client() {

@@ -43,7 +43,7 @@ public:
     const bool isWriting;
     int sender() const { return sender_; }
 
-    void SendNext(RoomValue v) { values_.push_back(std::move(v)); }
+    void SendNext(const RoomValue& v);
     // The next value when it is of that type (else false, and it is still taken).
     template <class T>
     bool ReceiveNext(T& out) {
