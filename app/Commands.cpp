@@ -63,6 +63,7 @@ engine::harness::CommandTable build() {
     AddActionCommands(t);
     AddProgressCommands(t);
     AddSceneCommands(t);
+    AddParkCommands(t);
     return t;
 }
 

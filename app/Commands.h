@@ -31,6 +31,10 @@ void AddActionCommands(engine::harness::CommandTable& t);
 // goto, network, app, device, quality (app/commands/SceneCommands.cpp).
 void AddSceneCommands(engine::harness::CommandTable& t);
 
+// The park: park-enter, park-join, park-state, park-room, park-avatars, park-walk,
+// park-emote, park-tap, park-goto, park-leave, park-wait, object (app/commands/ParkCommands.cpp).
+void AddParkCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 

@@ -171,7 +171,10 @@ void NetworkController::OnDisconnectEvent() {
     if (leaving_) return;
     leaving_ = true;
     deadline_ = -1.0;
-    if (ProfileSlot* s = DataManager::Slot(); s && s->LastScene == ParkSceneDataManager::parkLobbyScene) {
+    // A road that broke before the download scene marked the arrival still
+    // leads back to the park's gate.
+    if (ProfileSlot* s = DataManager::Slot(); s && (s->LastScene == ParkSceneDataManager::parkLobbyScene ||
+                                                    s->LastScene == ParkSceneDataManager::prepareToDownloadParkScene)) {
         s->LastScene = s->CameForm;
         s->CameForm = ParkSceneDataManager::parkLobbyScene;
     }

@@ -1173,10 +1173,11 @@ def park_download_scene():
                                                    {"type": "Slider", "fillRect": "Fill", "value": 0}],
              "children": [{"name": "Fill", "components": [rect(stretch=True),
                                                            {"type": "Image", "color": [0.45, 0.75, 0.35, 1]}]}]},
-            {"name": "Controller", "components": [rect(stretch=True),
-                                                  {"type": "DownloadParkSceneController", "uiRoot": "/Canvas",
-                                                   "progressText": "../Progress", "progressBar": "../ProgressBar"}]},
         ]),
+        # Outside the screen it removes, so that it goes on to make the avatar.
+        {"name": "DownloadParkSceneController",
+         "components": [{"type": "DownloadParkSceneController", "uiRoot": "/Canvas",
+                         "progressText": "/Canvas/Progress", "progressBar": "/Canvas/ProgressBar"}]},
     ]
     write_json("resources/Scenes/PrepareToDownloadParkScene.json", {"objects": objects})
 

@@ -70,6 +70,11 @@ void RoomRules::join(const std::string& id, Client& c, const Json& r, std::vecto
         out.push_back({ClientInbox(id), Json{{"op", "joinFailed"}, {"code", code}, {"create", create}}});
     };
     if (c.inRoom) return fail("InRoom");
+    // The name the player goes by now (it may have been set after the hello).
+    if (std::string nick; GetString(r, "name", nick)) {
+        if (!IsName(nick, true)) return refuse(id, "BadJoin", 0, out);
+        c.name = nick;
+    }
     RoomId rid{c.app, c.version, name};
     auto it = rooms_.find(rid);
     if (it == rooms_.end() && mode == "join") return fail("NoRoom");

@@ -1,0 +1,127 @@
+// The road into the park and back, over the in-process room.
+#include "data/TextManager.h"
+#include "engine/device/Device.h"
+#include "engine/ui/Graphic.h"
+#include "park/DownloadParkSceneController.h"
+#include "park/RoomNetworkController.h"
+#include "tests/park/ParkFixture.h"
+
+using namespace Brindle;
+using namespace parktest;
+
+namespace {
+
+TEST_F(ParkTest, FromTheVillageIntoTheRoomToTheAvatarSceneAndBackAndOut) {
+    ASSERT_TRUE(enter());
+    auto& c = engine::net::Network::Client();
+    EXPECT_EQ(c.RoomName(), "ParkScene");
+    EXPECT_TRUE(NetworkController::IsMainServer());
+    EXPECT_EQ(engine::net::Network::Connects(), 1);
+    EXPECT_EQ(slot().LastScene, "ParkLobbyScene") << "the download scene marked the arrival";
+    // From the village the avatar stands at the gate's arrival, facing as it does.
+    engine::GameObject* gate = ParkPlayerController::FindSceneObject("WarpPoint(Village2)");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_LT(glm::distance(me()->transform().position(), gate->transform.position()), 0.05f);
+    EXPECT_EQ(me()->playerName, "Mali");
+    EXPECT_EQ(me()->gameObject->name, "Mali");
+
+    // To the avatar scene: the room is left, the scene comes without one.
+    me()->parkMove()->Agent()->Warp({3.0f, 0.0f, -4.0f});
+    NetworkController::Instance()->LoadNetworkScene("AvatarScene");
+    ASSERT_TRUE(until([] { return engine::SceneManager::IsSceneLoaded("AvatarScene"); }));
+    EXPECT_FALSE(c.InRoom());
+    EXPECT_TRUE(c.IsConnected());
+    EXPECT_EQ(NetworkController::Instance()->lastScene, "ParkScene");
+    // And back: joined again, where the avatar stood.
+    NetworkController::Instance()->LoadLastNetworkScene();
+    ASSERT_TRUE(until(inPark));
+    EXPECT_TRUE(c.InRoom());
+    EXPECT_LT(glm::distance(me()->transform().position(), glm::vec3(3.0f, 0.0f, -4.0f)), 0.1f);
+    EXPECT_EQ(engine::net::Network::Connects(), 1);
+
+    // Out through the gate to the village: the two marks swap, the game is saved.
+    engine::GameObject* out = ParkPlayerController::FindSceneObject("Gate(VillageScene2)");
+    ASSERT_NE(out, nullptr);
+    me()->parkMove()->MoveTo(out->transform.position());
+    ASSERT_TRUE(until([] { return engine::SceneManager::GetActiveScene().name == "VillageScene2"; }));
+    EXPECT_EQ(slot().LastScene, "VillageScene2");
+    EXPECT_EQ(slot().CameForm, "ParkLobbyScene");
+    EXPECT_FALSE(c.IsConnected());
+    EXPECT_EQ(NetworkController::Instance(), nullptr);
+}
+
+TEST_F(ParkTest, WithoutAnAvatarNameTheAvatarSceneComesWithoutAConnection) {
+    avatar().AvatarName = "";
+    slot().LastScene = ParkSceneDataManager::prepareToDownloadParkScene;
+    slot().CameForm = "VillageScene2";
+    ParkSceneDataManager::SetToConnectPark();
+    step(2.3f);
+    EXPECT_FALSE(engine::SceneManager::IsSceneLoaded("AvatarScene")) << "1.5 s + 1 s";
+    ASSERT_TRUE(until([] { return engine::SceneManager::IsSceneLoaded("AvatarScene"); }, 3.0f));
+    EXPECT_EQ(engine::net::Network::Connects(), 0);
+}
+
+TEST_F(ParkTest, TheLastSceneIsTheParkUnlessAnotherParkSceneWasLeft) {
+    ASSERT_TRUE(enter());
+    NetworkController* net = NetworkController::Instance();
+    struct Case {
+        std::string last, target;
+    };
+    for (const Case& k : {Case{"", "ParkScene"}, Case{"ParkLobbyScene", "ParkScene"}, Case{"AvatarScene", "AvatarScene"}}) {
+        net->lastScene = k.last;
+        net->LoadLastNetworkScene();
+        EXPECT_EQ(ParkSceneDataManager::loadScene, k.target) << "after '" << k.last << "'";
+    }
+}
+
+TEST_F(ParkTest, ANameAlreadyInTheRoomSendsThePlayerToTheAvatarScene) {
+    joinPeer("Mali");
+    avatar().AvatarName = "Mali";
+    slot().LastScene = ParkSceneDataManager::prepareToDownloadParkScene;
+    slot().CameForm = "VillageScene2";
+    ParkSceneDataManager::SetToConnectPark();
+    ASSERT_TRUE(until([] { return engine::SceneManager::IsSceneLoaded("AvatarScene"); }));
+    EXPECT_EQ(RoomNetworkController::joinRefusal, "ParkNameTaken");
+    EXPECT_FALSE(engine::net::Network::Client().InRoom());
+    EXPECT_EQ(peer->Players().size(), 1u);
+}
+
+TEST_F(ParkTest, WithoutInternetTheDownloadSaysSoAndGoesBack) {
+    avatar().AvatarName = "Mali";
+    slot().LastScene = ParkSceneDataManager::prepareToDownloadParkScene;
+    slot().CameForm = "VillageScene2";
+    ParkSceneDataManager::SetToConnectPark();
+    ASSERT_TRUE(until([] { return engine::net::Network::Client().InRoom(); }));
+    engine::Device::SetReachable(false);
+    ASSERT_TRUE(until([] { return engine::SceneManager::GetActiveScene().name == "PrepareToDownloadParkScene"; }));
+    frames(2);
+    auto* d = engine::FindObjectOfType<DownloadParkSceneController>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->label(), TextManager::GetText("InternetRequire"));
+    ASSERT_TRUE(until([] { return engine::SceneManager::GetActiveScene().name == "VillageScene2"; }));
+    EXPECT_EQ(slot().LastScene, "VillageScene2");
+    EXPECT_EQ(slot().CameForm, "PrepareToDownloadParkScene");
+}
+
+TEST_F(ParkTest, TheDownloadsTextsFollowItsTarget) {
+    auto* go = engine::World::Get().CreateObject("Download");
+    auto* label = engine::World::Get().CreateObject("Label", &go->transform);
+    auto* text = label->AddComponent<engine::Text>();
+    auto* d = go->AddComponent<DownloadParkSceneController>();
+    d->progressText.path = "Label";
+    struct Case {
+        std::string target;
+        bool sceneLoads;
+        std::string key;
+    };
+    for (const Case& k : {Case{"ParkScene", false, "PreparePark"}, Case{"AvatarScene", false, "PrepareAvatar"},
+                          Case{"ParkLobbyScene", false, "PrepareParkLobby"}, Case{"Elsewhere", false, "Updating..."},
+                          Case{"ParkScene", true, "Loading"}, Case{"AvatarScene", true, "Loading"}}) {
+        ParkSceneDataManager::loadScene = k.target;
+        d->SetProgress(k.sceneLoads, 0.5f);
+        EXPECT_EQ(text->text, TextManager::GetText(k.key)) << k.target << " " << k.sceneLoads;
+        EXPECT_NE(text->text, k.key) << "a text of the tables";
+    }
+}
+
+}  // namespace
