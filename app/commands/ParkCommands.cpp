@@ -84,7 +84,9 @@ Json parkState() {
         if (auto* t = lobby->connectingLabel.Get<engine::Text>(lobby->gameObject)) label = t->text;
     s["label"] = label;
     Json progress = nullptr;
-    if (auto* d = engine::FindObjectOfType<Brindle::DownloadParkSceneController>())
+    // The download scene stays under the park, its screen removed.
+    if (auto* d = engine::FindObjectOfType<Brindle::DownloadParkSceneController>();
+        d && d->progressText.Get<engine::Text>(d->gameObject))
         progress = Json{{"text", d->label()}, {"value", round2(d->progress())}};
     s["progress"] = progress;
     const Brindle::ProfileSlot* slot = Brindle::DataManager::Slot();

@@ -73,6 +73,7 @@ protected:
     void joinPeer(const std::string& name) {
         peer = std::make_unique<engine::net::FakeRoomClient>(hub);
         peer->SetNickName(name);
+        peer->holdEventsAfterJoin = false;  // no scene to wait for
         peer->Connect(engine::Settings::Get("parkAppId"), "0.1");
         ASSERT_TRUE(until([&] { return peer->InLobby(); }, 5.0f));
         peer->JoinOrCreateRoom("ParkScene");
