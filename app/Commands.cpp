@@ -61,9 +61,11 @@ engine::harness::CommandTable build() {
     AddEconomyCommands(t);
     AddPlayerCommands(t);
     AddActionCommands(t);
+    AddFieldCommands(t);
     AddProgressCommands(t);
     AddSceneCommands(t);
     AddParkCommands(t);
+    AddDayCommands(t);
     return t;
 }
 

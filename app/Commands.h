@@ -27,9 +27,13 @@ void AddProgressCommands(engine::harness::CommandTable& t);
 
 // The action button and the hand: hand, button, stamina, freeze (app/commands/ActionCommands.cpp).
 void AddActionCommands(engine::harness::CommandTable& t);
+// Taps in the world and the plots: tap, locate, plot (app/commands/FieldCommands.cpp).
+void AddFieldCommands(engine::harness::CommandTable& t);
 // The title menu, scene changes, warps and the device: title, newgame, continue, scene-info, warp,
 // goto, network, app, device, quality (app/commands/SceneCommands.cpp).
 void AddSceneCommands(engine::harness::CommandTable& t);
+// The day cycle: calendar, dialog, ok, confirm, cancel, sleep, faint, realtime (app/commands/DayCommands.cpp).
+void AddDayCommands(engine::harness::CommandTable& t);
 
 // The park: park-enter, park-join, park-state, park-room, park-avatars, park-walk,
 // park-emote, park-tap, park-goto, park-leave, park-wait, object (app/commands/ParkCommands.cpp).

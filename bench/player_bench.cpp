@@ -11,6 +11,9 @@
 #include "engine/physics/Physics.h"
 #include "player/ActionController.h"
 #include "player/PlayerController.h"
+#include "player/TouchTargeting.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 
 using namespace engine;
 using Brindle::ActionController;
@@ -53,5 +56,30 @@ void BM_FarmerWalkingAndSensingOneFrame(benchmark::State& state) {
     NavMesh::Clear();
 }
 BENCHMARK(BM_FarmerWalkingAndSensingOneFrame)->Unit(benchmark::kMicrosecond);
+
+// The hub's after-movement touch step on the farm with a finger held on the
+// ground (the ray, the walk target, the turn), alone. Target: under 20 us.
+void BM_TouchStepWithAFingerHeldOnTheFarm(benchmark::State& state) {
+    harness::Options o;
+    o.resources = "resources";
+    harness::Boot(o);
+    Brindle::DataManager::Boot();
+    auto& tiles = Brindle::DataManager::farm->tiles;
+    tiles.clear();
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 10; ++y) tiles.emplace_back(x, y, "Dug", "None", "None", "None", 0, "None", 0, 0);
+    SceneManager::LoadSceneNow("FarmScene");
+    harness::StepFrames(3);
+    auto* touch = GameObject::Find("ActionController")->GetComponent<Brindle::TouchTargeting>();
+    glm::vec3 p = Camera::main()->WorldToScreenPoint({2.0f, 0.0f, -2.0f});
+    Input::PointerDown({p.x, p.y});
+    harness::StepFrames(2);  // the touch is held now, not just begun
+    for (auto _ : state) touch->LateUpdate();
+    state.counters["walking"] = ActionController::point != glm::vec3(0.0f);
+    Input::PointerUp({p.x, p.y});
+    World::Get().Reset();
+    NavMesh::Clear();
+}
+BENCHMARK(BM_TouchStepWithAFingerHeldOnTheFarm)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

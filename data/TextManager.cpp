@@ -40,6 +40,13 @@ const bool g_pictureLabels = [] {
 }();
 }  // namespace
 
+std::string TextManager::Replace(std::string text, const std::string& mark, const std::string& value) {
+    if (mark.empty()) return text;
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+    return text;
+}
+
 void TextManager::Init() {
     if (!allText.empty()) return;
     for (const std::string& path : engine::Resources::List("Text")) {

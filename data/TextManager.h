@@ -27,6 +27,8 @@ public:
     // "" for an unknown key (logged "noId " + key) or another language.
     static std::string GetText(const std::string& id);
     static bool HasKey(const std::string& id);
+    // The text with every occurrence of a placeholder ("[money]") replaced.
+    static std::string Replace(std::string text, const std::string& mark, const std::string& value);
 
     // The boot's choice: the stored "Lang"; else Thai on a Thai device, English
     // otherwise, written to "Lang". A stored value other than "EN" or "TH" is

@@ -22,7 +22,8 @@ void TileControl::Awake() {
     if (mesh) mesh->material = mat;
 }
 
-void TileControl::show(float grey, const engine::SpritePtr& texture, bool on) {
+void TileControl::show(float grey, const engine::SpritePtr& texture, bool on, const char* look) {
+    look_ = look;
     mat.color = glm::vec4(grey, grey, grey, 1.0f);
     if (texture) mat.mainTexture = texture;
     shown_ = texture;
@@ -33,10 +34,11 @@ void TileControl::show(float grey, const engine::SpritePtr& texture, bool on) {
     mesh->SetEnabled(on);
 }
 
-void TileControl::SetDugTile() { show(0.5f, dugTile, true); }
-void TileControl::SetWetTile() { show(0.5f, wetTile, true); }
-void TileControl::SetNormalTile() { show((x + y) % 2 != 0 ? 0.85f : 0.7f, normalTile, false); }
+void TileControl::SetDugTile() { show(0.5f, dugTile, true, "Dug"); }
+void TileControl::SetWetTile() { show(0.5f, wetTile, true, "Wet"); }
+void TileControl::SetNormalTile() { show((x + y) % 2 != 0 ? 0.85f : 0.7f, normalTile, false, "Normal"); }
 void TileControl::SetBlankTile() {
+    look_ = "Blank";
     mat.color = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
     shown_ = nullptr;
     if (mesh) {

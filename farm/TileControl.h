@@ -33,10 +33,13 @@ public:
     void SetNormalTile();
     void SetBlankTile();
     bool IsDug() const;
+    // The look last set ("Normal", "Dug", "Wet" or "Blank"); nullptr before any.
+    const char* Look() const { return look_; }
 
 private:
-    void show(float grey, const engine::SpritePtr& texture, bool on);
+    void show(float grey, const engine::SpritePtr& texture, bool on, const char* look);
     engine::SpritePtr shown_;
+    const char* look_ = nullptr;
 };
 
 // A model that can be destroyed (weed, stone, log, crop): places its effect.

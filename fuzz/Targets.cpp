@@ -103,14 +103,17 @@ int SceneFile(const uint8_t* data, size_t size) {
 int ScriptLines(const uint8_t* data, size_t size) {
     quiet();
     // The real table, less what writes outside the data folder (shot), boots
-    // the whole game (boot) or walks for up to half a minute (walk); frames and
-    // seconds check their argument as the real ones do and step a little.
+    // the whole game (boot), walks for up to half a minute (walk, tap) or plays
+    // a whole day to its end (sleep, faint); frames and seconds check their
+    // argument as the real ones do and step a little.
     static const engine::harness::CommandTable table = [] {
         using engine::harness::Context;
         using engine::harness::Result;
         engine::harness::CommandTable t;
         for (const auto& [name, cmd] : app::Commands().all())
-            if (name != "shot" && name != "boot" && name != "walk") t.Add(name, cmd.usage, cmd.run);
+            if (name != "shot" && name != "boot" && name != "walk" && name != "tap" && name != "sleep" &&
+                name != "faint")
+                t.Add(name, cmd.usage, cmd.run);
         t.Add("frames", "", [](Context& c) {
             int n = 0;
             std::string error;

@@ -163,6 +163,8 @@ public:
         // Fishing and the pond.
         static inline Verb ActionController_Fishing{"ActionController.Fishing"};
         static inline Verb ActionController_CancelFishing{"ActionController.CancelFishing"};
+        // The catch, once the wait of a cast is over (the touch step counts the wait).
+        static inline Verb ActionController_FinishFishing{"ActionController.FinishFishing"};
         static inline engine::Hook<void()> FishPondUIController_Open{"FishPondUIController.Open"};
         static inline engine::Hook<bool(const std::string&)> FishPondManager_IsFish{"FishPondManager.IsFish"};
         static inline engine::Hook<bool()> FishPondManager_IsMax{"FishPondManager.IsMax"};
@@ -173,6 +175,25 @@ public:
         static inline engine::Hook<void()> PlayerController_SetLastPosition{"PlayerController.SetLastPosition"};
         static inline engine::Hook<void()> TriggerTutorialPanelManager_Open{"TriggerTutorialPanelManager.Open"};
         static inline engine::Hook<void()> GameInterfaceManager_FadeOutScreen{"GameInterfaceManager.FadeOutScreen"};
+        // Highlights of what a tap walks the farmer to (the tapped object is passed),
+        // and where he stands to use a kitchen station or the cookbook.
+        using Highlight = engine::Hook<void(engine::GameObject*)>;
+        static inline Highlight NpcControl_ShowNpcActive{"NpcControl.ShowNpcActive"};
+        static inline Highlight ChestController_ShowActive{"ChestController.ShowActive"};
+        static inline Highlight MachineAnimationController_ShowActive{"MachineAnimationController.ShowActive"};
+        static inline Highlight SeasoningCupboardManager_ShowActive{"SeasoningCupboardManager.ShowActive"};
+        static inline Highlight FridgeManager_ShowActive{"FridgeManager.ShowActive"};
+        static inline Highlight CookingManager_ShowActive{"CookingManager.ShowActive"};
+        static inline Highlight TrashController_ShowActive{"TrashController.ShowActive"};
+        static inline Highlight CookbookController_ShowActive{"CookbookController.ShowActive"};
+        static inline engine::Hook<glm::vec3(engine::GameObject*)> CookingManager_standPos{"CookingManager.standPos"};
+        static inline engine::Hook<glm::vec3()> CookbookController_standPos{"CookbookController.standPos"};
+        static inline engine::Hook<void()> ExerciseMachineManager_HideAllActive{"ExerciseMachineManager.HideAllActive"};
+        static inline engine::Hook<void()> SeasoningCupboardManager_HideActive{"SeasoningCupboardManager.HideActive"};
+        static inline engine::Hook<void()> FridgeManager_HideActive{"FridgeManager.HideActive"};
+        static inline engine::Hook<void()> KitchenwareManager_HideAllActive{"KitchenwareManager.HideAllActive"};
+        static inline engine::Hook<void()> TrashController_HideActive{"TrashController.HideActive"};
+        static inline engine::Hook<void()> CookbookController_HideActive{"CookbookController.HideActive"};
     };
 
     // ---- set on the scene object ----
@@ -261,6 +282,52 @@ public:
     static int HeldEntry(const std::vector<ItemInBag>& list, int index, const std::string& id);
     // Removes the held entry (HeldEntry); false when there is none.
     static bool RemoveHeldEntry(std::vector<ItemInBag>& list, int index, const std::string& id);
+
+    // ---- highlights (player/TouchTargeting.cpp) ----
+    // Every highlight off: buildings (objects tagged "BuildingActive"),
+    // villagers ("NpcActive"), the food tray, and the house's facilities.
+    void HideAllActive();
+    static void HideBuildingActive();
+    static void HideNpcActive();
+    // A highlight switched on or off (a scene keeps its highlights switched off).
+    static void ShowHighlight(engine::GameObject* highlight, bool on);
+
+    // ---- the field verbs (player/FieldVerbs.cpp) ----
+    // Each takes the plot in front at the press and works on that plot to the
+    // end, even when the farmer turns to another during its waits.
+    // The tool or hand verb on a field plot.
+    engine::Routine ActionTiles(int tile);
+    // The axe on a weed log: one wood.
+    engine::Routine DestroyLog(int tile);
+    // Sowing the seed packet in hand; skipped when he no longer faces the plot.
+    engine::Routine InseminateSeed();
+    // Fertiliser: the crop ripens at once.
+    engine::Routine Manure();
+    // Refilling the can in hand at the well.
+    engine::Routine RefuseWater();
+    // The item in hand thrown away (into the water), or a stone or log put down on a free plot.
+    engine::Routine ThrowAwayObject(bool toWater);
+    void AnimationThrowAwayObject(bool toWater);
+    // The splash of the big can at the farmer's feet.
+    engine::Routine ShowWaterSplashEffect();
+    // The shared steps of the verbs, on the field plot at that index.
+    static void ResetTile(int tile);
+    static void TakeObjectToHand(const std::string& obj, int tile);
+    static void TakeTools(const std::string& toolID, int tile);
+    static void PutToolsOnFarm(const std::string& toolID, int tile);
+    static void PutDownObjectToTile(const std::string& obj, int tile);
+    // Removes the held bag entry; false when there is none.
+    static bool RemoveItemFromBag();
+    // One unit of the held seed packet (or fertiliser) used; at 0 the packet
+    // goes and the hand is emptied.
+    static void UseSeedPacket(const std::string& id);
+    // The held seed packet is in the seed list.
+    static bool HasSeedPacket(const std::string& id);
+    // The hand emptied (through the HUD where there is one).
+    static void EmptyHand();
+
+    // ---- the grain verbs (player/GrainVerbs.cpp) ----
+    engine::Routine GrainTileAction();
 
 private:
     engine::Routine PausedPanel(std::string command);

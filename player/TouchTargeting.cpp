@@ -1,13 +1,17 @@
 #include "player/TouchTargeting.h"
 
 #include "data/ObjectLibrary.h"
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "player/ActionController.h"
 #include "player/CameraController.h"
+#include "player/Layers.h"
 #include "player/PlayerAnimation.h"
 #include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
@@ -17,56 +21,209 @@ namespace Brindle {
 namespace {
 // The scene's HUD, whose action buttons show what the farmer faces; a scene without one has none.
 GameInterfaceManager* hud() { return GameInterfaceManager::Instance(); }
+glm::vec3 onGround(const glm::vec3& p) { return {p.x, 0.0f, p.z}; }
+bool isZero(const glm::vec3& v) { return v == glm::vec3(0.0f); }
 }  // namespace
 
+using engine::GameObject;
 using engine::Input;
 using engine::Physics;
 using engine::TouchPhase;
 using AC = ActionController;
+using PC = PlayerController;
+using H = ActionController::Hooks;
 
 REGISTER_COMPONENT(TouchTargeting)
+
+// ---- the hub's highlights ----
+
+namespace {
+// Highlights are kept switched off, so they are found by name or tag whether on or not.
+GameObject* anyNamed(const std::string& name) {
+    for (const auto& o : engine::World::Get().objects())
+        if (o->alive() && o->name == name) return o.get();
+    return nullptr;
+}
+void offAllTagged(const std::string& tag) {
+    for (const auto& o : engine::World::Get().objects())
+        if (o->alive() && o->tag == tag && o->activeSelf()) o->SetActive(false);
+}
+}  // namespace
+
+void ActionController::ShowHighlight(GameObject* highlight, bool on) {
+    if (highlight && highlight->activeSelf() != on) highlight->SetActive(on);
+}
+
+void ActionController::HideBuildingActive() { offAllTagged("BuildingActive"); }
+
+void ActionController::HideNpcActive() { offAllTagged("NpcActive"); }
+
+void ActionController::HideAllActive() {
+    HideBuildingActive();
+    HideNpcActive();
+    // The food tray's marker moves to the tray in front; its pictures are switched, the object stays.
+    if (GameObject* tray = foodtrayActive.get())
+        for (auto* r : tray->GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(false);
+    H::ExerciseMachineManager_HideAllActive();
+    H::SeasoningCupboardManager_HideActive();
+    H::FridgeManager_HideActive();
+    H::KitchenwareManager_HideAllActive();
+    H::TrashController_HideActive();
+    H::CookbookController_HideActive();
+}
+
+// ---- walking ----
+
+ActionController* TouchTargeting::hub() const { return GetComponent<ActionController>(); }
+
+engine::NavMeshAgent* TouchTargeting::agent() const {
+    auto* p = PC::instance();
+    return p ? p->agent() : nullptr;
+}
+
+void TouchTargeting::walkPose() {
+    PC::RotatePlayer();
+    PlayerAnimation::PlayWalk(!ObjectLibrary::IsToolsOrSeeds(PC::inHand));
+}
 
 bool TouchTargeting::WalkAlong(const engine::Ray& ray) {
     engine::RaycastHit hit;
     if (!Physics::Raycast(ray, hit, Physics::Infinity, groundMask)) return false;
     const std::string& name = hit.gameObject()->name;
     AC::ground = name == "FarmArea" || name == "MineArea" || name == "GrainArea" ? name : "Normal";
-    AC::distance = 0.55f;
+    AC::distance = kPointDistance;
     AC::point = hit.point;
-    PlayerController::RotatePlayer();
+    PC::RotatePlayer();
     PlayerAnimation::PlayWalk(false);
     return true;
 }
 
-engine::NavMeshAgent* TouchTargeting::agent() const {
-    auto* p = PlayerController::instance();
-    return p ? p->agent() : nullptr;
+void TouchTargeting::walkUp(GameObject* target, const glm::vec3& to) {
+    AC::point = onGround(to);
+    AC::showNpcActive = true;
+    walkPose();
+    AC::ground = "Normal";
+    AC::distance = kWalkUpDistance;
+    AC::walkToNpc = true;
+    AC::standPointPosition = target->transform.position();
+    AC::moving = true;
 }
 
-void TouchTargeting::Start() {
-    if (auto* a = agent()) preNavSpeed = a->speed;
+void TouchTargeting::walkToBuilding(GameObject* building) {
+    if (auto* h = hub()) h->HideAllActive();
+    AC::ShowHighlight(anyNamed(building->name + "Active"), true);
+    AC::showBuildingActive = true;
+    GameObject* stand = anyNamed(building->name + "StandPoint");
+    if (!stand) {
+        engine::Log::Warning("TouchTargeting: the building " + building->name + " has no " + building->name +
+                             "StandPoint to walk to");
+        return;
+    }
+    AC::point = onGround(stand->transform.position());
+    walkPose();
+    AC::ground = "Normal";
+    AC::standPointRotation = stand->transform.rotation();
+    AC::standPointPosition = building->transform.position();
+    // A map notice is walked up to like a villager; other buildings to their stand point.
+    if (building->name.find("NoticeUnlock") != std::string::npos) {
+        AC::distance = kWalkUpDistance;
+        AC::walkToNpc = true;
+    } else {
+        AC::distance = kPointDistance;
+        AC::walkToPoint = true;
+    }
+    AC::moving = true;
+}
+
+void TouchTargeting::Tap(const engine::RaycastHit& hit) {
+    GameObject* o = hit.gameObject();
+    ActionController* h = hub();
+    if (!o || !h) return;
+    const int layer = o->layer();
+    const std::string& action = AC::action;
+    const glm::vec3 at = o->transform.position();
+    // A facility, villager or the chest is walked up to unless it is already the action.
+    auto facility = [&](const std::string& id, ActionController::Hooks::Highlight& show, const glm::vec3& to) {
+        if (!id.empty() && action == id) return;
+        h->HideAllActive();
+        show(o);
+        walkUp(o, to);
+    };
+    if (layer == Layers::Building) {
+        if (action != o->name) walkToBuilding(o);
+        return;
+    }
+    if (layer == Layers::Villager) {
+        if (action == "NPC") return;
+        h->HideAllActive();
+        H::NpcControl_ShowNpcActive(o);
+        walkUp(o, at);
+        return;
+    }
+    if (layer == Layers::IgnoredA || layer == Layers::IgnoredB) return;
+    if (o->tag == "AnimalProduct") {
+        AC::action = "Normal";
+        if (auto* hd = hud()) hd->RechangeIconAction();
+        ActiveTouchScreen::Active(hit.point);
+        AC::distance = kPointDistance;
+        AC::point = hit.point;
+        AC::standPointRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        AC::objectForWalkTo = o;
+        AC::walkToPoint = true;
+        AC::moving = true;
+        return;
+    }
+    if (layer == Layers::IgnoredC) return;
+    if (layer == Layers::Chest) {
+        if (action == "CHEST") return;
+        h->HideAllActive();
+        H::ChestController_ShowActive(o);
+        walkUp(o, at);
+        return;
+    }
+    const std::string layerName = engine::LayerMask::LayerToName(layer);
+    if (layerName == AC::EXERCISEMACHINE) return facility(layerName, H::MachineAnimationController_ShowActive, at);
+    if (layerName == AC::SEASONINGCUPBOARD) return facility(layerName, H::SeasoningCupboardManager_ShowActive, at);
+    if (layerName == AC::FRIDGE) return facility(layerName, H::FridgeManager_ShowActive, at);
+    if (layerName == AC::KITCHENWARE) {
+        // Always: the farmer may stand at another station of the kitchen.
+        const glm::vec3 stand = H::CookingManager_standPos(o);
+        return facility("", H::CookingManager_ShowActive, isZero(stand) ? at : stand);
+    }
+    if (o->tag == AC::HOMETRASH) return facility(AC::HOMETRASH, H::TrashController_ShowActive, at);
+    if (o->tag == AC::COOKBOOK) {
+        const glm::vec3 stand = H::CookbookController_standPos();
+        return facility(AC::COOKBOOK, H::CookbookController_ShowActive, isZero(stand) ? at : stand);
+    }
+    // The ground, a plot, a tree: the action is given up, the finger walks him (below).
+    AC::action = "Normal";
+    if (auto* hd = hud()) hd->RechangeIconAction();
+    AC::walkToPoint = false;
+    AC::walkToNpc = false;
+    ActiveTouchScreen::Active(hit.point);
 }
 
 engine::Routine TouchTargeting::LookBackToTarget() {
     auto* a = agent();
-    if (!a) co_return;
+    ActionController* h = hub();
+    if (!a || !h) co_return;
     AC::onMoveback = true;
-    a->speed = preNavSpeed;
+    a->speed = h->preNavSpeed;
     a->setVelocity(glm::vec3(0.0f));
     AC::moving = true;
     a->updateRotation = false;
-    if (ObjectLibrary::IsToolsOrSeeds(PlayerController::inHand)) PlayerAnimation::PlayWalkback();
+    if (ObjectLibrary::IsToolsOrSeeds(PC::inHand)) PlayerAnimation::PlayWalkback();
     a->speed = a->speed / 2.0f;
     // The target is set this frame; the farmer's walking plans the path.
     co_await engine::WaitUntil([] {
-        auto* now = PlayerController::instance();
-        return !now || AC::point == glm::vec3(0.0f) || now->agent()->hasPath();
+        auto* now = PC::instance();
+        return !now || isZero(AC::point) || now->agent()->hasPath();
     });
     while ((a = agent()) && a->remainingDistance() > 0.0f) co_await engine::NextFrame();
     AC::moving = false;
     if (a) {
         a->updateRotation = true;
-        a->speed = preNavSpeed;
+        if ((h = hub())) a->speed = h->preNavSpeed;
     }
     AC::onMoveback = false;
 }
@@ -74,55 +231,89 @@ engine::Routine TouchTargeting::LookBackToTarget() {
 void TouchTargeting::SelectTile(const engine::Ray& ray) {
     AC::currentTileSelected = nullptr;
     auto hits = Physics::RaycastAll(ray, Physics::Infinity, tileSelectMask);
-    AC::distance = 0.55f;
+    if (auto* h = hub()) h->layerMask = tileSelectMask;
+    AC::distance = kPointDistance;
     if (hits.empty()) return;
+    // The farthest hit (the first of equals): the plot under a model standing on it.
     const engine::RaycastHit* far = &hits.front();
     for (const auto& h : hits)
         if (h.distance > far->distance) far = &h;
-    engine::GameObject* o = far->gameObject();
-    PlayerController::PlotCell cell;
-    const bool field = PlayerController::ReadPlotCell(o, "TileControl", cell);
-    if (!field && !PlayerController::ReadPlotCell(o, "ForestTileControl", cell)) return;
-    AC::distance = 5.0f;
+    GameObject* o = far->gameObject();
+    PC::PlotCell cell;
+    const bool field = PC::ReadPlotCell(o, "TileControl", cell);
+    if (!field && !PC::ReadPlotCell(o, "ForestTileControl", cell)) return;
+    AC::distance = kTileDistance;
     AC::currentTileSelected = o;
-    auto* farmer = PlayerController::instance();
+    auto* farmer = PC::instance();
     if (!farmer) return;
     engine::Transform& t = farmer->transform();
-    float near = glm::distance(t.position(), o->transform.position());
-    if (near >= 2.0f) return;
-    AC::distance = 0.55f;
-    AC::point = t.position() - t.forward() * (4.0f - near);
+    const float near = glm::distance(t.position(), o->transform.position());
+    if (near >= kTooClose) return;
+    AC::distance = kPointDistance;
+    AC::point = t.position() - t.forward() * (kStepBackTo - near);
     if (!field) StopCoroutine("LookBackToTarget");
     StartCoroutine(LookBackToTarget(), "LookBackToTarget");
 }
 
+// ---- the step ----
+
+void TouchTargeting::speedShoes(ActionController& h) {
+    if (h.isHaveShoes || !PC::IsHaveShoes()) return;
+    h.isHaveShoes = true;
+    h.preNavSpeed *= kShoesFactor;
+    PC::SetTextureForSpeedShoes();
+}
+
+void TouchTargeting::highlightsOff() {
+    if (AC::showBuildingActive && !AC::walkToPoint && !AC::walkToNpc) {
+        AC::showBuildingActive = false;
+        AC::HideBuildingActive();
+    }
+    if (!AC::walkToNpc && AC::showNpcActive) {
+        AC::showNpcActive = false;
+        AC::HideNpcActive();
+        H::ExerciseMachineManager_HideAllActive();
+        H::SeasoningCupboardManager_HideActive();
+    }
+}
+
+void TouchTargeting::fishingWait(ActionController& h) {
+    if (!h.isFishing) return;
+    if (h.fishingTime < h.waitTime) {
+        h.fishingTime += engine::Time::deltaTime;
+        return;
+    }
+    h.isFishing = false;
+    H::ActionController_FinishFishing(h);
+}
+
 void TouchTargeting::LateUpdate() {
+    ActionController* h = hub();
+    if (!h) return;
+    speedShoes(*h);
     auto* cam = engine::Camera::main();
-    const bool one = Input::touchCount() == 1;
+    // While the tutorial leads, no touch counts.
+    const bool one = !h->isTutorial && Input::touchCount() == 1;
     const engine::Touch touch = one ? Input::GetTouch(0) : engine::Touch{};
     const bool down = one && touch.phase == TouchPhase::Began;
     const bool up = one && touch.phase == TouchPhase::Ended;
     const bool held = one && !up && touch.phase != TouchPhase::Canceled;
-    const bool overUI = Input::touchCount() > 0 && engine::EventSystem::IsPointerOverGameObject();
+    const bool overUI = !h->isTutorial && Input::touchCount() > 0 && engine::EventSystem::IsPointerOverGameObject();
     const engine::Ray ray = cam ? cam->ScreenPointToRay(glm::vec3(touch.position, 0.0f)) : engine::Ray{};
 
     if (AC::controllable && !PlayerAnimation::IsTired()) {
         if (down && cam && AC::canSelect && !overUI) {
-            if (auto* a = agent()) a->speed = preNavSpeed;
+            if (auto* a = agent()) a->speed = h->preNavSpeed;
+            h->layerMask = tapMask;
             engine::RaycastHit hit;
-            if (Physics::Raycast(ray, hit, Physics::Infinity, tapMask) && AC::canMove) {
-                AC::action = "Normal";
-                { if (auto* h = hud()) h->RechangeIconAction(); }
-                AC::walkToPoint = false;
-                AC::walkToNpc = false;
-                ActiveTouchScreen::Active(hit.point);
-            }
+            if (Physics::Raycast(ray, hit, Physics::Infinity, tapMask) && AC::canMove) Tap(hit);
         }
         const std::string& a = AC::action;
         if (held && cam && !overUI && AC::canMove && AC::canSelect && !AC::walkToPoint && !AC::walkToNpc &&
             (a == "Normal" || a == "Tile" || a == "Forest" || a == "Mine" || a == "GrainTile")) {
-            if (auto* a = agent()) a->speed = preNavSpeed;
+            if (auto* ag = agent()) ag->speed = h->preNavSpeed;
             AC::moving = true;
+            h->layerMask = groundMask;
             WalkAlong(ray);
         }
         if (!held) {
@@ -130,6 +321,8 @@ void TouchTargeting::LateUpdate() {
             AC::moving = false;
         }
     }
+    highlightsOff();
+    fishingWait(*h);
     if (up && cam && AC::controllable && !overUI && AC::canMove && AC::canSelect) SelectTile(ray);
 }
 

@@ -241,6 +241,7 @@ std::vector<std::string> GameInterfaceManager::OperationNames() {
         for (const char* op : row.ops)
             if (op && *op) names.emplace_back(op);
     for (const auto& op : ownOperations()) names.push_back(op.first);
+    for (const auto& op : ScreenOperations()) names.push_back(op.first);
     return names;
 }
 
@@ -252,6 +253,11 @@ bool GameInterfaceManager::Call(const std::string& operation) {
                 return true;
             }
     for (const auto& [name, fn] : ownOperations())
+        if (operation == name) {
+            fn(*this);
+            return true;
+        }
+    for (const auto& [name, fn] : ScreenOperations())
         if (operation == name) {
             fn(*this);
             return true;

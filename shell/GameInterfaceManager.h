@@ -37,8 +37,10 @@
 //     deactivates the parked panels 0.2 s after that.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/records/GoodsProfiles.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Hook.h"
@@ -49,6 +51,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "data/records/GoodsProfiles.h"
+#include "player/ActionController.h"
 
 namespace Brindle {
 
@@ -126,14 +129,14 @@ public:
         static inline engine::Hook<bool()> TriggerTutorialScript_isInTrigger{"TriggerTutorialScript.isInTrigger"};
         static inline engine::Hook<void()> WarehouseInterfaceManager_SetWarehouseInterface{
             "WarehouseInterfaceManager.SetWarehouseInterface"};
-        // The HUD's own screens still to come: the level-up and upgrade-done
-        // screens, the campaign dialog.
-        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_ForceHideLevelUp{
-            "GameInterfaceManager.ForceHideLevelUp"};
-        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_ForceHideUpgraded{
-            "GameInterfaceManager.ForceHideUpgraded"};
-        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_ShowCampaignDialog{
-            "GameInterfaceManager.ShowCampaignDialog"};
+        // The time machine places the villagers again; the wizard leaves after his.
+        static inline engine::Hook<void()> NpcManager_UpdateForTimeMachine{"NpcManager.UpdateForTimeMachine"};
+        static inline engine::Hook<void(engine::GameObject* wizard)> NpcControl_RemoveWizard{
+            "NpcControl.RemoveWizard"};
+        // The hook before the tip between days.
+        static inline engine::Hook<void()> EventManager_OnShowTip{"EventManager.OnShowTip"};
+        // Quitting empties the renovation lookup so the next profile loads its rooms afresh.
+        static inline engine::Hook<void()> RenovationManager_ResetDict{"RenovationManager.ResetDict"};
     };
 
     engine::ObjectRef panelTime, panelAction;
@@ -150,6 +153,12 @@ public:
     engine::ObjectRef tutorialAnimalCheckBox, tutorialAnimalText;
     std::vector<engine::ObjectRef> tutorialLabel;
     engine::AudioClip shopBGM, openShopSound;
+    // The day cycle's screens: the white image of the rest and the time
+    // machine, the covers of a scene change, the banners' growing parts and
+    // the banners' effect (a template; none for no effect).
+    engine::ObjectRef restFadeTrans, fadeout, fadein, preFadeOut, preFadeDummy;
+    engine::ObjectRef levelUpTween, upgradedTween;
+    std::string levelUpEffect;
     // Where the badges stand when shown (the layout's pixels): the order labels
     // without and with an order icon beside them, the order icons' y, the
     // quest and achievement alerts' x and the skill-point alert's y.
@@ -165,7 +174,8 @@ public:
            factoryLabel, factoryIcon, levelLabel, expProgressbar, underDevelopLabel, askQuitLabel, skillPointAlert,
            questAlert, achieveNotiAlert, tutorialAnimalCheckBox, tutorialAnimalText, tutorialLabel, shopBGM,
            openShopSound, cooperativeLabelX, factoryLabelX, cooperativeOrderLabelX, factoryOrderLabelX, orderIconY,
-           questAlertX, achieveNotiAlertX, skillPointAlertY, normalDetailSpriteName, specialDetailSpriteName)
+           questAlertX, achieveNotiAlertX, skillPointAlertY, normalDetailSpriteName, specialDetailSpriteName,
+           restFadeTrans, fadeout, fadein, preFadeOut, preFadeDummy, levelUpTween, upgradedTween, levelUpEffect)
 
     // The sprite names to return to on buttons A and B.
     std::string mButtonA = "Hand";
@@ -275,10 +285,61 @@ public:
     // The face sprite for the stamina left.
     static std::string FaceFor(int stamina, int maxStamina);
 
-    // ---- the HUD's screens still to come (their hooks above) ----
-    void ForceHideLevelUp() { Hooks::GameInterfaceManager_ForceHideLevelUp(*this); }
-    void ForceHideUpgraded() { Hooks::GameInterfaceManager_ForceHideUpgraded(*this); }
-    void ShowCampaignDialog() { Hooks::GameInterfaceManager_ShowCampaignDialog(*this); }
+    // ---- the day cycle's screens (shell/GameInterfaceScreens.cpp) ----
+    // The rest on the bench: white fade in, two game hours and full stamina,
+    // fade out, then "GetRest".
+    void GetRestFadeScreen();
+    void FadeInRest();
+    void EndRest();
+    // The time machine (the wizard's: 3 hours; the booster's: its hours):
+    // white fade in, the hand emptied, the villagers placed, the clock turned
+    // back, fade out, then "GetTimeMachine".
+    void GetWizardTimeMachineFadeScreen();
+    void GetSpecialItemTimeMachineFadeScreen();
+    void GetTimeMachineFadeScreen(std::function<void()> callWhenFinished);
+    void FadeInTimeMachineWizard();
+    void FadeInTimeMachineSpecialItem();
+    void DefaultFadeInTimeMachine(std::function<void()> callBack);
+    void EndTimeMachineWizard();
+    void EndTimeMachineSpecialItem();
+    void DefaultEndTimeMachine();
+    // The level-up and upgrade-done banners: shown, grown, gone by themselves
+    // after 2.3 s (real time while the game is paused).
+    void ShowLevelUp();
+    void CallHideLevelUp();
+    engine::Routine HideLevelUp();
+    void ForceHideLevelUp();
+    engine::Coroutine ShowUpgraded();
+    void CallHideUpgraded();
+    engine::Routine HideUpgraded();
+    void ForceHideUpgraded();
+    // The covers of a scene change.
+    void FadeOutScreen();
+    void DestroyFadeScreen();
+    void DestroyPreFadeOut();
+    // The tip between days, from a day-end state ("EndDay", "Pass2Day",
+    // "SkipDay"; anything else does nothing).
+    void EndDayInterface(const std::string& state);
+    // Saves, then shows the tip panel.
+    void ShowTip();
+    void HideTip();
+    // The daily-reward panel: in after 1 s, then the HUD out; collected: the
+    // HUD back, the panel out, and the morning chain goes on.
+    void ShowDailyReward();
+    void HideDailyReward();
+    // The golden egg of day 16 for a player who signed in.
+    void ShowCampaignDialog();
+    // The quit question and the way back to the title menu.
+    void ShowAskQuit();
+    void HideAskQuit();
+    void QuitGameByButton();
+    engine::Routine QuitGame();
+    // The banners' effects while they are up.
+    engine::GameObject* levelUpParticle() const { return levelUpParticle_.get(); }
+    engine::GameObject* upgradedParticle() const { return upgradedParticle_.get(); }
+    // The operations of those screens that a layout reaches by name.
+    using Operation = void (*)(GameInterfaceManager&);
+    static const std::vector<std::pair<std::string, Operation>>& ScreenOperations();
 
     // ---- the hotbars ----
     // Slot i of a bar (its panel's "Slots/Slot<i>", with the children "Icon"
@@ -381,6 +442,15 @@ private:
     void setLabel(const engine::ObjectRef& ref, const std::string& text);
     void setSprite(const engine::ObjectRef& ref, const std::string& name);
 
+    engine::Routine ShowDailyRewardRoutine();
+    engine::Routine HideDailyRewardRoutine();
+    engine::Routine CampaignDialog();
+    engine::Routine bannerHide(const char* panel, SceneObject& particle);
+    void showBanner(const char* panel, const engine::ObjectRef& tween, SceneObject& particle, bool withEffect);
+    void hideBanner(const char* panel, SceneObject& particle);
+    void whiteFade(float delay, bool toOpaque, std::function<void()> then);
+
+    SceneObject levelUpParticle_, upgradedParticle_;
     int mSlideIn = 0;
     std::string faceShown_;
     glm::vec3 coopIconScale_{1.0f}, factoryIconScale_{1.0f};

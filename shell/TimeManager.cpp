@@ -5,12 +5,30 @@
 
 #include "data/DataManager.h"
 #include "data/SoundManager.h"
+#include "data/TextManager.h"
+#include "economy/MoneyManager.h"
+#include "engine/base/Log.h"
 #include "engine/base/Numbers.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/io/Settings.h"
+#include "events/DailyRewardInterfaceManager.h"
+#include "events/MailBoxManager.h"
+#include "events/RewardManager.h"
+#include "events/SpecialItemManager.h"
+#include "farm/FarmManager.h"
+#include "farm/GrainFarmManager.h"
+#include "online/Agents.h"
+#include "online/Cloud.h"
+#include "online/CustomManager.h"
+#include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
+#include "shell/WarningDialog.h"
+#include "village/AchievementChecker.h"
+#include "village/YearObjectiveManager.h"
 
 namespace Brindle {
 
@@ -22,6 +40,12 @@ static const engine::ClassState resetClock("TimeManager", TimeManager::stopTime)
 namespace {
 constexpr float kNoon = 180.0f;
 constexpr int kNightHour = 19;
+constexpr int kBaseYear = 2011;
+constexpr int kDaysInSeason = 30;
+constexpr int kLastSeason = 2;
+constexpr int kGameEndYear = 5;
+constexpr float kBeforeLoad = 1.0f;
+constexpr const char* kHomeScene = "HomeScene";
 
 const ProfileSlot kNoSlot{};
 
@@ -115,12 +139,85 @@ void TimeManager::RandomWeather() {
     s->Weather = WeatherFor(s->Season, engine::Random::Range(0, 100));
 }
 
-// ---- music ----
+// ---- the morning ----
+
+namespace {
+WarningDialog* dialog() { return WarningDialog::Instance(); }
+GameInterfaceManager* hud() { return GameInterfaceManager::Instance(); }
+}  // namespace
 
 void TimeManager::StartOfDayChain() {
-    // The morning messages (letters, the objective alert or the daily reward,
-    // animals, crops, the disaster) arrive with the start-of-day chain.
+    ProfileSlot* s = DataManager::Slot();
+    if (!s) return;
+    MailBoxManager::AddPreMail();
+    if (s->Day == 1 && s->Season == 0 && s->Year == 1)
+        AchievementChecker::AchievementUnlock(AchievementChecker::Id(".firstday"), 100);
+    if (s->AlertObjective == "true") {
+        // The objective's morning: only its alert; a due reward is paid without its panel.
+        if (GameInterfaceManager* h = hud()) h->HideInterface();
+        if (WarningDialog* d = dialog()) d->ShowObjectiveAlert();
+        if (const int reward = RewardManager::GetDailyReward(); reward > 0) {
+            MoneyManager::AddDiamond(reward);
+            DataManager::SaveProfile();
+            RewardManager::Collected();
+        }
+    } else if (const int payment = Hooks::AnimalManager_CheckAnimalWasSell(); payment > 0) {
+        MoneyManager::AddMoney(payment, true);
+        if (WarningDialog* d = dialog()) d->ShowDialogAnimalSold("AnimalSold", payment);
+    } else {
+        CallReward();
+    }
+    Hooks::EventManager_OnStartDay();
 }
+
+void TimeManager::CallReward() {
+    const int reward = RewardManager::GetDailyReward();
+    DailyRewardInterfaceManager* panel = DailyRewardInterfaceManager::Instance();
+    if (panel) panel->StartInterface(reward);
+    if (reward > 0 && panel) {
+        if (GameInterfaceManager* h = hud()) {
+            h->ShowDailyReward();
+            return;
+        }
+    }
+    // Without its panel a due reward stays pending for the next morning.
+    CheckAnimalDied();
+}
+
+void TimeManager::CheckAnimalDied() {
+    Hooks::AnimalManager_CheckAnimalDied();
+    std::vector<std::string>* queue = Hooks::AnimalManager_listWarning();
+    if (!queue || queue->empty()) {
+        CheckPlantWrongSeason();
+        return;
+    }
+    if (WarningDialog* d = dialog()) d->ShowDialogAnimalDied(queue->front());
+}
+
+void TimeManager::CheckPlantWrongSeason(bool fromDialog) {
+    if (FarmManager::countPlantDieWrongSeason > 0) {
+        if (WarningDialog* d = dialog())
+            d->ShowDialogPlantWrongSeason(TextManager::GetText("PlantWrongSeason"), FarmManager::countPlantDieWrongSeason);
+        return;
+    }
+    CheckDisaster(fromDialog);
+}
+
+void TimeManager::CheckDisaster(bool fromDialog) {
+    ProfileSlot* s = DataManager::Slot();
+    WarningDialog* d = dialog();
+    if (s && s->Disaster != "None" && !s->Disaster.empty()) {
+        if (!fromDialog)
+            if (GameInterfaceManager* h = hud()) h->HideInterface();
+        if (d) d->ShowDialogDisaster(s->Disaster);
+        s->Disaster = "None";
+        return;
+    }
+    // The chain ends on a closing message: it closes and play resumes.
+    if (fromDialog && d) d->CloseAndResume();
+}
+
+// ---- music ----
 
 void TimeManager::SetSoundBGM() {
     if (!instance) return;
@@ -188,10 +285,251 @@ void TimeManager::Update() {
     }
 }
 
+// ---- the end of the day ----
+
 void TimeManager::DayOver() {
-    // The end-of-day dialogs and the calendar step hang here; until they land
-    // the clock just stops at 24:00.
     stopTime = true;
+    Hooks::GiftOfTheDayInterfaceManager_ResetShowEndDay();
+    if (ProfileSlot* s = DataManager::Slot()) s->IsGetFreeCard = 0;
+    if (skip2Day) {
+        TwoDayAdvance();
+    } else if (skipDay == "skip") {
+        EndingDay();
+    } else if (skipDay == "none") {
+        // The clock itself reached 24:00.
+        if (GameInterfaceManager* h = hud()) {
+            h->HideAllInterface();
+            h->HideInterface();
+        }
+        if (WarningDialog* d = dialog()) d->ShowDialogEndDay();
+        skipDay = "wait";
+    }
+}
+
+void TimeManager::SkipDay() {
+    if (instance) instance->skipDay = "skip";
+    if (ProfileSlot* s = DataManager::Slot()) s->DayTime = DAYTIME;
+}
+
+void TimeManager::SkipDay(bool fallingDown) {
+    if (instance) instance->skip2Day = fallingDown;
+    if (ProfileSlot* s = DataManager::Slot()) s->DayTime = DAYTIME;
+}
+
+void TimeManager::BeginDayChange() {
+    ProfileSlot* s = DataManager::Slot();
+    if (!s) return;
+    s->IsOpenChestToday = 0;
+    Hooks::GiftOfTheDayInterfaceManager_ResetShowEndDay();
+    Hooks::ElfManager_EndDay();
+    s->IsGetFreeCard = 0;
+}
+
+void TimeManager::FinishDayChange() {
+    ProfileSlot* s = DataManager::Slot();
+    if (!s) return;
+    s->CameForm = "EndOfDay";
+    s->LastScene = kHomeScene;
+}
+
+namespace {
+// The player's daily values at a day change: stamina back, the day's eating bonuses gone.
+void newDayValues(ProfileSlot& s, int days) {
+    TimeManager::RandomWeather();
+    s.NoneDisaster += days;
+    s.FallingDown = 0;
+    s.Stamina = s.MaxStamina;
+    if (PlayerProfile* p = DataManager::Player()) p->specialAbilities = SpecialAbilites();
+}
+
+// Day 1 of a new season: the season's event-letter day, the factory board opens again.
+void newSeason(ProfileSlot& s) {
+    MailBoxManager::RandomEventDay();
+    s.HaveAcceptFactoryOrder = "false";
+}
+}  // namespace
+
+void TimeManager::StepCalendar() {
+    ProfileSlot* s = DataManager::Slot();
+    if (!s) return;
+    s->DayTime = 0.0f;
+    if (s->Day < kDaysInSeason) {
+        ++s->Day;
+    } else {
+        s->Day = 1;
+        newSeason(*s);
+        if (s->Season < kLastSeason) {
+            ++s->Season;
+        } else {
+            s->Season = 0;
+            ++s->Year;
+            if (instance) instance->isEndYear = true;
+        }
+    }
+    newDayValues(*s, 1);
+}
+
+void TimeManager::PassedTwoDays() {
+    ProfileSlot* s = DataManager::Slot();
+    if (!s) return;
+    s->DayTime = 0.0f;
+    int skippedDay = 0, skippedSeason = 0, skippedYear = 0;
+    if (s->Day < kDaysInSeason - 1) {
+        s->Day += 2;
+        skippedDay = s->Day - 1;
+        skippedSeason = s->Season + 1;
+        skippedYear = s->Year + kBaseYear;
+    } else {
+        // Day 29 skips day 30 of the old season; day 30 skips day 1 of the new one.
+        const bool from29 = s->Day == kDaysInSeason - 1;
+        s->Day = from29 ? 1 : 2;
+        newSeason(*s);
+        const int oldSeason = s->Season;
+        if (s->Season < kLastSeason) {
+            ++s->Season;
+        } else {
+            s->Season = 0;
+            ++s->Year;
+            if (instance) instance->isEndYear = true;
+        }
+        if (from29) {
+            skippedDay = kDaysInSeason;
+            skippedSeason = oldSeason + 1;
+            skippedYear = (oldSeason == kLastSeason ? s->Year - 1 : s->Year) + kBaseYear;
+        } else {
+            skippedDay = 1;
+            skippedSeason = s->Season + 1;
+            skippedYear = s->Year + kBaseYear;
+        }
+    }
+    MailBoxManager::AddMailToBox(skippedDay, skippedSeason, skippedYear);
+    MailBoxManager::AddEventMail(skippedDay);
+    newDayValues(*s, 2);
+}
+
+void TimeManager::DayHooks(int days) {
+    if (days >= 2) FarmManager::EndOfTwoDay();
+    else FarmManager::EndOfday();
+    GrainFarmManager::EndOfday();
+    Hooks::AnimalManager_AddGrowthPointByEndDay(days);
+    SpecialItemManager::RemoveDayToSpecial(days);
+    Hooks::FishPondManager_CheckGrowthEndDay(days);
+    Hooks::MineManager_GenerateNewMine();
+    Hooks::HiddenObjectManager_GenerateNewHiddenObject();
+}
+
+void TimeManager::EndingDay() {
+    BeginDayChange();
+    TimeManager* clock = instance && instance->gameObject->activeInHierarchy() ? instance : nullptr;
+    if (clock) {
+        // Its first step, the calendar, runs at once; the new day's letter a frame later.
+        clock->StartCoroutine(clock->EndOfDay(), "EndOfDay");
+    } else {
+        engine::Log::Warning("TimeManager.EndingDay: no clock in the scene; the day advances without a scene change");
+        StepCalendar();
+        MailBoxManager::AddMailToBox();
+    }
+    DayHooks(1);
+    FinishDayChange();
+    if (clock) clock->StartCoroutine(clock->LoadScene(), "LoadScene");
+}
+
+void TimeManager::TwoDayAdvance() {
+    if (ProfileSlot* s = DataManager::Slot()) s->IsOpenChestToday = 0;
+    Hooks::ElfManager_EndDay();
+    PassedTwoDays();
+    DayHooks(2);
+    FinishDayChange();
+    StartCoroutine(LoadScene(), "LoadScene");
+}
+
+engine::Routine TimeManager::EndOfDay() {
+    StepCalendar();
+    co_await engine::NextFrame();
+    MailBoxManager::AddMailToBox();
+}
+
+engine::Routine TimeManager::LoadScene() {
+    // The chain left the game running; a pause that slipped in must not hold the scene change.
+    engine::Time::timeScale = 1.0f;
+    PlayerController::ResetLastPosition();
+    if (GameInterfaceManager* h = hud()) h->FadeOutScreen();
+    co_await engine::WaitForSeconds(kBeforeLoad);
+    if (ProfileSlot* s = DataManager::Slot()) {
+        s->DayTime = 0.0f;
+        s->HaveAcceptCoopOrder = "false";
+    }
+    Hooks::NpcManager_ResetGotItem();
+    PlayerController::Hooks::NpcManager_UpdateStandPoint();
+    Hooks::ForestManager_SetNewForestProduct();
+    Hooks::ForestManager_SetNewForest2Product();
+    DataManager::SaveProfile();
+    Hooks::EventManager_OnHideTip();
+    CheckAndSaveToCloud();
+    std::string next = NextScene();
+    if (!engine::SceneManager::IsSceneInBuild(next)) {
+        engine::Log::Error("TimeManager: the scene '" + next + "' is not in the build; the day opens in the house");
+        next = kHomeScene;
+    }
+    engine::SceneManager::LoadScene(next);
+}
+
+bool TimeManager::IsHaveStory() {
+    const ProfileSlot* s = DataManager::Slot();
+    const StoryConfig* table = DataManager::storyConfig;
+    if (!s || !table) return false;
+    for (const Story& row : table->storys)
+        if (row.day == s->Day && row.season == s->Season + 1 && row.year == s->Year + kBaseYear) return true;
+    return false;
+}
+
+std::string TimeManager::GetStoryScene() {
+    const ProfileSlot* s = DataManager::Slot();
+    const StoryConfig* table = DataManager::storyConfig;
+    if (s && table)
+        for (const Story& row : table->storys)
+            if (row.day == s->Day && row.season == s->Season + 1 && row.year == s->Year + kBaseYear) return row.scene;
+    return "FarmScene";
+}
+
+std::string TimeManager::NextScene() const {
+    const ProfileSlot* s = DataManager::Slot();
+    if (isEndYear && s) {
+        const bool good = s->Fame >= YearObjectiveManager::GetObjectiveLastYear();
+        if (s->Year == kGameEndYear) return good ? "StoryEndGameGood" : "StoryEndGameBad";
+        return good ? "StoryEndYearGood" : "StoryEndYearBad";
+    }
+    if (IsHaveStory()) return GetStoryScene();
+    return kHomeScene;
+}
+
+// ---- the cloud copy ----
+
+void TimeManager::CheckAndSaveToCloud() {
+    if (isSavingOnCloud) return;
+    const std::string user = Cloud::UserId();
+    if (!engine::Device::IsReachable() || user.empty()) return;
+    isSavingOnCloud = true;
+    // Not awaited: the read may answer after the next scene has loaded.
+    ThenTask<bool>(CustomManager::LoadOtherProfile(user, 0), [user](const OtherProfileResult& r) {
+        // A failed read ends the check without an upload; the next day change tries again.
+        return r.success && FinishLoadOtherProfile(user, r.index, r.player.get());
+    });
+}
+
+bool TimeManager::FinishLoadOtherProfile(const std::string& /*cloudId*/, int index, const PlayerProfile* cloud) {
+    if (index == -1) return false;
+    const ProfileSlot* local = DataManager::Slot();
+    if (!local) return false;
+    // A cloud record without a slot is no cloud save.
+    const ProfileSlot* other = cloud && !cloud->profile.empty() ? &cloud->profile[0] : nullptr;
+    bool upload = false;
+    if (!other) upload = true;
+    else if (other->Level != local->Level) upload = other->Level < local->Level;
+    else if (other->Exp != local->Exp) upload = other->Exp < local->Exp;
+    else upload = other->Money != local->Money || other->Diamond != local->Diamond;
+    if (upload) Cloud::SaveProfile();
+    return upload;
 }
 
 }  // namespace Brindle

@@ -15,20 +15,28 @@ Outputs (commit them; the game loads these files, not this script):
                                            menu, the loading scene and the
                                            placeholder scenes (tutorials,
                                            mini-games, the park's lobby)
-  resources/Template/DialogCanvas.json     the warning dialog's layout
   resources/Cheer.json                     the title's cheer popup
   resources/Animators/UIPanel.json         the slide panels' state machine
   resources/Animators/TitleGreeting.json   the title decoration's
   resources/Text/Scenes.xml                the signs' and gates' texts
   resources/Object/Plant/<model>.json      every growth stage of PlantConfig,
-                                           "Seed" and "PlantDead"
+                                           "Seed", "PlantDead" and the ripe
+                                           grain "GrainPlant"
   resources/Object/Environment/<id>.json   the weeds "Grass", "Log", "Stone"
   resources/Object/Tools/<id>.json         "Scarecrow", "DogsHouse"
   resources/Object/Decoration/<id>.json    the six decorations
-  resources/Object/Effect/DestroyFX.json   the destroy effect
+  resources/Object/Effect/<id>.json        the destroy, manure and water-splash
+                                           effects
+  resources/Object/Building/<id>.json      the farm's "Well" and "Warehouse"
+  resources/Template/GrainField.json       the grain field beside the barn's
+                                           stables: its ground "GrainArea", 50
+                                           plots in index order, its manager
   resources/Sprites/Tile_*.png             the plot ground textures
-(The map unlock panel, resources/Template/UnlockMapInterface.json, is
-written by hand; the scene only places it.)
+(The map unlock panel, resources/Template/UnlockMapInterface.json, the farm's
+mailbox Template/MailBox.json, the bed's Object/Home/House.json and
+Template/SkipDayDialog.json are written by hand; the scenes only place them.
+The day cycle's screens come with the HUD template; the story scenes are
+written by tools/gen_story_scenes.py.)
 
 Models are pictures standing on the ground (sprite names the picture table
 in resources/Sprites/Pictures.json draws); plot grounds are small textures.
@@ -141,6 +149,7 @@ def crops():
             models[level["plant"]] = picture(level["plant"], [0.6, 0.85, 1.1][k])
     models["Seed"] = picture("Seed", 0.45, sprite="SownSeed")
     models["PlantDead"] = picture("PlantDead", 0.85)
+    models["GrainPlant"] = picture("GrainPlant", 1.0)
     for name, entry in models.items():
         write_json(f"resources/Object/Plant/{name}.json", entry)
 
@@ -178,15 +187,24 @@ def block_of(x, y):
     return (0 if x < 3 else 2) + (0 if y < 5 else 1)
 
 
-def plot(x, y):
+# The plot layer (player/Layers.h): only the tile-select ray sees it, so taps
+# and a finger held on a plot reach the ground beneath.
+PLOT_LAYER = 11
+FARM_TILE, GRAIN_TILE = 0, 1
+
+
+def plot(x, y, name=None, tag="LandTile", kind=FARM_TILE, position=None):
+    tile = {"type": "TileControl", "x": x, "y": y,
+            "normalTile": "Tile_Normal", "dugTile": "Tile_Dug", "wetTile": "Tile_Wet"}
+    if kind != FARM_TILE:
+        # An entry's "type" key names the component; its own field goes under "fields".
+        tile["fields"] = {"type": kind}
     return {
-        # Layer 15: a layer the farmer's tile-select ray sees.
-        "name": f"Plot{x}{y}", "tag": "LandTile", "layer": 15, "position": plot_position(x, y),
+        "name": name or f"Plot{x}{y}", "tag": tag, "layer": PLOT_LAYER,
+        "position": position or plot_position(x, y),
         "components": [
             {"type": "SpriteRenderer", "sortingOrder": 1, "size": [1.1, 1.1], "enabled": False},
-            # The tile kind is left at its default, Farm: an entry's "type" key names the component.
-            {"type": "TileControl", "x": x, "y": y,
-             "normalTile": "Tile_Normal", "dugTile": "Tile_Dug", "wetTile": "Tile_Wet"},
+            tile,
             {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 0.2, 1.1]},
         ],
     }
@@ -230,7 +248,6 @@ def farm_scene():
         {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
         {"name": "TimeManager", "components": [{"type": "TimeManager", **CLOCK_SOUNDS}]},
         {"name": "Canvas", "template": "Template/HUD"},
-        {"name": "DialogCanvas", "template": "Template/DialogCanvas"},
         {"name": "FarmArea", "position": [0, -0.5, 0],
          "components": [
              {"type": "BoxRenderer", "sortingOrder": 0, "size": [40, 1, 24],
@@ -253,6 +270,7 @@ def farm_scene():
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 0.6, 1.0]},
                         {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]},
         {"name": "UnlockMapInterface", "template": "Template/UnlockMapInterface"},
+        {"template": "Template/MailBox"},
         {"name": "InteracTile", "layer": 9,
          "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.2, 1.2],
                          "color": [1, 1, 0.4, 0.6], "sortingOrder": 2}]},
@@ -387,8 +405,8 @@ def border_trees(w, d, step=3.0, sprite_a="Tree", sprite_b="TreePine", gaps=()):
     return [{"name": "Edges", "children": out}]
 
 
-def ground(name, w, d, color, outdoor=True, sprite=None):
-    comps = [{"type": "BoxRenderer", "sortingOrder": 0, "size": [w, 1, d], "material": {"color": color}},
+def ground(name, w, d, color, outdoor=True, sprite=None, order=0):
+    comps = [{"type": "BoxRenderer", "sortingOrder": order, "size": [w, 1, d], "material": {"color": color}},
              {"type": "BoxCollider", "size": [w, 1, d]}, {"type": "NavMeshModifier", "walkable": True}]
     if outdoor:
         comps += TERRAIN
@@ -488,7 +506,6 @@ def gameplay(name, ground_entry, extent, objects, farmer_at, outdoor=True, camer
         {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
         {"name": "TimeManager", "components": [{"type": "TimeManager", **CLOCK_SOUNDS}]},
         {"name": "Canvas", "template": "Template/HUD"},
-        {"name": "DialogCanvas", "template": "Template/DialogCanvas"},
         ground_entry,
         {"name": "InteracTile", "layer": 9,
          "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.2, 1.2],
@@ -547,9 +564,11 @@ def farm_world():
     npcs = villagers("FarmScene", [(-11.0, -6.0)])
     land = [surroundings(40, 24, [0.42, 0.62, 0.3, 1]),
             *border_trees(40, 24, gaps=[(-20, 0), (20, 0), (0, 12), (0, -12)])]
-    room = reserved([("Well", [-7.0, 0, -8.0]), ("WoodShed", [-13.0, 0, 8.0]), ("GrainPlots", [8.0, 0, 8.0]),
-                     ("Logs", [-14.0, 0, -8.0])])
-    return house + mail + chest + pond + barn + sides + npcs + room + land
+    room = reserved([("WoodShed", [-13.0, 0, 8.0]), ("Logs", [-14.0, 0, -8.0])])
+    # Tapped, each walks the farmer to its stand point: the well refills a can, the warehouse's door opens its screen.
+    yard = [{"name": "Well", "template": "Object/Building/Well", "position": [-7.0, 0, -8.0]},
+            {"name": "Warehouse", "template": "Object/Building/Warehouse", "position": [-6.0, 0, 8.8]}]
+    return house + mail + chest + pond + barn + sides + npcs + room + yard + land
 
 
 def notice_board(feature, pos, warp=None, level=0):
@@ -577,6 +596,9 @@ def home_scene():
          "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 6,
                          "backgroundColor": [0.35, 0.27, 0.2, 1]}, {"type": "AudioListener"}]},
         {"name": "Bed", "position": [-5, 0.1, 2.5], "components": [flat("Home_Bed", 3, 4)]},
+        # The bed as the farmer faces it ("House": the action button offers sleep) and its question.
+        {"template": "Object/Home/House"},
+        {"template": "Template/SkipDayDialog"},
         {"name": "Door", "position": [2, 0.05, -4.85], "components": [flat("Door", 1.6, 0.6, 1)]},
         # The door to the farm: the farmer stops at it (no walk out of the house).
         *gate("FarmScene", [2, 0, -4.7], [1.6, 2, 1.0], post=False),
@@ -726,9 +748,12 @@ def animal_scene():
          "components": [flat("Fence", 28, 0.5, 1), box_collider([28, 1.2, 0.4]), obstacle()]},
         *gate("FarmScene", [0, 0, -9.3], [4.0, 2, 1.0], post=(2.8, -9.0)),
         spawn("WarpPoint(Farm)", [0, 0, -7.0], 0),
-        *border_trees(32, 20, gaps=[(0, -10)]),
+        # East of the stables: the grain that feeds them.
+        {"name": "GrainField", "template": "Template/GrainField", "position": [19.5, 0, -0.5]},
+        *border_trees(54, 20, gaps=[(0, -10)]),
     ]
-    gameplay(name, ground(name + "Area", 32, 20, [0.62, 0.66, 0.38, 1]), (32, 20), objects, [0, 0, -7.0])
+    # Its ground is drawn under the grain field's own.
+    gameplay(name, ground(name + "Area", 54, 20, [0.62, 0.66, 0.38, 1], order=-1), (54, 20), objects, [0, 0, -7.0])
 
 
 # ---- the screens around play: title, loading, placeholders ----
@@ -1253,21 +1278,6 @@ def park_world():
 
 
 def templates():
-    # The warning dialog's layout, in every gameplay scene.
-    write_json("resources/Template/DialogCanvas.json", {
-        "name": "DialogCanvas",
-        "components": [{"type": "Canvas", "sortingOrder": 10, "referenceResolution": [1280, 720]}],
-        "children": [{"name": "WarningDialog", "components": [rect(stretch=True)], "children": [
-            {"name": "Dialog", "components": [rect(pos=(0, 10000), size=(620, 320)),
-                                              {"type": "Image", "color": [0.98, 0.95, 0.85, 1]}],
-             "children": [
-                 {"name": "Label", "components": [rect(pos=(0, 30), size=(560, 200)),
-                                                  {"type": "Text", "text": "", "fontSize": 24,
-                                                   "alignment": "MiddleCenter", "raycastTarget": False}]},
-                 {"name": "OK", "components": [rect((0.5, 0), (0, 24), (180, 64), pivot=(0.5, 0)),
-                                               {"type": "Image", "sprite": "BTOK"}, {"type": "Button"}]}]},
-            {"name": "PreEndDayFade", "active": False,
-             "components": [rect(stretch=True), {"type": "Image", "color": [0, 0, 0, 1]}]}]}]})
     text("Cheer_Title", "News from the farm", "ข่าวจากฟาร์ม")
     write_json("resources/Cheer.json", {
         "name": "Cheer", "components": [rect((1, 1), (-20, -20), (360, 120), pivot=(1, 1)),
@@ -1337,6 +1347,69 @@ def world_scenes():
     write_texts()
 
 
+# ---- the farm's yard and the barn's grain field ----
+
+def highlight(name, w, d):
+    """A building's highlight: off until a tap walks the farmer there."""
+    return {"name": name + "Active", "tag": "BuildingActive", "active": False, "position": [0, 0.02, 0],
+            "components": [flat("TouchMarker", w, d, 1, color=[1, 0.9, 0.3, 0.9])]}
+
+
+def buildings():
+    # Layer 12, as buildings: the stand point in front (south), facing them, and the highlight.
+    write_json("resources/Object/Building/Well.json", {
+        "name": "Well", "layer": 12,
+        "components": [billboard("Well", 1.6), box_collider([1.2, 1.2, 1.2]), obstacle()],
+        "children": [{"name": "WellStandPoint", "position": [0, 0, -1.6], "rotation": [0, 0, 0]},
+                     highlight("Well", 2.2, 2.2)]})
+    write_json("resources/Object/Building/Warehouse.json", {
+        "name": "Warehouse", "layer": 12,
+        "components": [billboard("Warehouse", 3.4), box_collider([3.0, 3.0, 2.4]), obstacle()],
+        "children": [{"name": "WarehouseStandPoint", "position": [0, 0, -2.4], "rotation": [0, 0, 0]},
+                     highlight("Warehouse", 4.2, 3.6)]})
+
+
+def effects():
+    write_json("resources/Object/Effect/ManureFX.json", {
+        "name": "ManureFX", "components": [billboard("ManureFX", 1.0, order=4)]})
+    # Played backwards from its end by the big can.
+    write_json("resources/Object/Effect/WaterSplash.json", {
+        "name": "WaterSplash", "components": [
+            billboard("WaterSplash", 1.2, order=4),
+            {"type": "Animation", "clip": "WaterSplashFX", "playAutomatically": False,
+             "clips": [{"name": "WaterSplashFX", "length": 1.0}]}]})
+
+
+GRAIN_ROWS, GRAIN_COLUMNS = 5, 10
+
+
+def grain_position(x, y):
+    """Grain plots in the grain field's own space: row x north to south, column y west to east."""
+    return [round((y - 4.5) * SPACING, 3), 0.02, round((2 - x) * SPACING, 3)]
+
+
+def grain_field():
+    plots = [plot(x, y, name=f"GrainPlot{x}{y}", tag="GrainTile", kind=GRAIN_TILE, position=grain_position(x, y))
+             for x in range(GRAIN_ROWS) for y in range(GRAIN_COLUMNS)]
+    width, depth = GRAIN_COLUMNS * SPACING + 1.0, GRAIN_ROWS * SPACING + 1.0
+    write_json("resources/Template/GrainField.json", {
+        "name": "GrainField",
+        "components": [{"type": "GrainFarmManager", "tiles": [p["name"] for p in plots]}],
+        "children": [
+            # Its top stands a hair above the scene's ground, so a finger on it names it.
+            {"name": "GrainArea", "position": [0, -0.49, 0],
+             "components": [
+                 {"type": "BoxRenderer", "sortingOrder": 0, "size": [width, 1, depth],
+                  "material": {"color": [0.62, 0.55, 0.32, 1]}},
+                 {"type": "BoxCollider", "size": [width, 1, depth]}, {"type": "NavMeshModifier", "walkable": True}]},
+            {"name": "GrainSoil", "position": [0, 0.015, 0],
+             "components": [flat("Tile_Field", GRAIN_COLUMNS * SPACING + 0.4, GRAIN_ROWS * SPACING + 0.4)]},
+            # What grows here, at the field's south-west corner.
+            {"name": "GrainFieldSign", "position": [round(-width / 2 - 0.6, 3), 0, round(-depth / 2 + 0.6, 3)],
+             "components": [billboard("GrainFieldSign", 1.6)]},
+            *plots]})
+
+
 def sprites():
     # The plot grounds; the plot tints them to half their brightness when dug or wet.
     write_png("resources/Sprites/Tile_Normal.png", soil((214, 182, 132), 0.08))
@@ -1348,6 +1421,9 @@ def sprites():
 if __name__ == "__main__":
     crops()
     weeds_tools_decorations()
+    buildings()
+    effects()
+    grain_field()
     farm_scene()
     world_scenes()
     sprites()

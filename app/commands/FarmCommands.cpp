@@ -2,6 +2,7 @@
 #include "app/Commands.h"
 #include "data/DataManager.h"
 #include "farm/FarmManager.h"
+#include "farm/GrainFarmManager.h"
 
 namespace app {
 
@@ -11,14 +12,16 @@ using engine::harness::Result;
 
 void AddFarmCommands(engine::harness::CommandTable& t) {
     t.Add("endofday",
-          "endofday [2]: the field's nightly pass on the records (2: the two-night pass after fainting); "
-          "answers the number of crops lost to the season",
+          "endofday [2]: the field's nightly pass on the records (2: the two-night pass after fainting), then "
+          "the grain field's night (one either way); answers the number of crops lost to the season",
           [](Context& c) {
               if (c.words.size() > 1 || (c.words.size() == 1 && c.words[0] != "1" && c.words[0] != "2"))
                   return Result::Fail("usage: endofday [2]");
               if (!Brindle::DataManager::farm) return Result::Fail("the registry has not started");
               if (!c.words.empty() && c.words[0] == "2") Brindle::FarmManager::EndOfTwoDay();
               else Brindle::FarmManager::EndOfday();
+              // Grain ripens after one watered night, a faint's two days included.
+              Brindle::GrainFarmManager::EndOfday();
               return Result::Value(Json(Brindle::FarmManager::countPlantDieWrongSeason));
           });
 }

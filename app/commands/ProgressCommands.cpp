@@ -1,5 +1,5 @@
 // Harness commands over the player's progress: level, exp, open, skills,
-// quests, claim, collections, achievements, help, progress.
+// quests, claim, collections, objective, achievements, help, progress.
 #include <charconv>
 #include <cmath>
 
@@ -19,6 +19,7 @@
 #include "village/QuestManager.h"
 #include "village/SkillControl.h"
 #include "village/SkillManager.h"
+#include "village/YearObjectiveManager.h"
 
 namespace app {
 
@@ -450,6 +451,24 @@ void AddProgressCommands(engine::harness::CommandTable& t) {
               }
               return Result::Fail(
                   "usage: achievements [unlock SUFFIX | check decoration|met|relation | post|skip|skipall|ok|close]");
+          });
+    t.Add("objective", "objective: this year's fame objective and reward, last year's, and the announcement's state",
+          [](Context& c) {
+              Result r;
+              if (!needsPlayer(r)) return r;
+              if (!c.words.empty()) return Result::Fail("usage: objective");
+              const ProfileSlot* s = DataManager::Slot();
+              Json out = Json::object();
+              out["year"] = s->Year;
+              out["id"] = s->Year + 2011;
+              out["objective"] = YearObjectiveManager::GetObjective();
+              out["reward"] = YearObjectiveManager::GetYearObjectiveReward();
+              out["lastYear"] = YearObjectiveManager::GetObjectiveLastYear();
+              out["alertObjective"] = s->AlertObjective;
+              // The scene's manager, when the scene has one, says whether it raised the announcement.
+              out["raised"] = YearObjectiveManager::instance ? Json(YearObjectiveManager::instance->alert) : Json();
+              out["announced"] = YearObjectiveManager::objective;
+              return Result::Value(out);
           });
     t.Add("help", "help | help close: the help popup; close presses its close button", [](Context& c) {
         if (c.words.empty()) return Result::Value(helpJson());

@@ -22,13 +22,28 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
+namespace {
+// The main camera last found: asked for several times a frame, it is looked
+// up again only once it is gone, off or no longer tagged.
+std::weak_ptr<Component> mainCamera;
+}  // namespace
+
 Camera* Camera::main() {
+    if (auto c = mainCamera.lock(); c && c->alive()) {
+        auto* cam = static_cast<Camera*>(c.get());
+        if (cam->enabled() && cam->gameObject->activeInHierarchy() && cam->gameObject->CompareTag("MainCamera"))
+            return cam;
+    }
+    mainCamera.reset();
     Camera* first = nullptr;
     for (const auto& o : World::Get().objects()) {
         if (!o->alive() || !o->activeInHierarchy()) continue;
         for (auto* c : o->GetComponents<Camera>()) {
             if (!c->enabled()) continue;
-            if (o->CompareTag("MainCamera")) return c;
+            if (o->CompareTag("MainCamera")) {
+                mainCamera = c->weak_from_this();
+                return c;
+            }
             if (!first) first = c;
         }
     }

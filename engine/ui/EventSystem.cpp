@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/ClassState.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
@@ -29,6 +30,10 @@ struct PointerState {
     Weak press, drag, hover, selected;
     std::vector<Weak> entered;  // the hierarchy under the pointer, deepest first
     bool active = false;        // the touch is down
+    // What this frame's event pass found under the pointer, and where and when it looked.
+    bool over = false;
+    glm::vec2 overAt{0.0f};
+    int64_t overFrame = -1;
 };
 PointerState& ps() {
     static PointerState s;
@@ -106,8 +111,12 @@ void select(GameObject* obj) {
 GameObject* EventSystem::RaycastTop(const glm::vec2& screen) { return UI::Raycast(screen); }
 
 bool EventSystem::IsPointerOverGameObject() {
+    const auto& s = ps();
+    const glm::vec2 pos(Input::mousePosition());
+    // The frame's event pass has laid the interface out and looked under this very point.
+    if (s.overFrame == Time::frameCount && s.overAt == pos) return s.over;
     UI::Layout();
-    return UI::Raycast(glm::vec2(Input::mousePosition())) != nullptr;
+    return UI::Raycast(pos) != nullptr;
 }
 
 GameObject* EventSystem::currentSelectedGameObject() { return lock(ps().selected); }
@@ -134,6 +143,9 @@ void EventSystem::Process() {
     if (!s.active && !pressed) return;
 
     GameObject* hit = UI::Raycast(pos);
+    s.over = hit != nullptr;
+    s.overAt = pos;
+    s.overFrame = Time::frameCount;
     d.pointerCurrentRaycast = RaycastResult{hit, pos};
     updateHover(hit);
 

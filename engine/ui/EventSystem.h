@@ -59,7 +59,9 @@ public:
     // While false no pointer events are sent (input still reaches Input).
     static bool enabled;
 
-    // Whether the touch (or the mouse) is over a graphic that takes hits.
+    // Whether the touch (or the mouse) is over a graphic that takes hits. While
+    // the touch is down, the answer of this frame's event pass (the interface as
+    // it stood when the frame's input was handled); otherwise looked up now.
     static bool IsPointerOverGameObject();
     // The top-most graphic's object at a screen point, or nullptr.
     static GameObject* RaycastTop(const glm::vec2& screen);

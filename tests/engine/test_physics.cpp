@@ -236,6 +236,24 @@ TEST_F(PhysicsTest, ScreenPointToRayThroughPerspectiveAndOrthographicCameras) {
     Screen::height = 720;
 }
 
+TEST_F(PhysicsTest, TheMainCameraIsFoundAgainOnceItIsOffUntaggedOrGone) {
+    auto* other = GameObject::Create("Other")->AddComponent<Camera>();
+    auto* mainObj = GameObject::Create("Main Camera");
+    mainObj->tag = "MainCamera";
+    auto* cam = mainObj->AddComponent<Camera>();
+    ASSERT_EQ(Camera::main(), cam);
+    cam->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), other);
+    cam->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), cam);
+    mainObj->tag = "Untagged";
+    EXPECT_EQ(Camera::main(), other);
+    mainObj->tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), cam);
+    World::Get().DestroyImmediate(mainObj);
+    EXPECT_EQ(Camera::main(), other);
+}
+
 TEST_F(PhysicsTest, LayerNamesMakeMasks) {
     LayerMask::SetLayerName(21, "Fridge");
     EXPECT_EQ(LayerMask::NameToLayer("Fridge"), 21);

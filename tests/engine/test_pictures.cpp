@@ -527,7 +527,7 @@ TEST_F(FarmPicturesTest, ThreeCropStagesShowThreeDifferentPictures) {
         tile(i).objectName = "Corn" + std::to_string(i + 1);
     }
     ASSERT_TRUE(SceneManager::LoadSceneNow("FarmScene"));
-    frames(2);
+    seconds(0.6f);  // past the cover that fades the scene in
     fs::path file = dataDir / "stages.png";
     ASSERT_TRUE(Frame::Shot(file.string()));
     SDL_Surface* raw = IMG_Load(file.string().c_str());

@@ -156,6 +156,7 @@ TEST_F(HubTest, OverlappingFreezesGiveControlBackOnlyAfterTheLatestEnds) {
 
 TEST_F(HubTest, AFreezeEndingDuringACastOrAnExerciseLeavesControlTaken) {
     hub->isFishing = true;
+    hub->waitTime = 25.0f;  // the line stays out
     ActionController::FreezingForAWhile(0.5f);
     seconds(0.8f);
     EXPECT_FALSE(AC::controllable);
@@ -263,9 +264,13 @@ TEST_F(HubTest, APressReachesTheVerbOfTheFirstRowThatMatches) {
     DataManager::mine->tiles.assign(16, MineTile(0, 0, "None", "None"));
     H::NpcControl_id.Set([](engine::GameObject*) { return std::string("Mali"); });
     H::NpcManager_IsHaveMet.Set([](const std::string&) { return true; });
+    // Only the routing counts here: the verbs themselves answer nothing.
     std::vector<ActionController::Verb*> verbs;
     for (const auto& row : VerbRows())
-        if (row.verb) verbs.push_back(row.verb);
+        if (row.verb) {
+            verbs.push_back(row.verb);
+            row.verb->Set([](ActionController&) {});
+        }
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " with " + c.hand + " at " + std::to_string(c.stamina));
         std::vector<int> before;

@@ -450,13 +450,14 @@ TEST_F(FarmerTest, TooCloseToTheSelectedPlotHeStepsBackAtHalfSpeedStillFacingIt)
     EXPECT_TRUE(AC::onMoveback);
     seconds(0.5f);
     EXPECT_NEAR(glm::length(farmer->agent()->velocity()), farmer->agent()->speed, 0.05f);
-    EXPECT_NEAR(farmer->agent()->speed, 2.0f, 1e-4f);  // half the scene's 4
+    const float walking = AC::Instance()->preNavSpeed;
+    EXPECT_NEAR(farmer->agent()->speed, walking / 2.0f, 1e-4f);
     EXPECT_LT(at().z, -4.0f);
     ASSERT_TRUE(harness::StepUntil([&] { return !AC::onMoveback; }, 5.0f));
     float yaw = farmer->transform().eulerAngles().y;
     EXPECT_TRUE(yaw < 1.0f || yaw > 359.0f) << yaw;  // still facing the plot
     EXPECT_NEAR(at().z, -6.5f, 0.6f);
-    EXPECT_EQ(farmer->agent()->speed, 4.0f);
+    EXPECT_EQ(farmer->agent()->speed, walking);
     EXPECT_TRUE(farmer->agent()->updateRotation);
 }
 

@@ -31,6 +31,8 @@ protected:
     void SetUp() override {
         GameResourcesTest::SetUp();
         DataManager::Boot();
+        // Past the day's first second: the scenes start without the morning's messages.
+        DataManager::Slot()->DayTime = 1.0f;
         PC::Hooks::WarningDialog_ShowDialog.Set([this](const std::string& key, const std::string& state) {
             dialogs.push_back(key + "/" + state);
         });

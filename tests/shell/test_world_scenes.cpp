@@ -68,11 +68,11 @@ protected:
 TEST_F(WorldScenes, EveryGameplaySceneHasThePartsOfPlay) {
     for (const char* scene : kGameplay) {
         load(scene);
-        for (const char* part : {"ActionController", "TimeManager", "Canvas", "DialogCanvas", "Farmer", "BGM",
-                                 "BGM_Effect", "InteracTile"})
+        for (const char* part : {"ActionController", "TimeManager", "Canvas", "Farmer", "BGM", "BGM_Effect",
+                                 "InteracTile"})
             EXPECT_NE(named(part), nullptr) << scene << " lacks " << part;
         EXPECT_NE(GameObject::FindByPath("/Canvas/HUD"), nullptr) << scene;
-        EXPECT_NE(GameObject::FindByPath("/DialogCanvas/WarningDialog"), nullptr) << scene;
+        EXPECT_NE(GameObject::FindByPath("/Canvas/HUD/Panels/WarningDialog"), nullptr) << scene;
         const bool outdoor = std::string(scene) != "HomeScene";
         EXPECT_EQ(engine::Terrain::activeTerrain() != nullptr, outdoor) << scene;
         if (outdoor) {

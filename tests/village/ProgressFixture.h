@@ -35,7 +35,9 @@ protected:
     void SetUp() override {
         ProgressTest::SetUp();
         engine::Screen::SetSize(1280, 720);
-        s->DayTime = 0.0f;
+        // Past the day's first second: the scene starts without the morning's
+        // messages (the daily reward, the first day's achievement).
+        s->DayTime = 1.0f;
         s->Weather = "None";
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("HomeScene"));
         frames(2);

@@ -1,0 +1,89 @@
+#include "events/RewardManager.h"
+
+#include <charconv>
+
+#include "engine/core/World.h"
+#include "engine/device/DeviceClock.h"
+#include "engine/io/PlayerPrefs.h"
+#include "events/EventManager.h"
+#include "online/Push.h"
+#include "engine/core/Hook.h"
+
+namespace Brindle {
+
+using engine::PlayerPrefs;
+
+RewardManager* RewardManager::instance = nullptr;
+
+namespace {
+// A new game starts the streak over.
+const engine::FillHook fillReset(EventManager::Hooks::RewardManager_Reset, [] { RewardManager::Reset(); });
+}  // namespace
+
+void RewardManager::Awake() {
+    if (instance && instance != this) {
+        SetEnabled(false);
+        return;
+    }
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject);
+}
+
+void RewardManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int64_t RewardManager::GetTimestamp() { return engine::DeviceClock::Now(); }
+
+int64_t RewardManager::Period() { return instance && instance->testing ? kTestingPeriod : kPeriod; }
+
+bool RewardManager::NextDaily(int64_t& out) {
+    auto value = PlayerPrefs::Get(nextDailyKey);
+    if (!value) return false;
+    if (const int* i = std::get_if<int>(&*value)) {
+        out = *i;
+        return true;
+    }
+    const std::string& text = std::get<std::string>(*value);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    // Unreadable text counts as never collected: the reward is due.
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool RewardManager::ShouldGetDailyReward() {
+    int64_t next = 0;
+    if (!NextDaily(next)) return true;
+    const int64_t d = GetTimestamp() - next;
+    if (d < 0) return false;
+    if (d >= Period()) PlayerPrefs::SetInt(dailyCountKey, 0);
+    return true;
+}
+
+int RewardManager::GetDailyReward() {
+    const int pending = PlayerPrefs::GetInt(pendingRewardKey, 0);
+    if (pending > 0) return pending;
+    if (!ShouldGetDailyReward()) return 0;
+    const int count = PlayerPrefs::GetInt(dailyCountKey, 0) + 1;
+    const int64_t next = GetTimestamp() + Period();
+    PlayerPrefs::Transaction t;
+    PlayerPrefs::SetInt(dailyCountKey, count);
+    PlayerPrefs::SetString(nextDailyKey, std::to_string(next));
+    PlayerPrefs::SetInt(pendingRewardKey, count);
+    t.Commit();
+    Push::ScheduleLocalNotification("daily", "Daily Reward", "Daily reward is out, come and collect it",
+                                    static_cast<int>(next - GetTimestamp()));
+    return count;
+}
+
+void RewardManager::Collected() { PlayerPrefs::DeleteKey(pendingRewardKey); }
+
+void RewardManager::Reset() {
+    PlayerPrefs::DeleteKey(dailyCountKey);
+    PlayerPrefs::DeleteKey(nextDailyKey);
+    PlayerPrefs::DeleteKey(pendingRewardKey);
+    Push::CancelLocalNotification("daily");
+}
+
+}  // namespace Brindle
+
+REGISTER_COMPONENT_AS(Brindle::RewardManager, "RewardManager")
