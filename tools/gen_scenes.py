@@ -1143,7 +1143,7 @@ def park_player():
             {"type": "NetworkSyncCharacter"},
             {"type": "PlayerEventController"}],
         "children": [
-            {"name": "PlayerCamera", "tag": "MainCamera", "position": [0, 11, -8], "rotation": [52, 0, 0],
+            {"name": "PlayerCamera", "tag": "MainCamera", "position": [0, 7.5, -6.5], "rotation": [48, 0, 0],
              "components": [{"type": "Camera", "fieldOfView": 50, "backgroundColor": [0.55, 0.78, 0.95, 1]}]},
             {"name": "BalloonPos", "position": [0, 2.5, 0]},
             {"name": "NamePos", "position": [0, 2.05, 0]},

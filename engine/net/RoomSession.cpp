@@ -65,6 +65,7 @@ void RoomSession::Service() {
         disconnectOwed_ = false;
         if (listener) listener->OnDisconnected("DisconnectByClientLogic");
     }
+    processHeld();
     if (state_ != RoomState::Disconnected) transportPoll();
     processHeld();
     flush(false);
@@ -302,7 +303,8 @@ void RoomSession::onMessage(const std::string& topic, const std::string& payload
             ++dropped_;
             return;
         }
-        if (!running_) {
+        // Behind what is still held, so that the room's order holds.
+        if (!running_ || !held_.empty()) {
             held_.push_back(Held{Held::Announcement, {}, std::move(*m), ""});
             return;
         }
@@ -316,7 +318,7 @@ void RoomSession::onMessage(const std::string& topic, const std::string& payload
         ++dropped_;
         return;
     }
-    if (!running_) {
+    if (!running_ || !held_.empty()) {
         held_.push_back(Held{Held::Events, {}, std::move(*m), sender});
         return;
     }

@@ -132,6 +132,27 @@ TEST_P(RoomRulesTest, AJoinerGetsTheObjectsInOrderBeforeAnyLiveEventAndNoEarlier
     EXPECT_FALSE(b->IsMine(b->Objects()[0]));
 }
 
+// Two players both held after joining (each loading the park): what the room
+// said meanwhile comes before what it says once they run, for either of them.
+TEST_P(RoomRulesTest, WhatCameWhileHeldIsNotLostToWhatComesAfter) {
+    Client& a = kit->Make("Ann");
+    Client& b = kit->Make("Bob");
+    a->holdEventsAfterJoin = true;
+    b->holdEventsAfterJoin = true;
+    ASSERT_TRUE(kit->ConnectAndJoin(a, room()));
+    ASSERT_TRUE(kit->ConnectAndJoin(b, room()));
+    kit->Settle();  // Bob's entry waits in Ann's queue
+    a->SetMessageQueueRunning(true);
+    int annAvatar = a->Instantiate("ParkPlayer", {1, 0, 0}, {1, 0, 0, 0}, 0, false);
+    kit->Settle();  // Ann's avatar waits in Bob's queue; her own echo came after Bob's entry
+    b->SetMessageQueueRunning(true);
+    int bobAvatar = b->Instantiate("ParkPlayer", {2, 0, 0}, {1, 0, 0, 0}, 0, false);
+    ASSERT_TRUE(kit->Until([&] { return a->FindObject(bobAvatar) && b->FindObject(annAvatar); }));
+    EXPECT_EQ(a->Players().size(), 2u);
+    EXPECT_EQ(b->Players().size(), 2u);
+    EXPECT_TRUE(a.rec.has("enter " + std::to_string(b->LocalActor())));
+}
+
 TEST_P(RoomRulesTest, PlayerObjectsGoWithTheirOwnerRoomObjectsStayWithTheMaster) {
     Client& a = kit->Make("Ann");
     Client& b = kit->Make("Bob");
