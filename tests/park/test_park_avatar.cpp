@@ -78,7 +78,7 @@ TEST_F(ParkAvatar, ACopyWaitsForItsFirstPacketSnapsThenGlidesOrJumps) {
         glm::vec3 to;
         bool jumps;
     };
-    for (const Case& k : {Case{{16.0f, 0.0f, 0.0f}, false}, Case{{5.9f, 0.0f, 0.0f}, true}}) {
+    for (const Case& k : {Case{{16.0f, 0.0f, 0.0f}, false}, Case{{5.0f, 0.0f, 0.0f}, true}}) {
         glm::vec3 from = bea->transform().position();
         ASSERT_TRUE(told(k.to));
         frames(1);

@@ -1,5 +1,14 @@
 // The road into the park and back, over the in-process room.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+
 #include "data/TextManager.h"
+#include "engine/core/Time.h"
+#include "engine/net/Http.h"
+#include "engine/net/MqttRoomClient.h"
 #include "engine/device/Device.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/ui/Graphic.h"
@@ -122,6 +131,51 @@ TEST_F(ParkTest, TheDownloadsTextsFollowItsTarget) {
         d->SetProgress(k.sceneLoads, 0.5f);
         EXPECT_EQ(text->text, TextManager::GetText(k.key)) << k.target << " " << k.sceneLoads;
     }
+}
+
+// A service that takes the connection and never answers.
+class Silent {
+public:
+    Silent() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 8);
+        socklen_t n = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
+        port = ntohs(a.sin_port);
+    }
+    ~Silent() { ::close(fd_); }
+    int port = 0;
+
+private:
+    int fd_ = -1;
+};
+
+TEST_F(ParkTest, ARoadThatIsNotDoneInTimeDisconnectsAndEndsAtTheParksGate) {
+    auto nobody = std::make_unique<Silent>();
+    const std::string at = "127.0.0.1:" + std::to_string(nobody->port);
+    engine::Settings::Set("parkSignUp", "http://" + at + "/signup");
+    engine::Settings::Set("parkBroker", at);
+    engine::Settings::Set("parkConnectTimeout", "1");
+    engine::net::Network::Use(std::make_unique<engine::net::MqttRoomClient>());
+    avatar().AvatarName = "Mali";
+    slot().LastScene = ParkSceneDataManager::prepareToDownloadParkScene;
+    slot().CameForm = "VillageScene2";
+    ParkSceneDataManager::SetToConnectPark();
+    const double start = engine::Time::unscaledTime;
+    ASSERT_TRUE(until([] { return engine::SceneManager::GetActiveScene().name == "VillageScene2"; }, 8.0f));
+    const double took = engine::Time::unscaledTime - start;
+    EXPECT_GT(took, 2.4) << "1.5 s before connecting, then the 1 s allowed";
+    EXPECT_LT(took, 4.0);
+    EXPECT_FALSE(engine::net::Network::Client().IsConnected());
+    EXPECT_EQ(slot().LastScene, "VillageScene2");
+    EXPECT_EQ(slot().CameForm, "ParkLobbyScene") << "the farmer stands at the park's gate";
+    engine::net::Network::Reset();
+    nobody.reset();  // the waiting sign-up ends with the connection
+    engine::net::Http::Shutdown();
 }
 
 }  // namespace
