@@ -2,6 +2,7 @@
 // in-process room (the room's own cost is the broker's, not the frame's).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,7 @@ namespace {
 
 void BM_ParkFrameWith20RemoteAvatars(benchmark::State& state) {
     harness::Options o;
-    o.resources = "resources";
+    o.resources = std::filesystem::absolute("resources").string();  // the bundles' file addresses are absolute
     harness::Boot(o);
     Brindle::DataManager::Boot();
     auto hub = std::make_shared<net::FakeRoomHub>();
@@ -69,7 +70,11 @@ void BM_ParkFrameWith20RemoteAvatars(benchmark::State& state) {
         serviceAll();
         World::Get().Step(1.0f / 60.0f);
     }
-    if (Brindle::ParkPlayerController::All().size() != 21) state.SkipWithError("not every avatar is in the park");
+    if (Brindle::ParkPlayerController::All().size() != 21 ||
+        !SceneManager::IsSceneLoaded(Brindle::ParkSceneDataManager::parkScene)) {
+        state.SkipWithError("not every avatar is in the park");
+        return;
+    }
     for (auto _ : state) {
         if (++frame % 12 == 0) {
             state.PauseTiming();
