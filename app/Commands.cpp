@@ -66,6 +66,7 @@ engine::harness::CommandTable build() {
     AddSceneCommands(t);
     AddParkCommands(t);
     AddDayCommands(t);
+    AddTutorialCommands(t);
     return t;
 }
 

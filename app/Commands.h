@@ -38,6 +38,9 @@ void AddDayCommands(engine::harness::CommandTable& t);
 // The park: park-enter, park-join, park-state, park-room, park-avatars, park-walk,
 // park-emote, park-tap, park-goto, park-leave, park-wait, object (app/commands/ParkCommands.cpp).
 void AddParkCommands(engine::harness::CommandTable& t);
+// The first-game tutorial and its help pieces: tutorial (next, play, help), howto
+// (app/commands/TutorialCommands.cpp).
+void AddTutorialCommands(engine::harness::CommandTable& t);
 
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);

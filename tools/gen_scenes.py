@@ -568,7 +568,15 @@ def farm_world():
     # Tapped, each walks the farmer to its stand point: the well refills a can, the warehouse's door opens its screen.
     yard = [{"name": "Well", "template": "Object/Building/Well", "position": [-7.0, 0, -8.0]},
             {"name": "Warehouse", "template": "Object/Building/Warehouse", "position": [-6.0, 0, 8.8]}]
-    return house + mail + chest + pond + barn + sides + npcs + room + yard + land
+    helps = [help_zone("HelpZoneFieldBlock1", "Help_FieldBlock", [-3.125, 0, 2.5], [6.6, 2, 4.1],
+                       "Dig a plot with the hoe, sow a seed in it and water it every day until the crop is ripe. "
+                       "Then take it with an empty hand.",
+                       "ใช้จอบขุดแปลง หว่านเมล็ด แล้วรดน้ำทุกวันจนพืชสุก จากนั้นใช้มือเปล่าเก็บเกี่ยว"),
+             help_zone("HelpZoneWell", "Help_Well", [-7.0, 0, -9.2], [3.0, 2, 2.4],
+                       "Stand at the well with the watering can in hand and press the action button to fill it.",
+                       "ยืนที่บ่อน้ำโดยถือบัวรดน้ำ แล้วกดปุ่มแอ็กชันเพื่อเติมน้ำ"),
+             fish_pond_help()]
+    return house + mail + chest + pond + barn + sides + npcs + room + yard + helps + land
 
 
 def notice_board(feature, pos, warp=None, level=0):
@@ -750,6 +758,10 @@ def animal_scene():
         spawn("WarpPoint(Farm)", [0, 0, -7.0], 0),
         # East of the stables: the grain that feeds them.
         {"name": "GrainField", "template": "Template/GrainField", "position": [19.5, 0, -0.5]},
+        help_zone("HelpZoneGrainField", "Help_GrainField", [19.5, 0, -0.5], [13.5, 2, 7.25],
+                  "Grain for your animals grows here: dig a plot, sow grain seed and water it. Ripe grain goes "
+                  "straight into the warehouse.",
+                  "ที่นี่ปลูกธัญพืชเป็นอาหารสัตว์ ขุดแปลง หว่านเมล็ดธัญพืชแล้วรดน้ำ ธัญพืชที่สุกแล้วจะเข้าโกดังทันที"),
         *border_trees(54, 20, gaps=[(0, -10)]),
     ]
     # Its ground is drawn under the grain field's own.
@@ -1009,9 +1021,6 @@ def placeholder(scene_name, title_key, title_en, title_th, picture, button_key, 
 def placeholder_scenes():
     text("Tutorial_End", "Finish the lesson", "จบบทเรียน")
     text("Title_Exit_Scene", "Leave", "ออก")
-    placeholder("TutorialScene", "Tutorial_Placeholder", "The farming lesson comes here.",
-                "บทเรียนการทำฟาร์มจะอยู่ที่นี่", "Farmer", "Tutorial_End", "TutorialManager", "EndTutorial",
-                {"fadescreenEnd": "Fade"})
     placeholder("AnimalTutorialScene", "AnimalTutorial_Placeholder", "The barn lesson comes here.",
                 "บทเรียนเลี้ยงสัตว์จะอยู่ที่นี่", "Cow", "Tutorial_End", "AnimalTutorialManager", "GoToAnimalScene",
                 {"fadeOut": "Fade"})
@@ -1319,16 +1328,20 @@ def gate_texts():
         text(f"Gate_{target}", en, th)
 
 
-def write_texts():
+def write_text_file(rel, texts):
     def esc(s):
         return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
     lines = ['<?xml version="1.0" encoding="utf-8"?>', "<!-- Written by tools/gen_scenes.py: edit the script, not this file. -->",
              "<LocalizeData>", "  <List>"]
-    for key, (en, th) in TEXTS.items():
+    for key, (en, th) in texts.items():
         lines.append(f'    <Text ID="{key}"><EN>{esc(en)}</EN><TH>{esc(th)}</TH></Text>')
     lines += ["  </List>", "</LocalizeData>", ""]
-    with open(os.path.join(ROOT, "resources/Text/Scenes.xml"), "w") as f:
+    with open(os.path.join(ROOT, rel), "w") as f:
         f.write("\n".join(lines))
+
+
+def write_texts():
+    write_text_file("resources/Text/Scenes.xml", TEXTS)
 
 
 def world_scenes():
@@ -1343,8 +1356,10 @@ def world_scenes():
     transition_scene()
     placeholder_scenes()
     park_world()
+    tutorial_scene()
     gate_texts()
     write_texts()
+    write_text_file("resources/Text/Tutorial.xml", TUTORIAL_TEXTS)
 
 
 # ---- the farm's yard and the barn's grain field ----
@@ -1408,6 +1423,259 @@ def grain_field():
             {"name": "GrainFieldSign", "position": [round(-width / 2 - 0.6, 3), 0, round(-depth / 2 + 0.6, 3)],
              "components": [billboard("GrainFieldSign", 1.6)]},
             *plots]})
+
+
+# ---- the first-game tutorial and the help zones ----
+#
+# "TutorialScene" is a small yard: the farmer, one plot, a well, the HUD (with
+# the warehouse screen) and the lesson's own canvas above it. TutorialManager
+# (player/TutorialManager.h) reads its key lists from here; every key has its
+# text in resources/Text/Tutorial.xml (EN and TH), written from TUTORIAL_TEXTS.
+# The plot point and the well point are close enough that the farmer (speed 4)
+# arrives well inside the 1.6 s and 2 s the walks wait.
+
+TUTORIAL_TEXTS = {}
+
+
+def ttext(key, en, th):
+    TUTORIAL_TEXTS[key] = (en, th)
+    return key
+
+
+def lesson(prefix, lines):
+    """A key list: prefix_1, prefix_2, ... with their texts."""
+    return [ttext(f"{prefix}_{i}", en, th) for i, (en, th) in enumerate(lines, 1)]
+
+
+def plain_label(name, pos=(0, 0), size=(400, 60), font=28, anchor=(0.5, 0.5), color=(0.25, 0.15, 0.05, 1),
+                align="MiddleLeft"):
+    """A label whose text the code sets (no AutoLocalization)."""
+    return {"name": name, "components": [rect(anchor, pos, size),
+                                         {"type": "Text", "text": "", "fontSize": font, "alignment": align,
+                                          "raycastTarget": False, "color": list(color)}]}
+
+
+def help_zone(name, key, pos, size, en, th):
+    """A help zone: the detail button shows this help while the farmer stands inside with a tool or seed."""
+    ttext(key, en, th)
+    return {"name": name, "layer": GATE_LAYER, "position": pos,
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": size, "center": [0, size[1] / 2, 0]},
+                           {"type": "TriggerTutorialScript", "detailKey": key}]}
+
+
+def tutorial_help_panel():
+    """The help zones' panel in the HUD (resources/Template/HUD/PanelTutorialHelp.json)."""
+    ttext("TutorialHelp_Title", "Help", "คำแนะนำ")
+    ttext("TutorialHelp_Close", "Close", "ปิด")
+    holder = "/Canvas/HUD/Panels/PanelTutorialHelp"
+    panel = {"name": "Panel", "components": [rect(pos=(0, -10000), size=(720, 340)),
+                                             {"type": "Image", "sprite": "PanelBG", "raycastTarget": True}],
+             "children": [image("Picture", "TutorialHelp", pos=(-270, 60), size=(110, 110)),
+                          label("Title", "TutorialHelp_Title", pos=(60, 120), size=(520, 60), font=34),
+                          plain_label("Detail", pos=(60, 10), size=(520, 160), font=26),
+                          button("CloseButton", holder, "Close", "TutorialHelp_Close", pos=(0, -120),
+                                 size=(220, 70))]}
+    write_json("resources/Template/HUD/PanelTutorialHelp.json", {
+        "name": "PanelTutorialHelp",
+        "components": [rect(stretch=True),
+                       {"type": "TriggerTutorialPanelManager", "panelObj": "Panel", "detailLB": "Panel/Detail"}],
+        "children": [panel]})
+
+
+def fish_pond_help():
+    """The fish pond's help, opened when the pond is bought on the map unlock panel."""
+    ttext("FishPondHelp_Title", "Your fish pond", "บ่อปลาของคุณ")
+    ttext("FishPondHelp_Text", "Put live fish from your basket into the pond. They grow day by day: "
+          "take them out to sell when they are big.",
+          "ปล่อยปลาที่ตกได้จากตะกร้าลงในบ่อ ปลาจะโตขึ้นทุกวัน เมื่อโตแล้วนำออกมาขายได้")
+    ttext("FishPondHelp_Close", "Got it", "เข้าใจแล้ว")
+    path = "/TutorialFishPondCanvas/PanelFishPondHelp"
+    return canvas([
+        {"name": "PanelFishPondHelp", "components": [rect(pos=(0, 10000), size=(760, 380)),
+                                                     {"type": "Image", "sprite": "PanelBG", "raycastTarget": True},
+                                                     {"type": "TutorialFishPondController"}],
+         "children": [image("Picture", "FishPond", pos=(-270, 50), size=(150, 150)),
+                      label("Title", "FishPondHelp_Title", pos=(70, 130), size=(540, 60), font=34),
+                      label("Detail", "FishPondHelp_Text", pos=(70, 20), size=(540, 160), font=24),
+                      button("CloseButton", path, "Close", "FishPondHelp_Close", pos=(0, -135), size=(240, 70))]},
+    ], name="TutorialFishPondCanvas", order=5)
+
+
+def tutorial_scene():
+    T = "/TutorialCanvas/TutorialManager"
+    ttext("Tutorial_Next", "Next", "ต่อไป")
+    ttext("Tutorial_EndStore", "I stored it", "เก็บแล้ว")
+    ttext("Tutorial_EndSell", "I sold it", "ขายแล้ว")
+    ttext("Tutorial_Tida", "Tida", "ธิดา")
+    for key, en, th in [
+            ("TutorialStep2_1", "Up here: the clock and the date, your money, diamonds, fame and level.",
+             "ด้านบนนี้คือเวลาและวันที่ เงิน เพชร ชื่อเสียงและเลเวลของคุณ"),
+            ("TutorialStep2_2", "This is you: your stamina and how full your basket is. Work tires you; "
+             "sleep and food bring stamina back.",
+             "นี่คือตัวคุณ: พลังกายและของในตะกร้า การทำงานทำให้เหนื่อย การนอนและอาหารช่วยฟื้นพลัง"),
+            ("TutorialStep2_3", "Down here: the action button does what you face; the one beside it shows help "
+             "or puts what you hold into your basket.",
+             "ด้านล่างนี้คือปุ่มแอ็กชันสำหรับสิ่งที่อยู่ตรงหน้า ปุ่มข้าง ๆ ใช้ดูคำแนะนำหรือเก็บของในมือใส่ตะกร้า")]:
+        ttext(key, en, th)
+    lists = {
+        "tutorial_1": lesson("Tutorial1", [
+            ("Welcome to the farm! I'm Tida from the village.", "ยินดีต้อนรับสู่ฟาร์ม! ฉันชื่อธิดา มาจากหมู่บ้าน"),
+            ("Your grandfather left you this land. Let me show you how a farmer's day goes.",
+             "คุณปู่ยกที่ดินผืนนี้ให้คุณ ฉันจะพาดูว่าชาวไร่ทำอะไรกันบ้างในแต่ละวัน"),
+        ]),
+        "tutorial_3": lesson("Tutorial3", [
+            ("Tap the ground to walk there. Tap a plot to walk up to it.",
+             "แตะที่พื้นเพื่อเดินไป แตะแปลงดินเพื่อเดินไปหาแปลงนั้น"),
+            ("Pick a tool or a seed from the bars, then press the action button.",
+             "เลือกเครื่องมือหรือเมล็ดพันธุ์จากแถบ แล้วกดปุ่มแอ็กชัน"),
+        ]),
+        "tutorial_4": lesson("Tutorial4", [
+            ("Now let's grow some corn together. Watch closely!", "ทีนี้มาปลูกข้าวโพดด้วยกันนะ ดูให้ดีล่ะ!"),
+        ]),
+        "tutorial_6": lesson("Tutorial6", [
+            ("This is the warehouse: your basket on one side, the warehouse on the other.",
+             "นี่คือโกดัง ด้านหนึ่งคือตะกร้าของคุณ อีกด้านคือโกดัง"),
+            ("Drag a good from your basket into the warehouse to store it.",
+             "ลากของจากตะกร้าไปวางในโกดังเพื่อเก็บไว้"),
+        ]),
+        "tutorial_7": lesson("Tutorial7", [
+            ("What lies in the warehouse can be sold.", "ของที่อยู่ในโกดังนำไปขายได้"),
+            ("Press the sell button, choose how many, and the money is yours.",
+             "กดปุ่มขาย เลือกจำนวน แล้วรับเงินไปเลย"),
+        ]),
+        "tutorial_8": lesson("Tutorial8", [
+            ("That's all you need! Work the field, sell your crops and make friends in the village.",
+             "แค่นี้ก็พร้อมแล้ว! ดูแลไร่ ขายผลผลิต และผูกมิตรกับคนในหมู่บ้านนะ"),
+            ("Good luck, farmer!", "โชคดีนะ ชาวไร่!"),
+        ]),
+        "actionTutorial_1": lesson("ActionTutorial1", [
+            ("This is the hoe. Walk up to the plot and dig it.", "นี่คือจอบ เดินไปที่แปลงแล้วขุดดินเลย")]),
+        "actionTutorial_2": lesson("ActionTutorial2", [
+            ("The plot is dug. Now sow a corn seed in it.", "ขุดดินเสร็จแล้ว ทีนี้หว่านเมล็ดข้าวโพดลงไป")]),
+        "actionTutorial_3": lesson("ActionTutorial3", [
+            ("Seeds need water. Fill the watering can at the well.", "เมล็ดต้องการน้ำ ไปเติมน้ำใส่บัวรดน้ำที่บ่อน้ำกัน")]),
+        "actionTutorial_4": lesson("ActionTutorial4", [
+            ("Now water the plot. A watered plot grows by a day every night.",
+             "รดน้ำแปลงดินเลย แปลงที่รดน้ำแล้วจะโตขึ้นทุกคืน")]),
+        "actionTutorial_5": lesson("ActionTutorial5", [
+            ("Water it every day, and the days go by...", "รดน้ำทุกวัน แล้ววันเวลาก็ผ่านไป...")]),
+        "actionTutorial_6": lesson("ActionTutorial6", [
+            ("The corn is ripe! Take it with an empty hand.", "ข้าวโพดสุกแล้ว! ใช้มือเปล่าเก็บได้เลย")]),
+        "actionTutorial_7": lesson("ActionTutorial7", [
+            ("Let's put it away in the warehouse.", "เอาไปเก็บในโกดังกันเถอะ")]),
+    }
+
+    def next_button():
+        return button("Next", T, "NextDialogButton", "Tutorial_Next", pos=(440, -55), size=(200, 64), font=26)
+
+    def dialog(name, label_name, top=False):
+        """One dialog box of the lesson: Tida, her line and the next button (anchored at the bottom, or the top
+        while the warehouse screen is up)."""
+        anchor, pivot = ((0.5, 1), (0.5, 1)) if top else ((0.5, 0), (0.5, 0))
+        return {"name": name, "components": [rect(anchor, (0, 10000), (1160, 200), pivot=pivot),
+                                             {"type": "Image", "sprite": "PanelBG", "raycastTarget": True}],
+                "children": [image("Tida", "Tida", pos=(-490, 10), size=(140, 140)),
+                             label("Name", "Tutorial_Tida", pos=(-490, -75), size=(160, 40), font=22),
+                             plain_label(label_name, pos=(40, 20), size=(860, 140), font=28),
+                             next_button()]}
+
+    def hud_tour():
+        """Group 2: three notes beside the HUD's parts, and one next button."""
+        def note(name, pos, size):
+            return {"name": name + "Box", "components": [rect(pos=pos, size=size),
+                                                         {"type": "Image", "sprite": "PanelBG"}],
+                    "children": [plain_label(name, size=(size[0] - 30, size[1] - 20), font=24)]}
+        return {"name": "Panel2", "components": [rect(pos=(0, 10000), size=(1280, 720))],
+                "children": [note("Label2_1", (0, 200), (620, 110)),
+                             note("Label2_2", (-60, 20), (560, 130)),
+                             note("Label2_3", (150, -190), (620, 120)),
+                             button("Next", T, "NextDialogButton", "Tutorial_Next", pos=(-420, -290), size=(200, 64),
+                                    font=26)]}
+
+    def end_button(name, key, method):
+        return button(name, T, method, key, pos=(0, 10000), size=(260, 76), anchor=(0.5, 0.1), font=28)
+
+    def fade(name, color, start, end, duration):
+        entry = image(name, None, stretch=True, color=color, raycast=True, active=False)
+        entry["components"].append({"type": "FadeAlphaController", "isStartOnAwake": True, "from": start, "to": end,
+                                    "duration": duration, "isIgnoreTimeScale": False})
+        return entry
+
+    def pointer(name, pos):
+        return image(name, "TutorialFinger", pos=pos, size=(110, 110), active=False)
+
+    groups = [dialog("Panel1", "Label1"), hud_tour(), dialog("Panel3", "Label3"), dialog("Panel4", "Label4"),
+              dialog("Panel5", "Label5"), dialog("Panel6", "Label6", top=True), dialog("Panel7", "Label7", top=True),
+              dialog("Panel8", "Label8", top=True)]
+    manager = {"type": "TutorialManager",
+               "tilePoint": "/TilePoint", "wellPoint": "/WellPoint",
+               "tile": "/TutorialPlot/Tile", "tileWet": "/TutorialPlot/TileWet",
+               "seed": "/TutorialPlot/Seed", "plant": "/TutorialPlot/Plant",
+               "head": "/Farmer/Character/Head",
+               "fadescreen1": "/TutorialCanvas/FadeScreen1", "fadescreen2": "/TutorialCanvas/FadeScreen2",
+               "fadescreenEnd": "/TutorialCanvas/FadeScreenEnd",
+               "storeWarehouseAnimation": "/TutorialCanvas/StoreWarehousePointer",
+               "sellItemAnimation": "/TutorialCanvas/SellItemPointer",
+               "endTutorial_6": "/TutorialCanvas/EndStoreButton", "endTutorial_7": "/TutorialCanvas/EndSellButton",
+               "label_2_1": "/TutorialCanvas/Panel2/Label2_1Box/Label2_1",
+               "label_2_2": "/TutorialCanvas/Panel2/Label2_2Box/Label2_2",
+               "label_2_3": "/TutorialCanvas/Panel2/Label2_3Box/Label2_3"}
+    for g in (1, 3, 4, 5, 6, 7, 8):
+        manager[f"label_{g}"] = f"/TutorialCanvas/Panel{g}/Label{g}"
+    for g in range(1, 9):
+        manager[f"panel_{g}"] = [f"/TutorialCanvas/Panel{g}"]
+    manager.update(lists)
+    tutorial_canvas = canvas([
+        *groups,
+        pointer("StoreWarehousePointer", (-150, -40)),
+        pointer("SellItemPointer", (330, -250)),
+        end_button("EndStoreButton", "Tutorial_EndStore", "EndStoreWarehouseButton"),
+        end_button("EndSellButton", "Tutorial_EndSell", "EndSellItemButton"),
+        # The growth: a white-out, the grown plant under a fade back in; the end: to black.
+        fade("FadeScreen1", [1, 1, 1, 1], 0, 1, 0.6),
+        fade("FadeScreen2", [1, 1, 1, 1], 1, 0, 0.5),
+        fade("FadeScreenEnd", [0, 0, 0, 1], 0, 1, 0.7),
+        {"name": "TutorialManager", "components": [rect(stretch=True), manager]},
+    ], name="TutorialCanvas", order=20)
+
+    plot_at = [0.0, 0.02, 1.8]
+    objects = [
+        {"name": "ActionController", "template": "Object/Player/ActionController",
+         "components": [{"type": "ActionController", "isTutorial": True}]},
+        {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
+        {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
+        # The clock stands at 06:00 of day 1 and plays the summer music.
+        {"name": "TimeManager", "components": [{"type": "TimeManager", "isTutorial": True, **CLOCK_SOUNDS}]},
+        {"name": "Canvas", "template": "Template/HUD"},
+        surroundings(18, 12, [0.42, 0.62, 0.3, 1]),
+        ground("TutorialArea", 18, 12, [0.42, 0.62, 0.3, 1]),
+        {"name": "InteracTile", "layer": 9,
+         "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.2, 1.2],
+                         "color": [1, 1, 0.4, 0.6], "sortingOrder": 2}]},
+        {"name": "CameraAreaX", "tag": "CameraAreaX", "layer": 10, "position": [0, 1, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [8, 4, 12]}]},
+        {"name": "CameraAreaZ", "tag": "CameraAreaZ", "layer": 10, "position": [0, 1, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [18, 4, 2]}]},
+        # The plot: its ground always, the dug and the wet look switched over it, the seed and the plant.
+        {"name": "TutorialPlot", "position": plot_at,
+         "components": [flat("Tile_Normal", 1.5, 1.5, 0)],
+         "children": [
+             {"name": "Tile", "position": [0, 0.003, 0], "components": [{**flat("Tile_Dug", 1.5, 1.5, 1), "enabled": False}]},
+             {"name": "TileWet", "position": [0, 0.006, 0],
+              "components": [{**flat("Tile_Wet", 1.5, 1.5, 1), "enabled": False}]},
+             {"name": "Seed", "template": "Object/Plant/Seed", "active": False},
+             {"name": "Plant", "template": "Object/Plant/Corn3", "active": False}]},
+        {"name": "TilePoint", "position": [0.0, 0, 0.3], "rotation": [0, 0, 0]},
+        {"name": "TutorialWell", "position": [-3.5, 0, 2.0], "components": [billboard("Well", 1.6)]},
+        {"name": "WellPoint", "position": [-3.5, 0, 0.9], "rotation": [0, 0, 0]},
+        {"name": "TutorialWarehouse", "position": [4.5, 0, 3.0], "components": [billboard("Warehouse", 3.0)]},
+        *border_trees(18, 12),
+        tutorial_canvas,
+        {"name": "Farmer", "template": "Object/Player/Farmer", "position": [2.0, 0, -0.6]},
+        {"name": "CameraRig", "template": "Object/Player/CameraRig"},
+    ]
+    write_json("resources/Scenes/TutorialScene.json", {"objects": objects})
+    tutorial_help_panel()
 
 
 def sprites():
