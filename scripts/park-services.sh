@@ -38,6 +38,17 @@ alive() {  # pid file, expected program name
     tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -- "$2"
 }
 
+started() {  # pid file, expected program name: waits until the new process has become that program
+    local pid i
+    pid=$(cat "$1")
+    for i in $(seq 150); do
+        alive "$1" "$2" && return 0
+        [ -d "/proc/$pid" ] || return 1
+        sleep 0.02
+    done
+    return 1
+}
+
 stop_one() {  # pid file, expected program name
     local pid i
     if alive "$1" "$2"; then
@@ -127,6 +138,7 @@ for attempt in 1 2 3; do
         "$ROOT/services/park/mosquitto.conf.in" >"$DIR/mosquitto.conf"
     nohup "$MOSQUITTO" -c "$DIR/mosquitto.conf" </dev/null >"$DIR/broker.log" 2>&1 &
     echo $! >"$DIR/broker.pid"
+    started "$DIR/broker.pid" mosquitto || true
     while [ $SECONDS -lt $deadline ] && alive "$DIR/broker.pid" mosquitto && port_free "$BROKER_PORT"; do
         sleep 0.05
     done
@@ -147,6 +159,7 @@ HTTP_PORT=$(free_port) || { stop_all; exit 1; }
 nohup "$KEEPER" --dir "$DIR" --broker "127.0.0.1:$BROKER_PORT" --http-port "$HTTP_PORT" \
     </dev/null >"$DIR/keeper.log" 2>&1 &
 echo $! >"$DIR/keeper.pid"
+started "$DIR/keeper.pid" park-keeper || true
 until keeper_ready "$HTTP_PORT" 2>/dev/null; do
     if [ $SECONDS -ge $deadline ] || ! alive "$DIR/keeper.pid" park-keeper; then
         echo "park-services: the keeper did not answer; its log:" >&2

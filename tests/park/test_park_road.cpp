@@ -60,6 +60,15 @@ TEST_F(ParkTest, FromTheVillageIntoTheRoomToTheAvatarSceneAndBackAndOut) {
     EXPECT_EQ(NetworkController::Instance(), nullptr);
 }
 
+TEST_F(ParkTest, SendingTheGameToTheBackgroundInTheParkEndsInTheVillage) {
+    ASSERT_TRUE(enter());
+    engine::World::Get().SendApplicationPause(true);
+    ASSERT_TRUE(until([] { return engine::SceneManager::GetActiveScene().name == "VillageScene2"; }));
+    EXPECT_FALSE(engine::net::Network::Client().IsConnected());
+    EXPECT_EQ(slot().LastScene, "VillageScene2");
+    EXPECT_EQ(slot().CameForm, "ParkLobbyScene");
+}
+
 TEST_F(ParkTest, WithoutAnAvatarNameTheAvatarSceneComesWithoutAConnection) {
     avatar().AvatarName = "";
     slot().LastScene = ParkSceneDataManager::prepareToDownloadParkScene;
