@@ -155,20 +155,31 @@ if [ -z "$started" ]; then
     exit 1
 fi
 
-HTTP_PORT=$(free_port) || { stop_all; exit 1; }
-nohup "$KEEPER" --dir "$DIR" --broker "127.0.0.1:$BROKER_PORT" --http-port "$HTTP_PORT" \
-    </dev/null >"$DIR/keeper.log" 2>&1 &
-echo $! >"$DIR/keeper.pid"
-started "$DIR/keeper.pid" park-keeper || true
-until keeper_ready "$HTTP_PORT" 2>/dev/null; do
-    if [ $SECONDS -ge $deadline ] || ! alive "$DIR/keeper.pid" park-keeper; then
-        echo "park-services: the keeper did not answer; its log:" >&2
-        cat "$DIR/keeper.log" >&2 || true
-        stop_all
-        exit 1
-    fi
-    sleep 0.05
+ready=""
+for attempt in 1 2 3; do
+    HTTP_PORT=$(free_port) || break
+    nohup "$KEEPER" --dir "$DIR" --broker "127.0.0.1:$BROKER_PORT" --http-port "$HTTP_PORT" \
+        </dev/null >"$DIR/keeper.log" 2>&1 &
+    echo $! >"$DIR/keeper.pid"
+    started "$DIR/keeper.pid" park-keeper || true
+    while [ $SECONDS -lt $deadline ] && alive "$DIR/keeper.pid" park-keeper; do
+        if keeper_ready "$HTTP_PORT" 2>/dev/null; then
+            ready=yes
+            break
+        fi
+        sleep 0.05
+    done
+    [ -n "$ready" ] && break
+    # The port was taken meanwhile (the keeper could not listen): another one.
+    stop_one "$DIR/keeper.pid" park-keeper
+    [ $SECONDS -lt $deadline ] || break
 done
+if [ -z "$ready" ]; then
+    echo "park-services: the keeper did not answer; its log:" >&2
+    cat "$DIR/keeper.log" >&2 || true
+    stop_all
+    exit 1
+fi
 
 cat >"$DIR/park.env" <<EOF
 FARM_SETTING_PARKBROKER=127.0.0.1:$BROKER_PORT
