@@ -61,6 +61,7 @@ engine::harness::CommandTable build() {
     AddEconomyCommands(t);
     AddPlayerCommands(t);
     AddActionCommands(t);
+    AddFishCommands(t);
     AddFieldCommands(t);
     AddProgressCommands(t);
     AddSceneCommands(t);

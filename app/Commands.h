@@ -38,6 +38,11 @@ void AddDayCommands(engine::harness::CommandTable& t);
 // The park: park-enter, park-join, park-state, park-room, park-avatars, park-walk,
 // park-emote, park-tap, park-goto, park-leave, park-wait, object (app/commands/ParkCommands.cpp).
 void AddParkCommands(engine::harness::CommandTable& t);
+// Fishing and the fish pond: fishing, fish, pond (app/commands/FishCommands.cpp).
+void AddFishCommands(engine::harness::CommandTable& t);
+// Puts the first entry with that id on the tool, seed, item, then bag bar into
+// the hand as a press on its slot does; false when no bar holds it.
+bool SelectFromBars(const std::string& id);
 // The first-game tutorial and its help pieces: tutorial (next, play, help), howto
 // (app/commands/TutorialCommands.cpp).
 void AddTutorialCommands(engine::harness::CommandTable& t);

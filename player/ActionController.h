@@ -329,6 +329,14 @@ public:
     // ---- the grain verbs (player/GrainVerbs.cpp) ----
     engine::Routine GrainTileAction();
 
+    // ---- fishing (player/FishingVerbs.cpp) ----
+    // The cast: a whole 20 to 29 s wait (the touch step counts it), control taken.
+    engine::Routine Fishing();
+    // The catch drawn from the scene's list into the hand, once the wait is over.
+    engine::Routine FinishFishing();
+    // The line pulled in without a catch; the rod stays in hand.
+    engine::Routine CancelFishing();
+
 private:
     engine::Routine PausedPanel(std::string command);
     void detailCommand();

@@ -1,11 +1,11 @@
 #include "player/FrontTable.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "data/DataManager.h"
 #include "data/ObjectLibrary.h"
 #include "engine/base/Log.h"
+#include "farm/FishPondManager.h"
 #include "player/ActionController.h"
 #include "player/PlayerAnimation.h"
 #include "player/PlayerController.h"
@@ -23,16 +23,6 @@ using Keep = FrontKeep;
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-// The fish pond takes fish (not the salted ones, not the rods).
-bool isFish(const std::string& id) {
-    std::string lower = id;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return contains(id, "Fish") && id != "SaltedFish" && !contains(lower, "fishing");
-}
-bool pondFull() {
-    auto* p = DataManager::fishPondProfile;
-    return p && static_cast<int>(p->data.size()) >= p->maxSlot;
-}
 bool isCookbookDish(const std::string& id) {
     auto* f = DataManager::foodConfig;
     return f && std::any_of(f->cookbook.begin(), f->cookbook.end(), [&](const Menu& m) { return m.id == id; });
@@ -65,7 +55,8 @@ void foodTray(PC& farmer, engine::GameObject* hit, bool changed) {
 void fishPond(PC&, engine::GameObject*, bool) {
     auto* hud = GameInterfaceManager::Instance();
     if (!hud) return;
-    if (isFish(PC::inHand)) hud->ChangeIconAction(pondFull() ? "FullWater" : "Water");
+    if (FishPondManager::IsFish(PC::inHand))
+        hud->ChangeIconAction(FishPondManager::IsMax() ? "FullWater" : "Water");
     else if (PC::inHand == "Fishing") hud->ChangeIconAction("FishingCancel");
     else hud->RechangeIconAction();
 }

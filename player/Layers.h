@@ -11,6 +11,8 @@ inline constexpr int CameraArea = 10; // the camera areas
 // a tap or a finger on them reaches the ground beneath ("FarmArea", "GrainArea").
 inline constexpr int Plot = 11;
 inline constexpr int Building = 12;   // a tap walks the farmer to its stand point
+// Fishing water: the farmer's front ray meets it; taps and the finger on the ground see through it.
+inline constexpr int Water = 14;
 inline constexpr int Villager = 16;   // a tap walks him up to the villager
 inline constexpr int Chest = 25;      // the farm chest
 // A tap on 19, 20 or 23 does nothing.

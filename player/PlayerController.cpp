@@ -673,8 +673,12 @@ GameObject* hangAt(GameObject* anchor, const std::string& model) {
     if (o) o->transform.SetParent(&anchor->transform);
     return o;
 }
+// The first child still in the scene (one destroyed this frame goes at its end).
 GameObject* firstChild(GameObject* anchor) {
-    return anchor && anchor->transform.childCount() > 0 ? anchor->transform.GetChild(0)->gameObject : nullptr;
+    if (!anchor) return nullptr;
+    for (engine::Transform* child : anchor->transform.children())
+        if (!child->gameObject->destroyPending()) return child->gameObject;
+    return nullptr;
 }
 }  // namespace
 
@@ -714,6 +718,10 @@ void PlayerController::ShowItemOnHead() {
         engine::Log::Warning("No Model: " + model);
         return;
     }
+    // One thing is carried at a time: what was above the head gives way.
+    if (GameObject* head = p->anchor(p->head))
+        for (engine::Transform* child : std::vector<engine::Transform*>(head->transform.children()))
+            engine::World::Get().Destroy(child->gameObject);
     hangAt(p->anchor(p->head), model);
     if (inHand == "Diamond")
         if (auto* hub = ActionController::Instance()) ActionController::Hooks::ActionController_ManageDiamondInHand(*hub);

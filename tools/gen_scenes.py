@@ -319,8 +319,9 @@ def farm_scene():
 #   - a villager is "NPC_<id>", tag "NPC", layer 16, with "NPC_<id>Active"
 #     (tag "NpcActive", off), in each scene NpcConfig's stand points name;
 #   - a sign is tagged "Sign"; its text is the key scene + "_" + its name;
-#   - fishing water is "FishingArea" (tag "FishingArea") in each scene of
-#     FishingConfig;
+#   - fishing water is "FishingArea" (tag "FishingArea", a trigger above one
+#     unit) in each scene of FishingConfig, with stand points "FishingSpot<n>"
+#     on its shore and the scene's "FishingManager";
 #   - outdoor grounds carry the terrain settings (Terrain, TerrainQuality).
 # Other issues add their scene content as one-line template references; put
 # it in the scene's list here so that a rerun keeps it. "Reserved" holds empty
@@ -330,6 +331,8 @@ def farm_scene():
 
 TERRAIN = [{"type": "Terrain"}, {"type": "TerrainQuality"}]
 GATE_LAYER = 10
+# Fishing water's trigger: the farmer's front ray meets it, taps and a finger on the ground see through it.
+WATER_LAYER = 14
 
 # The texts this generator's scenes show: key -> (English, Thai). Written to
 # resources/Text/Scenes.xml.
@@ -482,13 +485,23 @@ def villagers(scene_name, places):
     return out
 
 
-def fishing_water(scene_name, pos, w, d):
-    """Water the farmer can fish in, where FishingConfig has the scene."""
+def fishing_water(scene_name, pos, w, d, spots=2):
+    """Water the farmer can fish in, where FishingConfig has the scene: its bed keeps the walk mesh off, its
+    "FishingArea" trigger rises above the farmer's front ray (one unit up), and "FishingSpot1", ... stand on the
+    north shore facing it. The scene's "FishingManager" keeps the catch list."""
     scenes = [s["id"] for s in load_config("FishingConfig")["scenes"]]
     if scene_name not in scenes:
         return []
-    return [{"name": "FishingArea", "tag": "FishingArea", "position": [pos[0], 0, pos[2]],
-             "components": [flat("PondWater", w, d, 1), box_collider([w, 0.6, d]), obstacle()]}]
+    x, _, z = pos
+    shore = round(z + d / 2 + 0.7, 3)
+    stands = [{"name": f"FishingSpot{i + 1}", "position": [round(x - w / 2 + w * (i + 0.5) / spots, 3), 0, shore],
+               "rotation": [0, 180, 0]} for i in range(spots)]
+    return [{"name": "FishingArea", "tag": "FishingArea", "layer": WATER_LAYER, "position": [x, 0, z],
+             "components": [flat("PondWater", w, d, 1),
+                            {"type": "BoxCollider", "isTrigger": True, "size": [w, 2.0, d], "center": [0, 1.0, 0]}],
+             "children": [{"name": "WaterBed", "components": [box_collider([w, 0.6, d]), obstacle()]}]},
+            *stands,
+            {"name": "FishingManager", "components": [{"type": "FishingManager"}]}]
 
 
 def reserved(names):
@@ -542,11 +555,19 @@ def farm_world():
     pond = [
         {"name": "WarpPoint(FishPond)", "position": [13.5, 0, -7.5],
          "children": [
-             {"name": "FishPond", "position": [0, 0, 0],
-              "components": [flat("PondWater", 4.5, 3.0, 1), billboard("FishPond", 1.4, order=3),
-                             box_collider([4.5, 0.6, 3.0]), obstacle()]},
-             {"name": "FishBoard", "position": [-3.2, 0, 0.8],
-              "components": [billboard("FishBoard", 1.2), box_collider([0.8, 1.2, 0.3]), obstacle()]}]},
+             # Both are buildings: a tap walks the farmer to their stand point, where his front ray meets them.
+             {"name": "FishPond", "layer": 12, "position": [0, 0, 0],
+              "components": [billboard("FishPond", 1.4, order=3), box_collider([4.5, 1.6, 3.0]), obstacle()],
+              # One renderer an object: the water lies flat under the fish.
+              "children": [{"name": "Water", "position": [0, 0.01, 0], "components": [flat("PondWater", 4.5, 3.0, 1)]}]},
+             {"name": "FishPondStandPoint", "position": [0, 0, 2.2], "rotation": [0, 180, 0]},
+             {"name": "FishPondActive", "tag": "BuildingActive", "active": False, "position": [0, 0.02, 0],
+              "components": [flat("TouchMarker", 5.4, 3.9, 1, color=[1, 0.9, 0.3, 0.9])]},
+             {"name": "FishBoard", "layer": 12, "position": [-3.2, 0, 0.8],
+              "components": [billboard("FishBoard", 1.2), box_collider([0.8, 1.2, 0.3]), obstacle()]},
+             {"name": "FishBoardStandPoint", "position": [-3.2, 0, -0.2], "rotation": [0, 0, 0]},
+             {"name": "FishBoardActive", "tag": "BuildingActive", "active": False, "position": [-3.2, 0.02, 0.8],
+              "components": [flat("TouchMarker", 1.6, 1.1, 1, color=[1, 0.9, 0.3, 0.9])]}]},
         *notice_board("FishPond", [10.5, 0, -6.0], warp="/WarpPoint(FishPond)"),
     ]
     barn = [

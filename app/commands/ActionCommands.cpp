@@ -65,6 +65,32 @@ GameObject* underHud(const GameInterfaceManager& hud, const std::string& name) {
 
 }  // namespace
 
+bool SelectFromBars(const std::string& id) {
+    GameInterfaceManager* hud = GameInterfaceManager::Instance();
+    if (!hud) return false;
+    static const std::vector<ItemInBag> none;
+    const std::pair<const std::vector<ItemInBag>*, const std::vector<engine::ObjectRef>*> bars[] = {
+        {DataManager::toolsProfile ? &DataManager::toolsProfile->tools : &none, &hud->toolSlot},
+        {DataManager::seedsProfile ? &DataManager::seedsProfile->seedItems : &none, &hud->seedSlot},
+        {DataManager::itemsProfile ? &DataManager::itemsProfile->items : &none, &hud->itemSlot},
+        {DataManager::bagsProfile ? &DataManager::bagsProfile->items : &none, &hud->bagSlot}};
+    // What a press on the slot does, whether its bar is open or not.
+    using Select = void (GameInterfaceManager::*)(GameObject*);
+    const Select select[] = {&GameInterfaceManager::SelectToolByButton, &GameInterfaceManager::SelectSeedByButton,
+                             &GameInterfaceManager::SelectItemsItemByButton,
+                             &GameInterfaceManager::SelectBagsItemByButton};
+    for (int bar = 0; bar < 4; ++bar) {
+        const auto& [list, slots] = bars[bar];
+        for (size_t i = 0; i < list->size(); ++i)
+            if ((*list)[i].id == id && i < slots->size())
+                if (GameObject* slot = hud->Obj((*slots)[i])) {
+                    (hud->*select[bar])(slot);
+                    return true;
+                }
+    }
+    return false;
+}
+
 void AddActionCommands(engine::harness::CommandTable& t) {
     t.Add("hand",
           "hand [ID]: what the farmer holds and the action buttons show; with ID, presses the slot of the first entry "
@@ -77,29 +103,8 @@ void AddActionCommands(engine::harness::CommandTable& t) {
               const std::string& id = c.words[0];
               if (id == "Hand") {
                   hud->ResetItemInHand();
-              } else {
-                  static const std::vector<ItemInBag> none;
-                  const std::pair<const std::vector<ItemInBag>*, const std::vector<engine::ObjectRef>*> bars[] = {
-                      {DataManager::toolsProfile ? &DataManager::toolsProfile->tools : &none, &hud->toolSlot},
-                      {DataManager::seedsProfile ? &DataManager::seedsProfile->seedItems : &none, &hud->seedSlot},
-                      {DataManager::itemsProfile ? &DataManager::itemsProfile->items : &none, &hud->itemSlot},
-                      {DataManager::bagsProfile ? &DataManager::bagsProfile->items : &none, &hud->bagSlot}};
-                  // What a press on the slot does, whether its bar is open or not.
-                  using Select = void (GameInterfaceManager::*)(GameObject*);
-                  const Select select[] = {&GameInterfaceManager::SelectToolByButton,
-                                           &GameInterfaceManager::SelectSeedByButton,
-                                           &GameInterfaceManager::SelectItemsItemByButton,
-                                           &GameInterfaceManager::SelectBagsItemByButton};
-                  GameObject* slot = nullptr;
-                  int bar = 0;
-                  for (; bar < 4 && !slot; ++bar) {
-                      const auto& [list, slots] = bars[bar];
-                      for (size_t i = 0; i < list->size() && !slot; ++i)
-                          if ((*list)[i].id == id && i < slots->size()) slot = hud->Obj((*slots)[i]);
-                      if (slot) break;
-                  }
-                  if (!slot) return Result::Fail("hand: no bar holds " + id);
-                  (hud->*select[bar])(slot);
+              } else if (!SelectFromBars(id)) {
+                  return Result::Fail("hand: no bar holds " + id);
               }
               engine::harness::StepFrames(1);
               return Result::Value(hand(*hud));

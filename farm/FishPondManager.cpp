@@ -1,0 +1,61 @@
+#include "farm/FishPondManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "data/DataManager.h"
+#include "engine/core/Hook.h"
+#include "player/ActionController.h"
+#include "shell/TimeManager.h"
+
+namespace Brindle {
+
+namespace {
+bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+}  // namespace
+
+bool FishPondManager::IsFish(const std::string& id) {
+    std::string lower = id;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return has(id, "Fish") && id != "SaltedFish" && !has(lower, "fishing");
+}
+
+bool FishPondManager::IsMax() {
+    const FishPondProfile* pond = DataManager::fishPondProfile;
+    return !pond || static_cast<long long>(pond->data.size()) >= pond->maxSlot;
+}
+
+void FishPondManager::AddFish(const std::string& id) {
+    FishPondProfile* pond = DataManager::fishPondProfile;
+    if (!pond) return;
+    const int finish = has(id, "Fat") ? -1 : has(id, "Golden") ? finishGoldenFishTime : finishNormalFishTime;
+    pond->data.emplace_back(id, finish);
+    if (auto* hub = ActionController::Instance()) hub->AnimationThrowAwayObject(true);
+}
+
+void FishPondManager::CheckGrowthEndDay(int days) {
+    FishPondProfile* pond = DataManager::fishPondProfile;
+    if (!pond) return;
+    for (FishPondData& fish : pond->data) {
+        if (fish.finishTime <= 0) continue;
+        fish.finishTime -= days;
+        if (fish.finishTime <= 0) fish.id = GetGrowthFish(fish.id);
+    }
+}
+
+std::string FishPondManager::GetGrowthFish(const std::string& id) {
+    return has(id, "Golden") ? fishFatGoldenId : fishFatId;
+}
+
+namespace {
+using H = ActionController::Hooks;
+const engine::FillHook fillIsFish(H::FishPondManager_IsFish, [](const std::string& id) {
+    return FishPondManager::IsFish(id);
+});
+const engine::FillHook fillIsMax(H::FishPondManager_IsMax, [] { return FishPondManager::IsMax(); });
+const engine::FillHook fillAdd(H::FishPondManager_AddFish, [](const std::string& id) { FishPondManager::AddFish(id); });
+const engine::FillHook fillNight(TimeManager::Hooks::FishPondManager_CheckGrowthEndDay,
+                                 [](int days) { FishPondManager::CheckGrowthEndDay(days); });
+}  // namespace
+
+}  // namespace Brindle
