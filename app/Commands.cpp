@@ -67,6 +67,7 @@ engine::harness::CommandTable build() {
     AddSceneCommands(t);
     AddParkCommands(t);
     AddDayCommands(t);
+    AddShopCommands(t);
     AddTutorialCommands(t);
     return t;
 }

@@ -34,6 +34,8 @@ void AddFieldCommands(engine::harness::CommandTable& t);
 void AddSceneCommands(engine::harness::CommandTable& t);
 // The day cycle: calendar, dialog, ok, confirm, cancel, sleep, faint, realtime (app/commands/DayCommands.cpp).
 void AddDayCommands(engine::harness::CommandTable& t);
+// Buying and selling: shop, shop-hours, buy, sell, store, take, warehouse, bag, back (app/commands/ShopCommands.cpp).
+void AddShopCommands(engine::harness::CommandTable& t);
 
 // The park: park-enter, park-join, park-state, park-room, park-avatars, park-walk,
 // park-emote, park-tap, park-goto, park-leave, park-wait, object (app/commands/ParkCommands.cpp).

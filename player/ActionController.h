@@ -136,6 +136,24 @@ public:
         static inline engine::Hook<bool(engine::GameObject*)> StableControl_IsHaveFood{"StableControl.IsHaveFood"};
         static inline engine::Hook<void(const std::string&, const std::string&)>
             NpcDialogInterfaceManager_ShowSignDialog{"NpcDialogInterfaceManager.ShowSignDialog"};
+        // What the hand verbs ask of features still to come.
+        static inline engine::Hook<void(const std::string&)> EatManager_Eat{"EatManager.Eat"};
+        static inline engine::Hook<void(engine::GameObject*, const std::string&)> NpcControl_ShowThankDialog{
+            "NpcControl.ShowThankDialog"};
+        static inline engine::Hook<void(engine::GameObject*)> NpcControl_ShowDialog{"NpcControl.ShowDialog"};
+        static inline engine::Hook<void(engine::GameObject*)> ChestController_ShowDialog{"ChestController.ShowDialog"};
+        static inline engine::Hook<void(engine::GameObject*)> AnimalControl_Talk{"AnimalControl.Talk"};
+        static inline engine::Hook<bool(engine::GameObject*, const std::string&)> AnimalControl_TakeMedicine{
+            "AnimalControl.TakeMedicine"};
+        static inline engine::Hook<void(engine::GameObject*, const std::string&)> AnimalDialogInterfaceManager_ShowDialog{
+            "AnimalDialogInterfaceManager.ShowDialog"};
+        static inline engine::Hook<void(engine::GameObject*, const std::string&)> StableControl_SetFoodTray{
+            "StableControl.SetFoodTray"};
+        // The product lying in front: its item id, and taking it (the stable slot's product cleared).
+        static inline engine::Hook<std::string(engine::GameObject*)> AnimalProductControl_productName{
+            "AnimalProductControl.productName"};
+        static inline engine::Hook<void(engine::GameObject*)> AnimalProductControl_GetProduct{
+            "AnimalProductControl.GetProduct"};
         // Shops, boards and notices.
         static inline engine::Hook<bool(const std::string&)> ActionController_IsShopOpen{"ActionController.IsShopOpen"};
         static inline engine::Hook<void(const std::string&)> ActionController_OpenShop{"ActionController.OpenShop"};
@@ -325,6 +343,41 @@ public:
     static bool HasSeedPacket(const std::string& id);
     // The hand emptied (through the HUD where there is one).
     static void EmptyHand();
+
+    // ---- shop hours and facility opening (player/ShopHours.cpp) ----
+    // A day-clock time text ("H:MM") as seconds since 06:00: H x 30 + M / 2 - 180;
+    // false when it is not two numbers around a colon.
+    static bool TimeValue(const std::string& text, int& value);
+    // The shop's hours from its ShopTimeConfig row (the first of its id); a
+    // shop without a readable row opens at 0 (06:00) and closes at 540 (24:00).
+    static int GetShopOpenTime(const std::string& id);
+    static int GetShopCloseTime(const std::string& id);
+    static std::string GetShopOpenTimeText(const std::string& id);   // "6:00" without a row
+    static std::string GetShopCloseTimeText(const std::string& id);  // "00:00" without a row
+    // Open while opening <= DayTime < closing.
+    static bool IsShopOpen(const std::string& id);
+    // The closed shop's hours in the warning dialog (state "CloseShop"); the HUD slides out.
+    static void WarningCloseShop(const std::string& id);
+    // The keeper's greeting, whose close opens the shop (the bank's other text below fame 100);
+    // the order boards' first visit online queues their achievement once.
+    static void OpenShop(const std::string& shopID);
+    // The map notice in front: the unlock panel in its map-area or classic form.
+    void OpenNoticeWarpPoint();
+
+    // ---- the hand and bag verbs (player/HandVerbs.cpp) ----
+    engine::Routine TakeObjectToBag();
+    engine::Routine EatFood();
+    static void UseSpecailItem();
+    engine::Routine ActionUseSpecailItem();
+    engine::Routine GiveItemToNPC();
+    void TalkToNPC();
+    void TalkToChest();
+    static void ManageDiamondInHand();
+    engine::Routine ManageDiamondInClass();
+    engine::Routine AnimalMedicine();
+    engine::Routine FeedStable();
+    engine::Routine CollectAnimalProduct();
+    void AnimalTalk();
 
     // ---- the grain verbs (player/GrainVerbs.cpp) ----
     engine::Routine GrainTileAction();

@@ -155,7 +155,7 @@ void WarningDialog::ShowDialogDisaster(const std::string& disasterId) {
     show(TextManager::GetText(disasterId), "Disaster", disasterId);
 }
 
-void WarningDialog::ShowDialogCloseShop(const std::string& text) { show(text, "CloseShop", ""); }
+void WarningDialog::ShowDialogCloseShop(const std::string& text, const std::string& key) { show(text, "CloseShop", key); }
 
 void WarningDialog::ShowDialogCloseBankShop(const std::string& text) { show(text, "CloseBankShop", ""); }
 

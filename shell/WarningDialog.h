@@ -49,7 +49,8 @@ public:
     // The text key comes first here.
     void ShowDialogFullItem(const std::string& textId, const std::string& shopState);
     void ShowDialogDisaster(const std::string& disasterId);
-    void ShowDialogCloseShop(const std::string& text);
+    // key: the text key it was made from, for whoever reads the screen ("" for none).
+    void ShowDialogCloseShop(const std::string& text, const std::string& key = "");
     void ShowDialogCloseBankShop(const std::string& text);
     void ShowDialogFallingDown();
     void ShowDialogEndDay();

@@ -611,10 +611,17 @@ def notice_board(feature, pos, warp=None, level=0):
     return objects
 
 
+def open_sign(shop, pos):
+    """The shop's open sign beside its front: off while the shop is closed."""
+    return {"name": shop + "OpenSign", "position": pos,
+            "components": [billboard("OpenSign", 0.8, order=4), {"type": "ShowHideShopByTimeScript", "shopId": shop}]}
+
+
 def row_of_shops(names, z, x0, step, north=False):
     out = []
     for i, n in enumerate(names):
         out += building(n, [x0 + i * step, 0, z], stand=1.3, north=north)
+        out.append(open_sign(n, [x0 + i * step + 1.9, 0, round(z + (1.4 if north else -1.4), 2)]))
     return out
 
 
@@ -724,6 +731,7 @@ def forest_scene():
         *gate("ActiveMineScene", [4.0, 0, 3.8], [1.8, 2, 0.8], tag="WarpPointMiniGame", level=0,
               name="Gate(ActiveMineScene)", post=False),
         *building("ActiveMineShop", [9.5, 0, 4.5], width=2.4, size=(2.2, 2.0, 1.4), stand=1.6),
+        open_sign("ActiveMineShop", [11.1, 0, 3.6]),
         *gate("FarmScene", [-20.5, 0, 0], [1.0, 2, 4.0], post=(-20.1, 2.6)),
         spawn("WarpPoint(Farm)", [-18.0, 0, 0], 90),
         *gate("ForestScene2", [20.5, 0, 0], [1.0, 2, 4.0], post=(20.1, -2.6)),

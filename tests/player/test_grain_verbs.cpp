@@ -186,7 +186,11 @@ TEST_F(GrainVerbTest, AFullWarehouseLeavesTheGrainOnThePlotAndOffersMoreStock) {
     EXPECT_EQ(tile(30).havestable, 1);
     EXPECT_EQ(stored("Grain"), 0);
     EXPECT_EQ(s->Stamina, 40);
-    // This scene has no warehouse screen: nothing pauses the game.
+    // The HUD's warehouse screen offers more stock from the field: the game pauses on it.
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    ASSERT_NE(W::instance, nullptr);
+    EXPECT_TRUE(W::instance->StockPanelShown());
+    W::instance->CallCloseUnlockFeature();
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
 
     // With the screen's offer in the scene, the game pauses on it.

@@ -1,0 +1,139 @@
+// The hand and bag verbs: their timings, and which bag or item entry they take.
+#include <gtest/gtest.h>
+
+#include "data/DataManager.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "player/ActionController.h"
+#include "player/PlayerController.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace Brindle;
+
+namespace {
+
+using AC = ActionController;
+using PC = PlayerController;
+using H = ActionController::Hooks;
+
+class HandVerbTest : public testing_support::GameResourcesTest {
+protected:
+    void SetUp() override {
+        GameResourcesTest::SetUp();
+        ASSERT_NE(DataManager::Boot(), nullptr);
+        s = DataManager::Slot();
+        s->DayTime = 1.0f;  // past the morning's messages
+        s->Weather = "None";
+        s->CameForm = "HomeScene";
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("FarmScene"));
+        frames(2);
+        hub = AC::Instance();
+        ASSERT_NE(hub, nullptr);
+        bag().clear();
+    }
+    std::vector<ItemInBag>& bag() { return DataManager::bagsProfile->items; }
+    void hold(const std::string& id, int bagIndex = -1) {
+        PC::inHand = id;
+        s->InHand = id;
+        PC::bagIndex = bagIndex;
+    }
+    ProfileSlot* s = nullptr;
+    AC* hub = nullptr;
+};
+
+TEST_F(HandVerbTest, IntoTheBagUntilItIsFull) {
+    s->BagLevel = 2;
+    bag().assign(9, ItemInBag("Tomato", "Item_Tomato_128", 1, "true"));
+    hold("Corn");
+    engine::GameObject* detail = engine::GameObject::Create("ButtonDetail");
+    hub->ActionButton(detail);
+    seconds(0.2f);
+    EXPECT_EQ(bag().size(), 9u) << "the bag takes it 0.3 s on";
+    seconds(0.3f);
+    ASSERT_EQ(bag().size(), 10u);
+    EXPECT_EQ(bag().back().id, "Corn");
+    EXPECT_EQ(bag().back().amount, 1);
+    EXPECT_EQ(PC::inHand, "Hand");
+    EXPECT_EQ(s->InHand, "Hand");
+    // Full now: the next press does nothing.
+    hold("Corn");
+    hub->ActionButton(detail);
+    seconds(0.6f);
+    EXPECT_EQ(bag().size(), 10u);
+    EXPECT_EQ(PC::inHand, "Corn");
+    engine::World::Get().Destroy(detail);
+}
+
+TEST_F(HandVerbTest, EatingTakesTheHeldBagEntryByTheIndexRule) {
+    std::vector<std::string> eaten;
+    H::EatManager_Eat.Set([&](const std::string& id) { eaten.push_back(id); });
+    struct Case {
+        int index;
+        size_t removed;  // which of [FriedEgg, Omelette, FriedEgg] goes
+    };
+    // In range and naming the food: that entry; out of range or naming another: the first of its id.
+    for (const Case c : {Case{2, 2}, Case{1, 0}, Case{7, 0}}) {
+        bag() = {ItemInBag("FriedEgg", "", 1, "true"), ItemInBag("Omelette", "", 1, "true"),
+                 ItemInBag("FriedEgg", "x", 1, "true")};
+        std::vector<ItemInBag> expected = bag();
+        expected.erase(expected.begin() + static_cast<long>(c.removed));
+        hold("FriedEgg", c.index);
+        hub->StartCoroutine(hub->EatFood());
+        seconds(0.6f);
+        ASSERT_EQ(bag().size(), 2u) << c.index;
+        for (size_t i = 0; i < 2; ++i) EXPECT_EQ(bag()[i].image, expected[i].image) << c.index;
+        EXPECT_EQ(PC::inHand, "Hand");
+    }
+    EXPECT_EQ(eaten, (std::vector<std::string>{"FriedEgg", "FriedEgg", "FriedEgg"}));
+}
+
+TEST_F(HandVerbTest, ASpecialItemFromTheHandLeavesTheBagAlone) {
+    bag() = {ItemInBag("ExpBooster", "", 1, "true")};
+    hold("ExpBooster");
+    AC::UseSpecailItem();
+    seconds(0.8f);
+    EXPECT_EQ(bag().size(), 1u);
+    EXPECT_EQ(PC::inHand, "Hand");
+    EXPECT_EQ(s->InHand, "Hand");
+}
+
+TEST_F(HandVerbTest, ADiamondEndsInTheWalletAboutOnePointThreeSecondsOn) {
+    const int before = s->Diamond;
+    hold("Diamond");
+    AC::ManageDiamondInHand();
+    seconds(1.2f);
+    EXPECT_EQ(s->Diamond, before);
+    seconds(0.2f);
+    EXPECT_EQ(s->Diamond, before + 1);
+    EXPECT_TRUE(bag().empty());
+    EXPECT_EQ(PC::inHand, "Hand");
+}
+
+TEST_F(HandVerbTest, AMedicineTheAnimalRefusesDoesNothing) {
+    DataManager::itemsProfile->items = {ItemInBag("ChickenMedicine", "", 2, "true")};
+    hold("ChickenMedicine");
+    PC::itemIndex = 0;
+    H::AnimalControl_TakeMedicine.Set([](engine::GameObject*, const std::string& id) { return id == "CowMedicine"; });
+    const int stamina = s->Stamina;
+    hub->StartCoroutine(hub->AnimalMedicine());
+    seconds(1.2f);
+    EXPECT_EQ(DataManager::itemsProfile->items.at(0).amount, 2);
+    EXPECT_EQ(PC::inHand, "ChickenMedicine");
+    EXPECT_EQ(s->Stamina, stamina);
+    // The animal's own medicine: one unit used, the entry gone at 0.
+    DataManager::itemsProfile->items = {ItemInBag("CowMedicine", "", 1, "true")};
+    hold("CowMedicine");
+    hub->StartCoroutine(hub->AnimalMedicine());
+    seconds(1.2f);
+    EXPECT_TRUE(DataManager::itemsProfile->items.empty());
+    EXPECT_EQ(PC::inHand, "Hand");
+    // In no item entry at all: the animal is not even asked.
+    const auto asked = H::AnimalControl_TakeMedicine.Calls();
+    hold("CowMedicine");
+    hub->StartCoroutine(hub->AnimalMedicine());
+    seconds(1.2f);
+    EXPECT_EQ(H::AnimalControl_TakeMedicine.Calls(), asked);
+    EXPECT_EQ(PC::inHand, "CowMedicine");
+}
+
+}  // namespace
