@@ -67,8 +67,10 @@ engine::harness::CommandTable build() {
     AddSceneCommands(t);
     AddParkCommands(t);
     AddDayCommands(t);
+    AddAnimalCommands(t);
     AddShopCommands(t);
     AddTutorialCommands(t);
+    AddCloudCommands(t);
     return t;
 }
 

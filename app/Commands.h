@@ -27,6 +27,8 @@ void AddProgressCommands(engine::harness::CommandTable& t);
 
 // The action button and the hand: hand, button, stamina, freeze (app/commands/ActionCommands.cpp).
 void AddActionCommands(engine::harness::CommandTable& t);
+// The barn: animals, animal, feature, animal-tutorial (app/commands/AnimalCommands.cpp).
+void AddAnimalCommands(engine::harness::CommandTable& t);
 // Taps in the world and the plots: tap, locate, plot (app/commands/FieldCommands.cpp).
 void AddFieldCommands(engine::harness::CommandTable& t);
 // The title menu, scene changes, warps and the device: title, newgame, continue, scene-info, warp,
@@ -48,6 +50,10 @@ bool SelectFromBars(const std::string& id);
 // The first-game tutorial and its help pieces: tutorial (next, play, help), howto
 // (app/commands/TutorialCommands.cpp).
 void AddTutorialCommands(engine::harness::CommandTable& t);
+
+// The cloud, the build check and the older leaderboard: cloud, version, leaderboard
+// (app/commands/CloudCommands.cpp).
+void AddCloudCommands(engine::harness::CommandTable& t);
 
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/harness/Script.h"
+#include "engine/net/Http.h"
 #include "engine/render/Display.h"
 
 int main(int argc, char** argv) {
@@ -41,8 +42,12 @@ int main(int argc, char** argv) {
 
     // Objects go before the engine's services do: a collider left in the last
     // scene must leave the collision world while that world still exists.
+    // Then the requests still out (an upload the last frame started) finish
+    // and the HTTP worker ends while the TLS library it used still stands, so
+    // nothing of that thread outlives it.
     auto finish = [](int rc) {
         engine::World::Get().Reset();
+        engine::net::Http::Shutdown();
         return rc;
     };
 

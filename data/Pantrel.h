@@ -48,6 +48,9 @@ public:
     // that is not finite is written as its last saved value (or the
     // constructor's), never as null.
     std::string GetJson();
+    // The same text without keeping it: a copy sent elsewhere (a cloud save)
+    // leaves the record's texts and mark as they are.
+    std::string JsonText() const;
     // The change mark (a hash of the text last read or saved) as decimal text.
     std::string GetHash() const;
     // Marks the text last read or produced (json) as the saved state.

@@ -57,7 +57,7 @@ void PantrelObject::InitJson(const std::string& text) {
         engine::Log::Warning(std::string(ClassName()) + ": unreadable text left unread (" + error + ")");
 }
 
-std::string PantrelObject::GetJson() {
+std::string PantrelObject::JsonText() const {
     engine::Json j = ToJson();
     if (engine::HasNonFinite(j)) {
         // A NaN would be written as null and read back as the constructor's
@@ -70,7 +70,11 @@ std::string PantrelObject::GetJson() {
             engine::Log::Warning(std::string(ClassName()) + ": " + p +
                                  " is not a finite number; its last saved value is written");
     }
-    json = engine::DumpJson(j);
+    return engine::DumpJson(j);
+}
+
+std::string PantrelObject::GetJson() {
+    json = JsonText();
     return json;
 }
 

@@ -103,16 +103,19 @@ int SceneFile(const uint8_t* data, size_t size) {
 int ScriptLines(const uint8_t* data, size_t size) {
     quiet();
     // The real table, less what writes outside the data folder (shot), boots
-    // the whole game (boot), walks for up to half a minute (walk, tap) or plays
-    // a whole day to its end (sleep, faint); frames and seconds check their
-    // argument as the real ones do and step a little.
+    // the whole game (boot), walks for up to half a minute (walk, tap), plays
+    // a whole day to its end (sleep, faint) or a lesson's scripted step
+    // (animal-tutorial), or talks to services outside the process (cloud,
+    // version, leaderboard); frames and seconds check their argument as the
+    // real ones do and step a little.
     static const engine::harness::CommandTable table = [] {
         using engine::harness::Context;
         using engine::harness::Result;
         engine::harness::CommandTable t;
         for (const auto& [name, cmd] : app::Commands().all())
             if (name != "shot" && name != "boot" && name != "walk" && name != "tap" && name != "sleep" &&
-                name != "faint")
+                name != "faint" && name != "animal-tutorial" && name != "cloud" && name != "version" &&
+                name != "leaderboard")
                 t.Add(name, cmd.usage, cmd.run);
         t.Add("frames", "", [](Context& c) {
             int n = 0;

@@ -7,13 +7,6 @@
 
 namespace Brindle {
 
-bool IsDatabaseKey(const std::string& key) {
-    if (key.empty()) return false;
-    for (unsigned char c : key)
-        if (c < 0x20 || c == 0x7f || c == '.' || c == '$' || c == '#' || c == '[' || c == ']' || c == '/') return false;
-    return true;
-}
-
 engine::Task<OtherProfileResult> CustomManager::LoadOtherProfile(const std::string& cloudId, int index) {
     OtherProfileResult none;
     none.index = index;
@@ -28,7 +21,7 @@ engine::Task<OtherProfileResult> CustomManager::LoadOtherProfile(const std::stri
         engine::Log::Warning("CustomManager.LoadOtherProfile: the cloud id is not a database key; nothing was read");
         return ReadyTask(none);
     }
-    return ThenTask<OtherProfileResult>(db->GetValue("Save/" + cloudId), [none](const NodeRead& read) {
+    return ThenTask<OtherProfileResult>(db->GetValue("Save/" + cloudId), [none](const DataSnapshot& read) {
         OtherProfileResult result = none;
         if (!read.ok) {
             engine::Log::Info("CustomManager.LoadOtherProfile: the cloud save could not be read: " + read.error);

@@ -7,6 +7,8 @@
 #include "engine/device/Device.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
+#include "online/VersionManager.h"
+#include "online/VersionUIController.h"
 #include "park/NetworkController.h"
 #include "park/ParkSceneDataManager.h"
 #include "shell/GameAssetBundleManager.h"
@@ -66,10 +68,10 @@ engine::Routine DownloadParkSceneController::LoadScene() {
     setLabel("CheckForUpdate");
     if (auto* s = progressBar.Get<engine::Slider>(gameObject)) s->SetValueWithoutNotify(0.0f);
     const bool additive = ParkSceneDataManager::IsGameScene();
-    co_await Hooks::VersionManager_CheckVersion();
-    Hooks::VersionUIController_CheckVersionToShow();
+    if (VersionManager* check = VersionManager::Instance()) co_await check->CheckVersion();
+    if (VersionUIController* prompt = VersionUIController::Instance()) prompt->CheckVersionToShow();
     // An outdated build stops here: the update prompt is the only way on.
-    if (Hooks::VersionManager_IsNewVersion.Filled() && !Hooks::VersionManager_IsNewVersion()) co_return;
+    if (VersionManager* check = VersionManager::Instance(); check && !check->IsNewVersion()) co_return;
     co_await LoadSceneAssetBundleManager::Instance()->LoadScene(
         ParkSceneDataManager::loadScene, additive, [this](bool isLoadScene, float p) { SetProgress(isLoadScene, p); },
         nullptr);

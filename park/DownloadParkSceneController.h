@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/ui/ObjectRef.h"
 
@@ -15,15 +14,6 @@ namespace Brindle {
 
 class DownloadParkSceneController : public engine::Behaviour {
 public:
-    // ---- calls into the build-number check (engine/core/Hook.h) ----
-    struct Hooks {
-        // Runs the check and gives the routine to wait for.
-        static inline engine::Hook<engine::Coroutine()> VersionManager_CheckVersion{"VersionManager.CheckVersion"};
-        static inline engine::Hook<void()> VersionUIController_CheckVersionToShow{
-            "VersionUIController.CheckVersionToShow"};
-        // Until the check answers, the build counts as the newest.
-        static inline engine::Hook<bool()> VersionManager_IsNewVersion{"VersionManager.IsNewVersion"};
-    };
 
     engine::ObjectRef uiRoot, progressText, progressBar;
     FIELDS(uiRoot, progressText, progressBar)

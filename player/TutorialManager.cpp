@@ -19,7 +19,6 @@
 namespace Brindle {
 
 REGISTER_COMPONENT(TutorialManager)
-REGISTER_COMPONENT(AnimalTutorialManager)
 
 using AC = ActionController;
 using engine::GameObject;
@@ -503,21 +502,6 @@ void TutorialManager::setRenderer(const engine::ObjectRef& ref, bool on) {
 
 void TutorialManager::destroy(const engine::ObjectRef& ref) {
     if (GameObject* o = ref.Resolve(gameObject)) engine::World::Get().Destroy(o);
-}
-
-// ---- the animal tutorial ----
-
-void AnimalTutorialManager::Awake() {
-    RegisterMethod("GoToAnimalScene", [this] { StartCoroutine(GoToAnimalScene(), "GoToAnimalScene"); });
-}
-
-engine::Routine AnimalTutorialManager::GoToAnimalScene() {
-    if (ProfileSlot* s = DataManager::Slot()) s->IsShowAnimalTutorial += 1;
-    // Saved now: leaving the barn before the next save point must not play the tutorial again.
-    DataManager::SaveProfile();
-    if (engine::GameObject* f = fadeOut.Resolve(gameObject)) f->SetActive(true);
-    co_await engine::WaitForSeconds(1.0f);
-    ScreenController::LoadScene(ScreenController::animalScene);
 }
 
 }  // namespace Brindle

@@ -153,16 +153,4 @@ private:
     static inline TutorialManager* instance_ = nullptr;
 };
 
-// The animal tutorial ("AnimalTutorialScene"). Its lessons are still to come;
-// what is here is its leaving step: the tutorial counts as shown (saved at
-// once, so that the barn is entered directly from now on) and the barn loads.
-class AnimalTutorialManager : public engine::Behaviour {
-public:
-    engine::ObjectRef fadeOut;
-    FIELDS(fadeOut)
-
-    void Awake() override;
-    engine::Routine GoToAnimalScene();
-};
-
 }  // namespace Brindle

@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
-# Builds the game and starts it. Extra arguments go to the game (e.g. --headless).
-# The park's services (the MQTT broker and the room keeper) run beside it for as
-# long as the game does (scripts/park-services.sh, in $BUILD_DIR/park-services).
+# Builds the game and starts it beside the cloud stand-in farm-cloud (on a free
+# loopback port; its data is kept in the game's data folder, cloud.json), which
+# stops when the game ends. --offline plays without it: every online call then
+# fails at once and play goes on. Other arguments go to the game (e.g. --headless).
+# The park's services (the MQTT broker and the room keeper) run beside it too
+# (scripts/park-services.sh, in $BUILD_DIR/park-services).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 BUILD_DIR="${BUILD_DIR:-build}"
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm park-keeper
+offline=0
+args=()
+for a in "$@"; do
+  if [ "$a" = "--offline" ]; then offline=1; else args+=("$a"); fi
+done
+if [ "$offline" = 1 ]; then
+  cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm
+  exec "$BUILD_DIR/farm" "${args[@]}"
+fi
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm farm-cloud park-keeper
 PARK_DIR="$BUILD_DIR/park-services"
 if BUILD_DIR="$BUILD_DIR" scripts/park-services.sh start "$PARK_DIR" >/dev/null; then
     trap 'scripts/park-services.sh stop "$PARK_DIR"' EXIT
@@ -16,4 +28,7 @@ if BUILD_DIR="$BUILD_DIR" scripts/park-services.sh start "$PARK_DIR" >/dev/null;
 else
     echo "play: the park's services did not start; the park will not connect" >&2
 fi
-"$BUILD_DIR/farm" "$@"
+data="${XDG_DATA_HOME:-$HOME/.local/share}/farm"
+mkdir -p "$data"
+scripts/with-cloud.sh "$BUILD_DIR/services/cloud/farm-cloud" --data "$data/cloud.json" -- \
+  "$BUILD_DIR/farm" "${args[@]}"

@@ -763,24 +763,140 @@ def forest2_scene():
     gameplay(name, ground(name + "Area", 40, 22, [0.3, 0.5, 0.28, 1]), (40, 22), objects, [-16.0, 0, 0])
 
 
+ANIMAL_MODELS = {"Chicken": ["Object/Animal/Chick", "Object/Animal/Hen"],
+                 "Cow": ["Object/Animal/Calf", "Object/Animal/Heifer", "Object/Animal/Cow"]}
+
+
+def animal_template(path, sprite, size, collider):
+    """An animal of the barn: its picture with the "walk" and "eat" clips, its body the action ray meets."""
+    name = path.split("/")[-1]
+    write_json(f"resources/{path}.json", {
+        "name": name, "tag": "Animal",
+        "components": [{"type": "AnimalControl", "speed": 3.0, "character": "Model", "normalTexture": sprite,
+                        "sickTexture": sprite + "Sick", "cureEffect": "Object/Effect/CureFX",
+                        "sickEffect": "Object/Effect/SickFX", "sickFxPoint": "SickFxPoint"},
+                       box_collider(collider), {"type": "AudioSource"}],
+        "children": [{"name": "Model", "components": [
+                          billboard(sprite, size, order=5, mirrorFacing=True),
+                          {"type": "Animation", "clip": "eat", "playAutomatically": False,
+                           "clips": [{"name": "walk", "length": 0.8, "loop": True},
+                                     {"name": "eat", "length": 1.2, "loop": True}]}]},
+                     {"name": "SickFxPoint", "position": [0, size + 0.2, 0]}]})
+
+
+def barn_objects():
+    """The barn's animals, their products, the feed in the trays and the sick and cure effects."""
+    for path, sprite, size in (("Object/Animal/Chick", "Chick", 0.7), ("Object/Animal/Hen", "Hen", 0.95),
+                               ("Object/Animal/Calf", "Calf", 1.1), ("Object/Animal/Heifer", "Heifer", 1.35),
+                               ("Object/Animal/Cow", "Cow", 1.6)):
+        animal_template(path, sprite, size, [0.8, 1.4, 0.8])
+    items = set()
+    for animal in load_config("AnimalConfig")["animals"]:
+        items |= {p["item"] for p in animal["products"] if p["item"] != "none"}
+    for item in sorted(items):
+        write_json(f"resources/Object/AnimalProduct/{item}.json", {
+            "name": item, "tag": "AnimalProduct",
+            "components": [billboard(item, 0.6, order=6), box_collider([0.6, 1.2, 0.6])]})
+    for feed in ("Grain", "PremiumGrain"):
+        write_json(f"resources/Object/Product/{feed}Feed.json", {
+            "name": feed + "Feed", "components": [billboard(feed, 0.6, order=6)]})
+    write_json("resources/Object/Effect/SickFX.json", {"name": "SickFX", "components": [billboard("SickFX", 0.5, order=7)]})
+    write_json("resources/Object/Effect/CureFX.json", {"name": "CureFX", "components": [billboard("CureFX", 1.0, order=7)]})
+
+
+def barn_panels():
+    """The animal panel (what it says, its hearts, close and sell) and the sale confirmation, hidden far above."""
+    text("AnimalPanel_Close", "Bye!", "ไปก่อนนะ")
+    text("AnimalPanel_Sell", "Sell", "ขาย")
+    text("AnimalPanel_Yes", "Yes, sell", "ขายเลย")
+    text("AnimalPanel_No", "Keep it", "เก็บไว้")
+
+    def said(name, pos, size):
+        return {"name": name, "components": [rect((0.5, 0.5), pos, size),
+                                             {"type": "Text", "text": "", "fontSize": 28, "alignment": "MiddleCenter",
+                                              "raycastTarget": False, "color": [0.25, 0.15, 0.05, 1]}]}
+    dialog = "/AnimalCanvas/AnimalDialog"
+    sell = "/AnimalCanvas/SellAnimal"
+    return canvas([
+        {"name": "AnimalDialog",
+         "components": [rect(stretch=True), {"type": "AnimalDialogInterfaceManager",
+                                             "panelAnimalDialog": "PanelAnimalDialog",
+                                             "dialogLabel": "PanelAnimalDialog/Label",
+                                             "heartSprite": "PanelAnimalDialog/Heart",
+                                             "sellButton": "PanelAnimalDialog/ButtonSell"}],
+         "children": [{"name": "PanelAnimalDialog",
+                       "components": [rect((0.5, 0.5), (0, 10000), (760, 380)),
+                                      {"type": "Image", "sprite": "PanelBG", "raycastTarget": True}],
+                       "children": [image("Heart", "heart0", pos=(0, 120), size=(90, 90)),
+                                    said("Label", (0, 20), (680, 110)),
+                                    button("ButtonClose", dialog, "CloseDialog", "AnimalPanel_Close", pos=(-170, -110),
+                                           size=(240, 70)),
+                                    {**button("ButtonSell", dialog, "SellAnimal", "AnimalPanel_Sell",
+                                              pos=(170, 10000), size=(240, 70)),
+                                     "components": [rect((0.5, 0.0), (170, 10000), (240, 70)),
+                                                    {"type": "Image", "sprite": "BTTitle"},
+                                                    {"type": "Button",
+                                                     "onClick": [{"target": dialog, "method": "SellAnimal"}]}]}]}]},
+        {"name": "SellAnimal",
+         "components": [rect(stretch=True), {"type": "SellAnimalDialog", "panel": "PanelSellAnimal",
+                                             "dialogLabel": "PanelSellAnimal/Label"}],
+         "children": [{"name": "PanelSellAnimal",
+                       "components": [rect((0.5, 0.5), (0, 10000), (700, 320)),
+                                      {"type": "Image", "sprite": "PanelBG", "raycastTarget": True}],
+                       "children": [said("Label", (0, 50), (640, 120)),
+                                    button("ButtonConfirm", sell, "SellAnimal", "AnimalPanel_Yes", pos=(-160, -90),
+                                           size=(260, 70)),
+                                    button("ButtonCancel", sell, "CloseDialog", "AnimalPanel_No", pos=(160, -90),
+                                           size=(260, 70))]}]},
+    ], name="AnimalCanvas", order=5)
+
+
 def animal_scene():
     name = "AnimalScene"
     config = load_config("AnimalConfig")
+    barn_objects()
     objects = []
+    points = [(-1.5, 1.1), (1.5, 1.1), (1.5, -1.0), (-1.5, -1.0)]
     for kind, count, z, sprite in (("Chicken", config["maxChickenStable"], 2.5, "ChickenStable"),
                                    ("Cow", config["maxCowStable"], -3.5, "CowStable")):
         for n in range(count):
             x = -9.0 + n * 6.0
             objects.append({"name": f"Stable{kind}_{n}", "position": [x, 0, z],
                             "components": [flat("StableFloor", 4.6, 3.6, 1),
-                                           billboard(sprite, 1.6, order=3)],
+                                           {"type": "StableControl", "index": n, "kind": kind,
+                                            "foodTrayPoint": "FoodTray",
+                                            "productPoint": [f"ProductPlace_{i}" for i in range(3)],
+                                            "waypoint": [f"Point_{i}" for i in range(len(points))]}],
                             "children": [
+                                {"name": "Sign", "position": [-2.0, 0, 1.6],
+                                 "components": [billboard(sprite, 1.0, order=3)]},
+                                # Tall enough for the farmer's front ray, a unit above his feet.
                                 {"name": "FoodTray", "tag": "FoodTray", "position": [0, 0, -1.6],
-                                 "components": [billboard("FoodTray", 0.8, order=4), box_collider([1.2, 0.5, 0.4])]},
-                                {"name": "Animal", "position": [0.8, 0, 0.3]},
-                                {"name": "ProductPlace_0", "position": [-1.2, 0, 0.9]},
-                                {"name": "ProductPlace_1", "position": [-1.2, 0, -0.6]}]})
+                                 "components": [billboard("FoodTray", 0.8, order=4), box_collider([1.2, 1.2, 0.5]),
+                                                {"type": "FoodTrayControl"}]},
+                                *[{"name": f"ProductPlace_{i}", "position": [round(-1.5 + 1.5 * i, 2), 0, 1.3]}
+                                  for i in range(3)],
+                                *[{"name": f"Point_{i}", "position": [px, 0, pz]} for i, (px, pz) in enumerate(points)]]})
+    decorations = [("AnimalWindMill", [-12.5, 0, 5.2], 2.4), ("Bench", [-4.5, 0, 5.4], 1.2), ("Box", [-2.5, 0, 5.4], 0.9),
+                   ("Lumber", [2.5, 0, 5.4], 1.1), ("Straw", [4.5, 0, 5.4], 1.1), ("WaterTank", [12.5, 0, 5.2], 1.4)]
     objects += [
+        {"name": "AnimalFarmManager",
+         "components": [{"type": "AnimalFarmManager", "chickenModels": ANIMAL_MODELS["Chicken"],
+                         "cowModels": ANIMAL_MODELS["Cow"], "henSound": [{"name": "Effect/Hen1"}, {"name": "Effect/Hen2"}],
+                         "cowSound": [{"name": "Effect/Cow1"}, {"name": "Effect/Cow2"}],
+                         "windMill": "/AnimalWindMill", "bench": "/Bench", "box": "/Box", "lumber": "/Lumber",
+                         "straw": "/Straw", "waterTank": "/WaterTank"}]},
+        *[{"name": d, "position": p, "components": [billboard(d, w, order=3)]} for d, p, w in decorations],
+        # Animals that only stand about, outside the stables.
+        *[{"name": f"DecorAnimal{i}", "position": p,
+           "components": [{"type": "AnimalDecorScene", "animal": "Model", "animationName": "idle"}],
+           "children": [{"name": "Model", "components": [
+               billboard(sprite, 0.7, order=4),
+               {"type": "Animation", "clip": "idle", "playAutomatically": False,
+                "clips": [{"name": "idle", "length": 1.5}]}]}]}
+          for i, (p, sprite) in enumerate([([-14.5, 0, -6.5], "Duck"), ([14.0, 0, -8.0], "Chick")])],
+        {"name": "InteracFoodTray", "active": False,
+         "components": [flat("TouchMarker", 1.4, 0.8, 2, color=[1, 0.9, 0.3, 0.9])]},
         {"name": "Fence", "position": [0, 0, 6.5],
          "components": [flat("Fence", 28, 0.5, 1), box_collider([28, 1.2, 0.4]), obstacle()]},
         *gate("FarmScene", [0, 0, -9.3], [4.0, 2, 1.0], post=(2.8, -9.0)),
@@ -792,9 +908,97 @@ def animal_scene():
                   "straight into the warehouse.",
                   "ที่นี่ปลูกธัญพืชเป็นอาหารสัตว์ ขุดแปลง หว่านเมล็ดธัญพืชแล้วรดน้ำ ธัญพืชที่สุกแล้วจะเข้าโกดังทันที"),
         *border_trees(54, 20, gaps=[(0, -10)]),
+        barn_panels(),
     ]
     # Its ground is drawn under the grain field's own.
     gameplay(name, ground(name + "Area", 54, 20, [0.62, 0.66, 0.38, 1], order=-1), (54, 20), objects, [0, 0, -7.0])
+
+
+ANIMAL_TUTORIAL_TEXTS = [
+    ("Welcome to the barn! Animals eat grain. Let's grow some first: come to the field.",
+     "ยินดีต้อนรับสู่โรงนา! สัตว์กินข้าว มาปลูกข้าวกันก่อน ไปที่แปลงกันเถอะ"),
+    ("Dig the plot, sow the seed and water it. Grain grows after a night.",
+     "ขุดแปลง หว่านเมล็ด แล้วรดน้ำ ข้าวจะโตหลังผ่านไปหนึ่งคืน"),
+    ("The harvest waits in the warehouse. Take some grain for the animals.",
+     "ผลผลิตอยู่ในโกดัง หยิบข้าวไปให้สัตว์กันเถอะ"),
+    ("Grain in the tray feeds the animal at night, and a fed animal grows.",
+     "ข้าวในรางอาหารจะเป็นอาหารของสัตว์ตอนกลางคืน สัตว์ที่ได้กินจะโตขึ้น"),
+    ("Oh no, the calf is sick! An animal left hungry for three days falls ill.",
+     "แย่แล้ว ลูกวัวป่วย! สัตว์ที่หิวสามวันจะป่วย"),
+    ("Medicine cures it: cow medicine for cows, chicken medicine for chickens.",
+     "ยารักษาได้ ยาวัวสำหรับวัว ยาไก่สำหรับไก่"),
+    ("Talk to your animals every day, collect their products and keep them fed. Off to the barn!",
+     "คุยกับสัตว์ทุกวัน เก็บผลผลิต และให้อาหารเสมอ ไปโรงนากันเถอะ!"),
+]
+
+
+def animal_tutorial_scene():
+    """The barn lesson: a field plot, the warehouse, a stable with its tray, the calf, the dialogue box."""
+    keys = []
+    for i, (en, th) in enumerate(ANIMAL_TUTORIAL_TEXTS, 1):
+        keys.append(text(f"AnimalTutorial_{i}", en, th))
+    text("AnimalTutorial_Next", "Next", "ต่อไป")
+    T = "/TutorialCanvas/Tutorial"
+
+    def prop(name, sprite, pos, w, flat_on_ground=False, active=False):
+        comp = flat(sprite, w, w, 2) if flat_on_ground else billboard(sprite, w, order=4)
+        entry = {"name": name, "position": pos, "components": [comp]}
+        if not active:
+            entry["active"] = False
+        return entry
+    objects = [
+        {"name": "Path", "children": [
+            spawn("FarmPos", [4, 0, 0.9], 0), spawn("WarehousePos1", [-5.8, 0, 1.3], 0),
+            spawn("WarehousePos2", [-5, 0, 1.3], 0), spawn("StablePos1", [0.4, 0, 2.2], 0),
+            spawn("StablePos2", [-1, 0, 2.2], 0), spawn("StartPos", [0, 0, -1.5], 0)]},
+        # The field plot: dug, watered, sown, grown.
+        prop("PlotGround", "Tile_Normal", [4, 0.01, 2.2], 1.3, flat_on_ground=True, active=True),
+        prop("Tile", "Tile_Dug", [4, 0.02, 2.2], 1.3, flat_on_ground=True),
+        prop("TileWet", "Tile_Wet", [4, 0.02, 2.2], 1.3, flat_on_ground=True),
+        prop("Seed", "Seed", [4, 0, 2.2], 0.5),
+        {**prop("Plant", "Grain", [4, 0, 2.2], 0.9),
+         "components": [billboard("Grain", 0.9, order=4), {"type": "ObjectControl", "destroyFX": "Object/Effect/DestroyFX"}]},
+        {"name": "Warehouse", "position": [-5, 0, 3.2],
+         "components": [billboard("Warehouse", 3.0), box_collider([2.6, 2.6, 2.0]), obstacle()]},
+        {"name": "Stable", "position": [-1, 0, 4.2],
+         "components": [flat("StableFloor", 4.6, 3.6, 1)],
+         "children": [{"name": "Sign", "position": [-2.0, 0, 1.6], "components": [billboard("CowStable", 1.0)]},
+                      {"name": "FoodTray", "position": [0, 0, -1.4], "components": [billboard("FoodTray", 0.8, order=4)]},
+                      prop("GrainInTray", "Grain", [0, 0.4, -1.4], 0.5)]},
+        {"name": "Calf", "template": "Object/Animal/Calf", "position": [0.6, 0, 4.6]},
+        canvas([
+            {"name": "Tutorial",
+             "components": [rect(stretch=True),
+                            {"type": "AnimalTutorialManager", "tutorialIDList": keys,
+                             "path": {"farmPosObj": "/Path/FarmPos", "warehousePosObj1": "/Path/WarehousePos1",
+                                      "warehousePosObj2": "/Path/WarehousePos2", "stablePosObj1": "/Path/StablePos1",
+                                      "stablePosObj2": "/Path/StablePos2", "startPosObj": "/Path/StartPos"},
+                             "dialogueRectTrf": "Dialogue", "dialogueText": "Dialogue/Label", "calf": "/Calf",
+                             "tile": "/Tile", "tileWet": "/TileWet", "seed": "/Seed", "plant": "/Plant",
+                             "grain": "/Stable/GrainInTray", "head": "/Farmer/Character/Head",
+                             "fadeOut": "FadeOut", "fadeIn": "FadeIn"}],
+             "children": [
+                 {"name": "Dialogue", "components": [rect((0.5, 0), (0, 10000), (980, 200), pivot=(0.5, 0)),
+                                                     {"type": "Image", "sprite": "PanelBG", "raycastTarget": True}],
+                  "children": [image("Picture", "Cow", pos=(-400, 20), size=(120, 120)),
+                               {"name": "Label", "components": [
+                                   rect((0.5, 0.5), (60, 25), (760, 130)),
+                                   {"type": "Text", "text": "", "fontSize": 26, "alignment": "MiddleLeft",
+                                    "raycastTarget": False, "color": [0.25, 0.15, 0.05, 1]}]},
+                               button("Button", T, "NextDialogButton", "AnimalTutorial_Next", pos=(360, -62),
+                                      size=(200, 60))]},
+                 {"name": "FadeOut", "active": False,
+                  "components": [rect(stretch=True), {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": True},
+                                 {"type": "FadeAlphaController", "from": 0, "to": 1, "duration": 0.5,
+                                  "isIgnoreTimeScale": False}]},
+                 {"name": "FadeIn", "active": False,
+                  "components": [rect(stretch=True), {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": True},
+                                 {"type": "FadeAlphaController", "from": 1, "to": 0, "duration": 0.5,
+                                  "isIgnoreTimeScale": False}]}]},
+        ], name="TutorialCanvas", order=6),
+    ]
+    gameplay("AnimalTutorialScene", ground("AnimalTutorialArea", 24, 14, [0.62, 0.66, 0.38, 1]), (24, 14), objects,
+             [0, 0, -1.5])
 
 
 # ---- the screens around play: title, loading, placeholders ----
@@ -1027,8 +1231,10 @@ def transition_scene():
     write_json("resources/Scenes/Transition.json", {"objects": objects})
 
 
-def placeholder(scene_name, title_key, title_en, title_th, picture, button_key, component, method, extra=None):
-    """A scene whose screens are still to come: its picture, a line and one button doing its end."""
+def placeholder(scene_name, title_key, title_en, title_th, picture, button_key, component, method, extra=None,
+                more=None):
+    """A scene whose screens are still to come: its picture, a line and one button doing its end (and `more`
+    on the canvas above them)."""
     if title_en:
         text(title_key, title_en, title_th)
     comp = {"type": component, **(extra or {})}
@@ -1042,17 +1248,28 @@ def placeholder(scene_name, title_key, title_en, title_th, picture, button_key, 
             {"name": "Controller", "components": [rect(stretch=True), comp],
              "children": [button("Button", f"/Canvas/Controller", method, button_key, pos=(0, -180), size=(280, 76)),
                           image("Fade", None, stretch=True, color=[0, 0, 0, 1], raycast=True, active=False)]},
-        ]),
+        ] + (more or [])),
     ]
     write_json(f"resources/Scenes/{scene_name}.json", {"objects": objects})
+
+
+def version_prompt(check_on_start=True):
+    """The build check's update prompt: out of sight until the check finds a newer build; its button opens
+    the store page. It checks when its scene starts."""
+    text("Version_Update", "Update", "อัปเดต")
+    P = "/Canvas/VersionPrompt"
+    return {"name": "VersionPrompt",
+            "components": [rect(pos=(0, 10000), size=(640, 250)),
+                           {"type": "Image", "sprite": "PanelBG", "raycastTarget": True},
+                           {"type": "VersionManager"}, {"type": "VersionUIController", "checkOnStart": check_on_start}],
+            "children": [label("Label", "CheckForUpdate", pos=(0, 40), size=(580, 120), font=28,
+                               color=[0.25, 0.15, 0.05, 1]),
+                         button("Update", P, "OpenUrl", "Version_Update", pos=(0, -70), size=(240, 70))]}
 
 
 def placeholder_scenes():
     text("Tutorial_End", "Finish the lesson", "จบบทเรียน")
     text("Title_Exit_Scene", "Leave", "ออก")
-    placeholder("AnimalTutorialScene", "AnimalTutorial_Placeholder", "The barn lesson comes here.",
-                "บทเรียนเลี้ยงสัตว์จะอยู่ที่นี่", "Cow", "Tutorial_End", "AnimalTutorialManager", "GoToAnimalScene",
-                {"fadeOut": "Fade"})
     placeholder("MiniGameMushroom", "MiniGameMushroom_Placeholder", "The mushroom house opens soon.",
                 "บ้านเห็ดจะเปิดเร็ว ๆ นี้", "MiniGameMushroom", "Title_Exit_Scene", "ExitPlaceholder", "Exit",
                 {"scene": "VillageScene", "fade": "Fade"})
@@ -1236,6 +1453,8 @@ def park_download_scene():
                                                    {"type": "Slider", "fillRect": "Fill", "value": 0}],
              "children": [{"name": "Fill", "components": [rect(stretch=True),
                                                            {"type": "Image", "color": [0.45, 0.75, 0.35, 1]}]}]},
+            # The download checks the build itself before it loads.
+            version_prompt(False),
         ]),
         # Outside the screen it removes, so that it goes on to make the avatar.
         {"name": "DownloadParkSceneController",
@@ -1381,6 +1600,7 @@ def world_scenes():
     forest_scene()
     forest2_scene()
     animal_scene()
+    animal_tutorial_scene()
     menu_scene()
     transition_scene()
     placeholder_scenes()

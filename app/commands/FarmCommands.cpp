@@ -1,6 +1,7 @@
 // Harness commands over the field.
 #include "app/Commands.h"
 #include "data/DataManager.h"
+#include "farm/AnimalManager.h"
 #include "farm/FarmManager.h"
 #include "farm/FishPondManager.h"
 #include "farm/GrainFarmManager.h"
@@ -14,8 +15,8 @@ using engine::harness::Result;
 void AddFarmCommands(engine::harness::CommandTable& t) {
     t.Add("endofday",
           "endofday [2]: the field's nightly pass on the records (2: the two-night pass after fainting), then "
-          "the grain field's night (one either way) and the fish pond's (one or two); answers the number of crops "
-          "lost to the season",
+          "the grain field's night (one either way), the barn's (animals day) and the fish pond's (one or two); "
+          "answers the number of crops lost to the season",
           [](Context& c) {
               if (c.words.size() > 1 || (c.words.size() == 1 && c.words[0] != "1" && c.words[0] != "2"))
                   return Result::Fail("usage: endofday [2]");
@@ -24,7 +25,10 @@ void AddFarmCommands(engine::harness::CommandTable& t) {
               else Brindle::FarmManager::EndOfday();
               // Grain ripens after one watered night, a faint's two days included.
               Brindle::GrainFarmManager::EndOfday();
-              Brindle::FishPondManager::CheckGrowthEndDay(!c.words.empty() && c.words[0] == "2" ? 2 : 1);
+              // The barn's and the pond's steps follow the fields, as at the day end.
+              const int days = !c.words.empty() && c.words[0] == "2" ? 2 : 1;
+              Brindle::AnimalManager::AddGrowthPointByEndDay(days);
+              Brindle::FishPondManager::CheckGrowthEndDay(days);
               return Result::Value(Json(Brindle::FarmManager::countPlantDieWrongSeason));
           });
 }

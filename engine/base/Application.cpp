@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/io/Settings.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -24,7 +26,7 @@ void Application::OpenURL(const std::string& url) {
     if (urlOpener && !isHeadless) urlOpener(url);
 }
 
-std::string Application::platformName() { return "Linux"; }
+std::string Application::platformName() { return Settings::Get("platform", "Android"); }
 
 std::string Application::LocateResources(const std::string& executablePath) {
     if (const char* env = std::getenv("FARM_RESOURCES"); env && *env) return env;

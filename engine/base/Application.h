@@ -27,7 +27,8 @@ public:
     static void OpenURL(const std::string& url);
     static std::string lastOpenedURL;
     static std::function<void(const std::string&)> urlOpener;
-    // The name under which bundles are built for this platform.
+    // The platform's name (the setting "platform", "Android" without it): the
+    // bundles are built under it and the cloud's build check asks with it.
     static std::string platformName();
 
     // Finds resources/: $FARM_RESOURCES, else next to or above the executable

@@ -18,6 +18,7 @@
 #include "engine/io/JsonText.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/net/Network.h"
+#include "engine/net/Http.h"
 
 namespace engine::harness {
 
@@ -67,15 +68,20 @@ void paceFrame() {
     else if (now < next) std::this_thread::sleep_until(next);
     next += frame;
 }
+}  // namespace
 
-void stepFrame() {
+void StepFrame() {
+    // Frames here run as fast as they can: an answer from a service on this
+    // machine would land any number of frames late. Each frame therefore first
+    // takes the answers of the requests already sent, so a script against the
+    // stand-ins gives the same result every run.
+    net::Http::AwaitAnswers(kAnswerWaitSeconds);
     paceFrame();
     World::Get().Step(g_frameTime);
 }
-}  // namespace
 
 void StepFrames(int frames) {
-    for (int i = 0; i < frames && !Application::quitRequested; ++i) stepFrame();
+    for (int i = 0; i < frames && !Application::quitRequested; ++i) StepFrame();
 }
 
 void StepSeconds(float seconds) {
@@ -127,7 +133,7 @@ bool StepUntil(const std::function<bool()>& condition, float maxSeconds) {
     int frames = static_cast<int>(std::ceil(maxSeconds / g_frameTime));
     for (int i = 0; i < frames; ++i) {
         if (condition()) return true;
-        stepFrame();
+        StepFrame();
     }
     return condition();
 }

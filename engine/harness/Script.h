@@ -44,6 +44,12 @@ std::optional<Json> ParseScriptJson(const std::string& text, std::string& error)
 // Boots the engine headless: paths, the seeded generator, a clean world.
 void Boot(const Options& options);
 float FrameTime();
+// How long one frame step waits for the answers of requests already sent
+// before they fail as timed out (engine::net::Http::AwaitAnswers).
+inline constexpr float kAnswerWaitSeconds = 5.0f;
+// One frame: the answers already on their way are handed to the main loop
+// first, then the world steps.
+void StepFrame();
 void StepFrames(int frames);
 // Steps the frames that cover the time, at most kMaxFrames.
 void StepSeconds(float seconds);

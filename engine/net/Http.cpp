@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/io/Settings.h"
@@ -20,9 +22,17 @@ namespace engine::net {
 
 namespace {
 
+// Where one request's answer goes. The worker hands it over when the request
+// ends; the main loop may hand over a time-out first (AwaitAnswers), and then
+// the late answer is dropped: each answer is handed over exactly once.
+struct Delivery {
+    std::function<void(HttpResponse)> done;  // thread-safe: sets a task or posts to the main loop
+    std::atomic<bool> delivered{false};
+};
+
 struct Job {
     HttpRequest request;
-    std::function<void(HttpResponse)> done;  // runs on the worker
+    std::shared_ptr<Delivery> delivery;
 };
 
 class Worker {
@@ -49,9 +59,41 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
-    int pending() const { return pending_.load(); }
+    int pending() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return pending_;
+    }
+
+    bool await(float seconds) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        auto until = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(static_cast<long long>(std::max(0.0f, seconds) * 1000.0f));
+        if (answered_.wait_until(lock, until, [this] { return pending_ == 0; })) return true;
+        // What has not come in time fails as a time-out would; the requests
+        // still queued are not sent at all.
+        HttpResponse late;
+        late.error = "no answer within " + std::to_string(static_cast<int>(seconds)) + " s (timed out)";
+        std::vector<std::shared_ptr<Delivery>> abandoned;
+        for (auto& j : queue_) abandoned.push_back(j.delivery);
+        queue_.clear();
+        if (running_) abandoned.push_back(running_);
+        for (auto& d : abandoned) deliverLocked(*d, late);
+        return false;
+    }
+
+    void deliver(Delivery& d, HttpResponse r) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        deliverLocked(d, std::move(r));
+    }
 
 private:
+    void deliverLocked(Delivery& d, HttpResponse r) {
+        if (d.delivered.exchange(true)) return;
+        d.done(std::move(r));
+        --pending_;
+        answered_.notify_all();
+    }
+
     void run() {
         for (;;) {
             Job job;
@@ -61,19 +103,23 @@ private:
                 if (queue_.empty()) return;  // stopping, and everything queued is done
                 job = std::move(queue_.front());
                 queue_.pop_front();
+                running_ = job.delivery;
             }
             HttpResponse r = Http::Perform(job.request);
-            job.done(std::move(r));
-            --pending_;
+            std::lock_guard<std::mutex> lock(mutex_);
+            running_.reset();
+            deliverLocked(*job.delivery, std::move(r));
         }
     }
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable cv_;
+    std::condition_variable answered_;
     std::deque<Job> queue_;
+    std::shared_ptr<Delivery> running_;
     std::thread thread_;
     bool stopping_ = false;
-    std::atomic<int> pending_{0};
+    int pending_ = 0;
 };
 
 Worker& worker() {
@@ -184,7 +230,9 @@ HttpRequest withCap(HttpRequest r) {
 Task<HttpResponse> Http::Send(HttpRequest request) {
     request = withCap(std::move(request));
     Task<HttpResponse> task;
-    worker().push(Job{std::move(request), [task](HttpResponse r) { task.set(std::move(r)); }});
+    auto d = std::make_shared<Delivery>();
+    d->done = [task](HttpResponse r) { task.set(std::move(r)); };
+    worker().push(Job{std::move(request), std::move(d)});
     return task;
 }
 
@@ -197,9 +245,9 @@ Task<HttpResponse> Http::Get(const std::string& url, float timeoutSeconds) {
 
 void Http::Send(HttpRequest request, std::function<void(const HttpResponse&)> done) {
     request = withCap(std::move(request));
-    worker().push(Job{std::move(request), [done = std::move(done)](HttpResponse r) {
-                          World::Get().Post([done, r = std::move(r)] { done(r); });
-                      }});
+    auto d = std::make_shared<Delivery>();
+    d->done = [done = std::move(done)](HttpResponse r) { World::Get().Post([done, r = std::move(r)] { done(r); }); };
+    worker().push(Job{std::move(request), std::move(d)});
 }
 
 std::string Http::EscapeURL(const std::string& text) {
@@ -218,6 +266,8 @@ std::string Http::EscapeURL(const std::string& text) {
 }
 
 int Http::Pending() { return worker().pending(); }
+
+bool Http::AwaitAnswers(float seconds) { return worker().await(seconds); }
 
 void Http::Shutdown() { worker().stop(); }
 

@@ -48,8 +48,15 @@ public:
     static HttpResponse Perform(const HttpRequest& request);
     // Percent-escapes every byte of a text that is not a letter, a digit or "-._~", for a query value.
     static std::string EscapeURL(const std::string& text);
-    // Requests queued or running.
+    // Requests whose answers have not yet been handed to the main loop.
     static int Pending();
+    // Blocks until every request sent so far has had its answer handed to the
+    // main loop (its task set, its callback posted), for at most `seconds`;
+    // then each one still out fails as a time-out would (its late answer is
+    // dropped) and the queued ones are not sent. False when any timed out.
+    // The harness steps frames through it, so an answer from a loopback
+    // service always arrives in the same frame of a script.
+    static bool AwaitAnswers(float seconds);
     // Waits for the queue to empty and stops the worker (it starts again on the next request).
     static void Shutdown();
 };

@@ -7,7 +7,6 @@
 #include "online/agents/AdMobAd.h"
 #include "online/agents/FacebookSocial.h"
 #include "online/agents/FirebaseAnalytic.h"
-#include "online/agents/FirebaseCloud.h"
 #include "online/agents/PlacementAd.h"
 
 namespace Brindle {
@@ -21,10 +20,6 @@ const char* const kNotAvailable = "not available";
 Task<bool> no(const char* agent, const char* call) {
     Log::Info(std::string(agent) + "." + call + ": " + kNotAvailable);
     return ReadyTask(false);
-}
-Task<AgentResponse> noResponse(const char* agent, const char* call) {
-    Log::Info(std::string(agent) + "." + call + ": " + kNotAvailable);
-    return ReadyTask(AgentResponse(false, std::string(kNotAvailable)));
 }
 }  // namespace
 
@@ -56,30 +51,6 @@ void FirebaseAnalytic::LogEvent(const std::string& name, const ServiceData& dime
     if (engine::Log::Verbose())
         Log::Info("FirebaseAnalytic: " + name + (dimensions.is_null() ? "" : " " + engine::DumpJson(dimensions)));
 }
-
-// ---- FirebaseCloud ----
-
-FirebaseCloud::FirebaseCloud() : projectId(ServiceSettings::Text("firebase", "projectId")) {
-    Log::Info("FirebaseCloud: no database client for project '" + projectId + "'; the cloud is not available");
-}
-
-Task<bool> FirebaseCloud::LoadProfile() { return no("FirebaseCloud", "LoadProfile"); }
-Task<bool> FirebaseCloud::SaveProfile() { return no("FirebaseCloud", "SaveProfile"); }
-Task<AgentResponse> FirebaseCloud::SubmitUser(const ServiceData&) { return noResponse("FirebaseCloud", "SubmitUser"); }
-Task<AgentResponse> FirebaseCloud::SubmitScore(const ServiceData&) {
-    return noResponse("FirebaseCloud", "SubmitScore");
-}
-Task<AgentResponse> FirebaseCloud::GetTopPlayers(const std::string&, int) {
-    return noResponse("FirebaseCloud", "GetTopPlayers");
-}
-Task<AgentResponse> FirebaseCloud::GetTopFriends(const std::string&, int) {
-    return noResponse("FirebaseCloud", "GetTopFriends");
-}
-Task<AgentResponse> FirebaseCloud::SendGift(const std::string&, const std::string&, const std::string&) {
-    return noResponse("FirebaseCloud", "SendGift");
-}
-Task<bool> FirebaseCloud::GetGift() { return no("FirebaseCloud", "GetGift"); }
-Task<bool> FirebaseCloud::UpdateGift(bool, const std::string&) { return no("FirebaseCloud", "UpdateGift"); }
 
 // ---- FacebookSocial ----
 

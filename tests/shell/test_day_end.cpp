@@ -394,12 +394,12 @@ namespace {
 // A cloud agent on a table of cloud saves; it counts its uploads.
 class FakeDb : public DatabaseReference {
 public:
-    engine::Task<NodeRead> GetValue(const std::string& path) override {
+    engine::Task<DataSnapshot> GetValue(const std::string& path) override {
         ++reads;
         lastPath = path;
         return ReadyTask(answer);
     }
-    NodeRead answer;
+    DataSnapshot answer;
     int reads = 0;
     std::string lastPath;
 };
@@ -472,7 +472,7 @@ TEST_F(CloudCheckTest, UploadsOnlyWhenTheCloudCopyIsMissingOrBehind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         cloud->uploads = 0;
-        cloud->db->answer = NodeRead{true, c.node, ""};
+        cloud->db->answer = DataSnapshot{.ok = true, .value = c.node};
         house();
         TimeManager::instance->CheckAndSaveToCloud();
         frames(2);
@@ -493,7 +493,7 @@ TEST_F(CloudCheckTest, StopsWithoutANetworkAUserOrAReadableAnswer) {
     EXPECT_FALSE(TimeManager::instance->isSavingOnCloud);
 
     cloud->uid = "u1";
-    cloud->db->answer = NodeRead{false, engine::Json(), "timed out"};
+    cloud->db->answer = DataSnapshot{.ok = false, .error = "timed out"};
     TimeManager::instance->CheckAndSaveToCloud();
     TimeManager::instance->CheckAndSaveToCloud();
     frames(2);
@@ -501,7 +501,7 @@ TEST_F(CloudCheckTest, StopsWithoutANetworkAUserOrAReadableAnswer) {
     EXPECT_EQ(cloud->uploads, 0) << "a failed read uploads nothing";
 
     house();
-    cloud->db->answer = NodeRead{true, engine::Json{{"PlayerProfile", "{not json"}}, ""};
+    cloud->db->answer = DataSnapshot{.ok = true, .value = engine::Json{{"PlayerProfile", "{not json"}}};
     TimeManager::instance->CheckAndSaveToCloud();
     frames(2);
     EXPECT_EQ(cloud->uploads, 0) << "an unreadable record counts as a failed read";

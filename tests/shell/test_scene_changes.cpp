@@ -78,18 +78,18 @@ protected:
     }
     // The park's bundle shipped as a folder beside its manifest.
     void shipFolder() {
-        fs::path dir = streaming / "AssetBundles" / "Linux";
-        write(dir / "Linux", R"({"bundles": ["parkscene-bundle"]})");
+        fs::path dir = streaming / "AssetBundles" / "Android";
+        write(dir / "Android", R"({"bundles": ["parkscene-bundle"]})");
         write(dir / "parkscene-bundle" / "manifest.json", kBundleManifest);
         write(dir / "parkscene-bundle" / "Scenes" / "ParkScene.json", kParkScene);
     }
     void startServer() {
         server = std::make_unique<httplib::Server>();
-        server->Get("/pro/bundle/Linux/0/Linux", [this](const httplib::Request&, httplib::Response& r) {
+        server->Get("/pro/bundle/Android/0/Android", [this](const httplib::Request&, httplib::Response& r) {
             ++requests;
             r.set_content(R"({"bundles": ["parkscene-bundle"]})", "application/json");
         });
-        server->Get("/pro/bundle/Linux/0/parkscene-bundle", [this](const httplib::Request&, httplib::Response& r) {
+        server->Get("/pro/bundle/Android/0/parkscene-bundle", [this](const httplib::Request&, httplib::Response& r) {
             ++requests;
             r.set_content(zipOf({{"manifest.json", kBundleManifest}, {"Scenes/ParkScene.json", kParkScene}}),
                           "application/zip");
@@ -163,7 +163,7 @@ TEST_F(SceneChange, AShippedBundleFolderLoadsTheScene) {
     ASSERT_TRUE(until("ParkScene"));
     EXPECT_NE(engine::GameObject::Find("ParkMarker"), nullptr);
     EXPECT_EQ(GameAssetBundleManager::source,
-              "file:///" + streaming.string() + "/AssetBundles/Linux/");
+              "file:///" + streaming.string() + "/AssetBundles/Android/");
     EXPECT_TRUE(GameAssetBundleManager::isInit);
     EXPECT_EQ(GameAssetBundleManager::BundleNameOf("ParkScene"), "parkscene-bundle");
 }
@@ -195,7 +195,7 @@ TEST_F(SceneChange, ABundleServerOnLoopbackServesTheScene) {
     ScreenController::LoadScene("ParkScene");
     ASSERT_TRUE(until("ParkScene"));
     EXPECT_NE(engine::GameObject::Find("ParkMarker"), nullptr);
-    EXPECT_EQ(GameAssetBundleManager::source, "http://127.0.0.1:" + std::to_string(port) + "/pro/bundle/Linux/0/");
+    EXPECT_EQ(GameAssetBundleManager::source, "http://127.0.0.1:" + std::to_string(port) + "/pro/bundle/Android/0/");
     EXPECT_EQ(requests.load(), 2) << "the manifest and the bundle";
     // Once fetched, a bundle is kept for the run.
     ScreenController::LoadScene("VillageScene");
@@ -267,10 +267,10 @@ TEST_F(Bundles, AZipOrAFolderReadsOnlyInsideItself) {
 
 TEST_F(Bundles, NoRequestWithoutAManifestOrForABundleItDoesNotList) {
     EXPECT_EQ(engine::AssetBundleManager::LoadLevelAsync("parkscene-bundle", "ParkScene", false), nullptr);
-    fs::path dir = dataDir / "AssetBundles" / "Linux";
-    write(dir / "Linux", R"({"bundles": ["parkscene-bundle"]})");
+    fs::path dir = dataDir / "AssetBundles" / "Android";
+    write(dir / "Android", R"({"bundles": ["parkscene-bundle"]})");
     engine::AssetBundleManager::SetSourceAssetBundleURL("file://" + dir.string());
-    auto init = engine::AssetBundleManager::Initialize("Linux");
+    auto init = engine::AssetBundleManager::Initialize("Android");
     frames(2);
     ASSERT_TRUE(init->IsDone());
     EXPECT_FALSE(init->failed);

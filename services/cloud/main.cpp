@@ -1,0 +1,99 @@
+// farm-cloud: the cloud stand-in the game talks to on this machine (sign-in,
+// database, functions, the Parse-kind back end, the older leaderboard).
+//
+//   farm-cloud --port 0 --port-file PORT --data cloud.json --admin --test-identities
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+
+#include "services/cloud/CloudService.h"
+#include "services/cloud/HttpFront.h"
+
+namespace {
+// Written beside and renamed over, so a reader never sees half a number.
+bool writePortFile(const std::string& file, int port) {
+    const std::string tmp = file + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << port << "\n";
+        if (!out) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    return !ec;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"farm-cloud: the game's cloud services, on this machine only"};
+    farmcloud::Options o;
+    int port = 5001;
+    std::string portFile;
+    std::vector<std::string> events;
+    cli.add_option("--port", port, "the loopback port; 0 takes a free one")->check(CLI::Range(0, 65535));
+    cli.add_option("--port-file", portFile, "write the port here once listening");
+    cli.add_option("--data", o.dataFile, "keep everything in this file (memory only without)");
+    cli.add_option("--gift-delay", o.giftDelaySeconds, "seconds between two gifts of a sender to one receiver")
+        ->check(CLI::Range(0.0, 1e9));
+    cli.add_option("--newest-build", o.newestBuild, "what /functions/getversion answers");
+    cli.add_option("--event", events, "ID=true|false: what /functions/getevent answers for an event");
+    cli.add_option("--idp", o.idpUrl, "where other sign-in tokens are checked (GET URL/debug_token?input_token=T)");
+    cli.add_flag("--test-identities", o.testIdentities, "a sign-in token \"test:\" + id is that identity");
+    cli.add_flag("--admin", o.admin, "serve the test side /_admin/ (rules bypassed, clock, requests)");
+    cli.add_option("--parse-app-id", o.parseApplicationId, "the Parse-kind back end's application id");
+    cli.add_option("--parse-rest-key", o.parseRestApiKey, "the Parse-kind back end's REST key");
+    CLI11_PARSE(cli, argc, argv);
+    for (const auto& e : events) {
+        size_t eq = e.find('=');
+        std::string value = eq == std::string::npos ? "" : e.substr(eq + 1);
+        if (eq == 0 || eq == std::string::npos || (value != "true" && value != "false")) {
+            std::cerr << "farm-cloud: --event takes ID=true or ID=false, not '" << e << "'\n";
+            return 2;
+        }
+        o.events[e.substr(0, eq)] = value == "true";
+    }
+
+    // Started for one run of the game or of a test: it ends with whoever started it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // every thread after this waits for them here
+
+    farmcloud::CloudService service(o);
+    std::string why;
+    if (!service.Load(why)) {
+        std::cerr << "farm-cloud: cannot read " << o.dataFile << ": " << why << "\n";
+        return 1;
+    }
+    farmcloud::HttpFront front(service);
+    if (!front.Bind(port)) {
+        std::cerr << "farm-cloud: cannot listen on 127.0.0.1:" << port << "\n";
+        return 1;
+    }
+    if (!portFile.empty() && !writePortFile(portFile, front.port())) {
+        std::cerr << "farm-cloud: cannot write " << portFile << "\n";
+        return 1;
+    }
+    std::cerr << "farm-cloud: listening on 127.0.0.1:" << front.port() << (o.admin ? " (test side on)" : "") << "\n";
+    std::thread stopper([&front, stopSignals] {
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        front.Stop();
+    });
+    front.Serve();
+    // Serve ended without a signal (the socket failed): let the waiting thread go.
+    kill(getpid(), SIGTERM);
+    stopper.join();
+    return 0;
+}
