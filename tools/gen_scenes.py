@@ -1284,11 +1284,13 @@ def placeholder_scenes():
 # The park's road: "ParkLobbyScene" (connecting, with the run-long network and
 # room controllers), "PrepareToDownloadParkScene" (the download of the park's
 # scenes) and the two scenes shipped as bundles under
-# resources/StreamingAssets/AssetBundles/Linux/: "AvatarScene" (the preview
+# resources/StreamingAssets/AssetBundles/<platform>/: "AvatarScene" (the preview
 # models) and "ParkScene" (the park, loaded inside the room). The avatar every
 # player is shown by is the template resources/Object/Network/ParkPlayer.json.
 
-PARK_PLATFORM = "Linux"
+# The bundles' folder is named after the platform the game reports (the setting "platform").
+with open(os.path.join(ROOT, "resources/Settings.json")) as _f:
+    PARK_PLATFORM = json.load(_f).get("platform", "Android")
 PARK_EMOTES = [("Hi", "Emotion1", 1.2, "👋"), ("Revel", "Emotion2", 1.5, "🙌"), ("No", "Emotion3", 1.2, "🙅"),
                ("Sit", "Emotion4", 2.0, "🪑"), ("Dance", "Emotion5", 2.4, "💃")]
 # Where a piece sits on a model (height, width) and its draw order.

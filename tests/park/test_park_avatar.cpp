@@ -2,6 +2,7 @@
 // the calls between them, the emote state machine, the sounds, the clothes and
 // the tap targets.
 #include "engine/anim/Animator.h"
+#include "engine/base/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/io/JsonText.h"
 #include "engine/io/Resources.h"
@@ -267,7 +268,8 @@ TEST_F(ParkAvatar, ThePreviewsHatMovesToTheNewHair) {
     ParkPlayerChangeCloth::Hooks::AvatarSceneController_GetCurrentClothesPositionFromGender.Set(
         [](const std::string&, PositionType) { return std::string(); });
     auto text =
-        engine::Resources::LoadText("StreamingAssets/AssetBundles/Linux/avatarscene-bundle/Scenes/AvatarScene.json");
+        engine::Resources::LoadText("StreamingAssets/AssetBundles/" + engine::Application::platformName() +
+                                    "/avatarscene-bundle/Scenes/AvatarScene.json");
     ASSERT_TRUE(text);
     std::string error;
     auto doc = engine::ParseJson(*text, &error);

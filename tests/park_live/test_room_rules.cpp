@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/Http.h"
 #include "tests/park_live/RoomKit.h"
 
 namespace parktest {
@@ -20,6 +21,8 @@ protected:
     void TearDown() override {
         kit.reset();
         engine::World::Get().Reset();
+        // The sign-up's request worker ends here, with its thread's state.
+        engine::net::Http::Shutdown();
     }
     // A room of its own for each test, so that tests never meet on the broker.
     std::string room() const {
