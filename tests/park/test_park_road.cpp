@@ -7,6 +7,7 @@
 
 #include "data/TextManager.h"
 #include "engine/core/Time.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/net/Http.h"
 #include "engine/net/MqttRoomClient.h"
 #include "engine/device/Device.h"
@@ -166,6 +167,9 @@ private:
 TEST_F(ParkTest, ARoadThatIsNotDoneInTimeDisconnectsAndEndsAtTheParksGate) {
     auto nobody = std::make_unique<Silent>();
     const std::string at = "127.0.0.1:" + std::to_string(nobody->port);
+    // Signed up before: the broker is all that is asked, and it never answers.
+    engine::PlayerPrefs::SetString("parkClientId", "0123456789abcdef");
+    engine::PlayerPrefs::SetString("parkClientSecret", "a-secret-of-its-own");
     engine::Settings::Set("parkSignUp", "http://" + at + "/signup");
     engine::Settings::Set("parkBroker", at);
     engine::Settings::Set("parkConnectTimeout", "1");
@@ -183,7 +187,7 @@ TEST_F(ParkTest, ARoadThatIsNotDoneInTimeDisconnectsAndEndsAtTheParksGate) {
     EXPECT_EQ(slot().LastScene, "VillageScene2");
     EXPECT_EQ(slot().CameForm, "ParkLobbyScene") << "the farmer stands at the park's gate";
     engine::net::Network::Reset();
-    nobody.reset();  // the waiting sign-up ends with the connection
+    nobody.reset();
     engine::net::Http::Shutdown();
 }
 
