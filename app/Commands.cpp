@@ -67,6 +67,7 @@ engine::harness::CommandTable build() {
     AddSceneCommands(t);
     AddParkCommands(t);
     AddDayCommands(t);
+    AddLandCommands(t);
     AddAnimalCommands(t);
     AddShopCommands(t);
     AddTutorialCommands(t);

@@ -39,6 +39,8 @@ void AddDayCommands(engine::harness::CommandTable& t);
 // Buying and selling: shop, shop-hours, buy, sell, store, take, warehouse, bag, back (app/commands/ShopCommands.cpp).
 void AddShopCommands(engine::harness::CommandTable& t);
 
+// The house's rooms and the sky: room, sky (app/commands/LandCommands.cpp).
+void AddLandCommands(engine::harness::CommandTable& t);
 // The park: park-enter, park-join, park-state, park-room, park-avatars, park-walk,
 // park-emote, park-tap, park-goto, park-leave, park-wait, object (app/commands/ParkCommands.cpp).
 void AddParkCommands(engine::harness::CommandTable& t);

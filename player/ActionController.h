@@ -382,6 +382,20 @@ public:
     // ---- the grain verbs (player/GrainVerbs.cpp) ----
     engine::Routine GrainTileAction();
 
+    // ---- the rock, dig-spot, firewood and forest verbs (player/GatherVerbs.cpp) ----
+    // Each works on the rock, spot, log or forest spot of the press to its end.
+    // The pickaxe on the ore rock at that index; a find goes onto the head.
+    engine::Routine ActionMine(int tile);
+    // The pickaxe on the loaded scene's dig spot of that object name.
+    engine::Routine ActionHiddenObject(std::string spot);
+    // The axe on the log (its FirewoodScript).
+    engine::Routine ChopFirewood(engine::GameObject* firewood);
+    // The forest spot's product picked by hand, or cut away with the sickle.
+    engine::Routine PickForestProduct(int tile);
+    engine::Routine CutForestProduct(int tile);
+    // The pickaxe's show shared by the two: on the rock at `tile`, or on the dig spot of record id `id`.
+    engine::Routine Dig(const char* verb, bool isRock, int tile, std::string id);
+
     // ---- fishing (player/FishingVerbs.cpp) ----
     // The cast: a whole 20 to 29 s wait (the touch step counts it), control taken.
     engine::Routine Fishing();

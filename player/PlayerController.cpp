@@ -18,6 +18,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
+#include "farm/FirewoodManager.h"
+#include "farm/ForestManager.h"
 #include "player/FrontTable.h"
 #include "online/Social.h"
 #include "park/ParkSceneDataManager.h"
@@ -94,6 +96,8 @@ void PlayerController::Start() {
         inHand = slot.InHand.empty() ? "Hand" : slot.InHand;
     }
     StartCoroutine(StartScene(), "StartScene");
+    // A save that never had forests gets them at its first scene start.
+    ForestManager::CheckForestProduct();
     if (auto* net = GameObject::Find("Network Controller")) engine::World::Get().Destroy(net);
 }
 
@@ -433,6 +437,7 @@ void PlayerController::TileChecking(GameObject* tile) {
     } else if (tag == "FirewoodTile") {
         haveCollisionInFront = false;
         action = "firewoodAction";
+        if (auto* select = SelectTileController::Instance()) select->SetSelectTarget(tile);
         plotHighlight(tile);
     } else if (tag == "ForestTile") {
         if (ReadPlotCell(tile, "ForestTileControl", cell) && cell.haveProduct) {

@@ -19,6 +19,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "events/EventManager.h"
+#include "farm/MineManager.h"
 #include "online/ShareManager.h"
 #include "online/Social.h"
 #include "park/ParkSceneDataManager.h"
@@ -513,16 +514,7 @@ void MainMenu::GenerateNewFarm() {
         for (int column = 0; column <= 9; ++column) clear(row, column);
 }
 
-void MainMenu::GenerateNewMine() {
-    MineProfile* mine = DataManager::mine;
-    if (!mine) return;
-    mine->tiles.clear();
-    for (int x = 0; x <= 3; ++x)
-        for (int y = 0; y <= 3; ++y) mine->tiles.emplace_back(x, y, "None", "None");
-    const int index = engine::Random::Range(0, 16) % 16;
-    const int p = engine::Random::Range(0, 100);
-    mine->tiles[static_cast<size_t>(index)].obj = p < 50 ? "CopperOre" : p < 85 ? "SilverOre" : "GoldenOre";
-}
+void MainMenu::GenerateNewMine() { MineManager::GenerateNewMine(); }
 
 void MainMenu::GenerateNewAnimal() {
     AnimalDataProfile* animals = DataManager::animalDataProfile;

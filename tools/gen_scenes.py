@@ -539,6 +539,135 @@ def gameplay(name, ground_entry, extent, objects, farmer_at, outdoor=True, camer
     write_json(f"resources/Scenes/{name}.json", {"objects": head + objects + tail})
 
 
+# ---- the land beyond the field: rocks, dig spots, forests, logs, the wood shed, the sky ----
+#
+# Rocks, dig spots, forest spots and logs lie on the plot layer with a
+# TileControl (a ForestTileControl for forest spots), so the tile-select ray
+# takes them; the farmer's sensing reads their tags ("MineTile",
+# "HiddenObjectTile", "ForestTile", "FirewoodTile"). What stands on a rock or
+# a dig spot while it is whole is its child "Whole".
+
+def rock_patch(center):
+    """The 16 ore rocks on their own ground "MineArea", in index order x * 4 + y, and their MineManager."""
+    cx, _, cz = center
+    rocks = []
+    for x in range(4):
+        for y in range(4):
+            rocks.append({
+                "name": f"Rock{x}{y}", "tag": "MineTile", "layer": PLOT_LAYER,
+                "position": [round((y - 1.5) * SPACING, 3), 0.52, round((1.5 - x) * SPACING, 3)],
+                "components": [
+                    {"type": "SpriteRenderer", "sortingOrder": 1, "size": [1.1, 1.1], "enabled": False},
+                    {"type": "TileControl", "x": x, "y": y, "normalTile": "Tile_Normal", "dugTile": "RockRubble",
+                     "wetTile": "RockRubble"},
+                    {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 0.2, 1.1]}],
+                "children": [{"name": "Whole", "components": [billboard("OreRock", 1.0, order=3)]}]})
+    size = 4 * SPACING + 1.0
+    return [{"name": "MineArea", "position": [cx, -0.49, cz],
+             "components": [
+                 {"type": "BoxRenderer", "sortingOrder": 0, "size": [size, 1, size],
+                  "material": {"color": [0.55, 0.52, 0.48, 1]}},
+                 {"type": "BoxCollider", "size": [size, 1, size]}, {"type": "NavMeshModifier", "walkable": True}],
+             "children": [{"name": "Rocks", "children": rocks}]},
+            {"name": "MineManager", "components": [
+                {"type": "MineManager", "tiles": [f"/MineArea/Rocks/Rock{x}{y}" for x in range(4) for y in range(4)]}]}]
+
+
+def dig_spots(places):
+    """Dig spots "HiddenObjects/HiddenObject<nn>" (their ids: scene + "_" + name) and the scene's manager."""
+    spots = []
+    for i, (x, z) in enumerate(places):
+        spots.append({
+            "name": f"HiddenObject{i + 1:02d}", "tag": "HiddenObjectTile", "layer": PLOT_LAYER,
+            "position": [x, 0.02, z],
+            "components": [
+                {"type": "SpriteRenderer", "sortingOrder": 1, "size": [1.0, 1.0], "enabled": False},
+                {"type": "TileControl", "normalTile": "Tile_Normal", "dugTile": "DigHole", "wetTile": "DigHole"},
+                {"type": "BoxCollider", "isTrigger": True, "size": [1.0, 0.2, 1.0]}],
+            "children": [{"name": "Whole", "components": [flat("DigSpot", 0.8, 0.8, 1)]}]})
+    return [{"name": "HiddenObjects", "children": spots},
+            {"name": "HiddenObjectManager", "components": [{"type": "HiddenObjectManager"}]}]
+
+
+def forest_spots(center, columns):
+    """A forest's product spots "ForestSpots/Spot<x><y>" (index x * 3 + y) under its ForestManager."""
+    cx, _, cz = center
+    spots, paths = [], []
+    for x in range(columns):
+        for y in range(3):
+            name = f"Spot{x}{y}"
+            spots.append({"name": name, "tag": "ForestTile", "layer": PLOT_LAYER,
+                          "position": [round(cx + (x - (columns - 1) / 2) * 1.8, 3), 0.02, round(cz + (1 - y) * 1.6, 3)],
+                          "components": [{"type": "ForestTileControl", "x": x, "y": y},
+                                         {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.0, 1.2],
+                                          "center": [0, 0.5, 0]}]})
+            paths.append(f"/ForestSpots/{name}")
+    return [{"name": "ForestSpots", "children": spots},
+            {"name": "ForestManager", "components": [{"type": "ForestManager", "tiles": paths}]},
+            {"name": "InteracForestTile", "layer": 9,
+             "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "InteracTile", "size": [1.4, 1.4],
+                             "color": [0.6, 1, 0.5, 0.6], "sortingOrder": 2}]}]
+
+
+def firewood(scene_name, places):
+    """The logs "Firewood/Firewood<nn>" (ids scene + "_" + name) and the scene's SelectTileController."""
+    logs = []
+    for i, (x, z) in enumerate(places):
+        name = f"Firewood{i + 1:02d}"
+        logs.append({"name": name, "tag": "FirewoodTile", "layer": PLOT_LAYER, "position": [x, 0.02, z],
+                     "components": [
+                         {"type": "FirewoodScript", "id": f"{scene_name}_{name}"},
+                         {"type": "TileControl", "normalTile": "Tile_Normal", "dugTile": "Tile_Dug",
+                          "wetTile": "Tile_Wet"},
+                         {"type": "BoxCollider", "isTrigger": True, "size": [1.3, 0.6, 1.0]}],
+                     "children": [{"name": "Log", "components": [billboard("Firewood", 1.2, order=3),
+                                                                 {"type": "Animator",
+                                                                  "controller": "Animators/Firewood"}]}]})
+    return [{"name": "Firewood", "children": logs},
+            {"name": "SelectTileController", "components": [{"type": "SelectTileController"}]}]
+
+
+def wood_shed(pos):
+    """The wood shed: a building the farmer walks up to; facing it, the action button shows the stock."""
+    objects = building("WoodShedShow", pos, sprite="WoodShed", width=2.6, size=(2.4, 2.0, 1.6), stand=1.2)
+    objects[0]["components"].append({"type": "WoodShedController"})
+    return objects
+
+
+# Tints of the sky over the day (red, green, blue, alpha over the world).
+SKY = {"earlyMorning": [1.0, 0.8, 0.6, 0.18], "lateMorning": [1.0, 0.95, 0.85, 0.08],
+       "beforenoon": [1.0, 1.0, 1.0, 0.0], "afternoon": [1.0, 0.93, 0.75, 0.08],
+       "evening": [1.0, 0.55, 0.3, 0.25], "atNight": [0.12, 0.18, 0.45, 0.38], "lateNight": [0.04, 0.06, 0.22, 0.52]}
+
+
+def sky_color():
+    """The outdoor scenes' tint over the world, laid out for a screen 320 pixels wide."""
+    return {"name": "SkyColor", "components": [
+        {"type": "ScreenPicture", "texture": "SkyOverlay", "pixelInset": [0, 0, 320, 320],
+         "color": SKY["beforenoon"]},
+        {"type": "SkyColorControl", **SKY}]}
+
+
+def leaves(pos):
+    """Leaves drifting down in the forest; they keep drifting while a panel pauses the game."""
+    return {"name": "FallingLeaves", "position": pos, "components": [
+        {"type": "ParticleSystem", "sprite": "Leaf", "rate": 6, "lifetime": 6, "size": 0.45,
+         "velocity": [0.3, -0.8, 0], "spread": [40, 0, 22], "maxParticles": 40, "sortingOrder": 6},
+        {"type": "UnscaledTimeParticle"}]}
+
+
+def land_models():
+    for row in load_config("ForestProductConfig")["products"]:
+        write_json(f"resources/Object/Plant/{row['item']}.json", picture(row["item"], 0.9))
+    write_json("resources/Animators/Firewood.json", {
+        "name": "Firewood",
+        "parameters": [{"name": "chop", "type": "Trigger"}],
+        "layers": [{"name": "Base", "defaultState": "Idle",
+                    "states": [{"name": "Idle", "length": 1.0, "loop": True}, {"name": "Chop", "length": 0.5}],
+                    "transitions": [{"from": "Any", "to": "Chop", "conditions": [{"parameter": "chop", "mode": "If"}]},
+                                    {"from": "Chop", "to": "Idle", "hasExitTime": True, "exitTime": 1}]}]})
+
+
 def farm_world():
     """What the farm scene has beside its field: the house, the mail box, the chest, the fish pond and the gates."""
     house = [
@@ -585,7 +714,8 @@ def farm_world():
     npcs = villagers("FarmScene", [(-11.0, -6.0)])
     land = [surroundings(40, 24, [0.42, 0.62, 0.3, 1]),
             *border_trees(40, 24, gaps=[(-20, 0), (20, 0), (0, 12), (0, -12)])]
-    room = reserved([("WoodShed", [-13.0, 0, 8.0]), ("Logs", [-14.0, 0, -8.0])])
+    room = [*wood_shed([-13.0, 0, 8.0]), *firewood("FarmScene", [(-14.5, -8.0), (-12.8, -9.2)]),
+            *dig_spots([(-12.5, 2.0), (12.0, 2.5), (-15.5, -3.5), (5.5, 7.0), (15.5, 5.0)]), sky_color()]
     # Tapped, each walks the farmer to its stand point: the well refills a can, the warehouse's door opens its screen.
     yard = [{"name": "Well", "template": "Object/Building/Well", "position": [-7.0, 0, -8.0]},
             {"name": "Warehouse", "template": "Object/Building/Warehouse", "position": [-6.0, 0, 8.8]}]
@@ -629,7 +759,7 @@ def home_scene():
     rooms = load_config("HomeConfig")["roomList"]
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
-         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 6,
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 7.5,
                          "backgroundColor": [0.35, 0.27, 0.2, 1]}, {"type": "AudioListener"}]},
         {"name": "Bed", "position": [-5, 0.1, 2.5], "components": [flat("Home_Bed", 3, 4)]},
         # The bed as the farmer faces it ("House": the action button offers sleep) and its question.
@@ -640,20 +770,38 @@ def home_scene():
         *gate("FarmScene", [2, 0, -4.7], [1.6, 2, 1.0], post=False),
         spawn("WarpPoint(Farm)", [2, 0, -3.2], 0),
     ]
-    # The rooms that renovation builds, each behind its own wall until then.
+    # The rooms that renovation builds: walled off until bought, walled and under
+    # construction until finished, then open with their places.
+    places = {"r_gym01": "Gym", "r_kitchen01": "Kitchen"}
     room_objects = []
     for i, room in enumerate(rooms):
         side = -1 if i % 2 == 0 else 1
         x = side * 10.5
-        room_objects.append({"name": f"Room_{room['Id']}", "position": [x, 0, 0], "children": [
+
+        def wall():
+            return {"name": "Wall", "position": [-side * 2.6, 0, 0],
+                    "components": [flat("Home_Wall", 0.4, 10, 1), box_collider([0.4, 2.5, 10]),
+                                   {"type": "NavMeshObstacle", "carving": True, "size": [0.4, 2.5, 10]}]}
+        room_objects.append({"name": room["Id"], "position": [x, 0, 0],
+                             "components": [{"type": "RoomManager", "_roomId": room["Id"], "_disabledObj": "Disabled",
+                                             "_constructionObj": "Construction", "_activeObj": "Active"}],
+                             "children": [
             {"name": "Floor", "components": [flat("Home_Floor", 5, 10),
                                              {"type": "BoxCollider", "size": [5, 0.1, 10]},
                                              {"type": "NavMeshModifier", "walkable": True}]},
-            {"name": "Wall", "position": [-side * 2.6, 0, 0],
-             "components": [flat("Home_Wall", 0.4, 10, 1), box_collider([0.4, 2.5, 10]),
-                            {"type": "NavMeshObstacle", "carving": True, "size": [0.4, 2.5, 10]}]}]})
-    objects += room_objects
-    objects += reserved([("Kitchen", [10.5, 0, 0]), ("Gym", [-10.5, 0, 0]), ("RestArea", [-5, 0, -2])])
+            {"name": "Disabled", "children": [wall()]},
+            {"name": "Construction", "active": False, "children": [
+                wall(), {"name": "Scaffold", "position": [0, 0, 1.0], "components": [billboard("UnderConstruction", 2.4)]}]},
+            {"name": "Active", "active": False, "children": [
+                {"name": places.get(room["Id"], "Place"), "position": [0, 0, 0]},
+                {"name": "RoomSign", "position": [0, 0, 3.5], "components": [billboard(room["Id"], 1.4)]}]}]})
+    objects.append({"name": "Rooms", "children": room_objects})
+    objects += reserved([("RestArea", [-5, 0, -2])])
+    # The arrow to the door after the first tutorial.
+    objects.append({"name": "HomeArrow", "position": [2, 0, -3.8],
+                    "components": [{"type": "HomeArrowScript", "homeArrowObj": "Arrow"}],
+                    "children": [{"name": "Arrow", "active": False, "position": [0, 0.05, 0], "rotation": [0, 180, 0],
+                                  "components": [flat("HomeArrow", 1.0, 1.0, 2)]}]})
     floor = {"name": "Floor", "components": [flat("Home_Floor", 16, 10), {"type": "BoxCollider", "size": [16, 0.1, 10]},
                                               {"type": "NavMeshModifier", "walkable": True}]}
     gameplay("HomeScene", floor, (16, 10), objects, [0, 0, -2], outdoor=False)
@@ -681,7 +829,8 @@ def village_scene():
              "ร้านค้าเปิดตั้งแต่เช้าถึงเย็น"),
         *fishing_water(name, [16.0, 0, -8.0], 6.0, 2.4),
         *villagers(name, [(-6.0, 2.4), (6.0, 2.4), (-6.0, -2.6), (7.0, -2.6), (12.0, 2.4)]),
-        *reserved([("DigSpots", [-4.0, 0, -9.0])]),
+        *dig_spots([(-12.0, -9.0), (-6.0, -9.5), (0.0, -8.5), (6.0, -9.0), (-18.0, -8.0)]),
+        sky_color(),
         *border_trees(44, 22, gaps=[(-22, 0), (22, 0)]),
     ]
     gameplay(name, ground(name + "Area", 44, 22, [0.5, 0.68, 0.36, 1]), (44, 22), objects, [18.0, 0, 0])
@@ -704,6 +853,7 @@ def village2_scene():
         sign(name, "SignPark", [-4.5, 0, -3.5], "The park: meet other farmers!", "สวนสาธารณะ: พบปะชาวไร่คนอื่น ๆ!"),
         *fishing_water(name, [12.0, 0, -7.0], 5.0, 2.4),
         *villagers(name, [(-4.0, 2.4), (4.0, 2.4), (12.0, 2.4), (-14.0, -3.0)]),
+        sky_color(),
         *border_trees(40, 22, gaps=[(20, 0)]),
     ]
     gameplay(name, ground(name + "Area", 40, 22, [0.52, 0.7, 0.4, 1]), (40, 22), objects, [16.0, 0, 0])
@@ -740,8 +890,11 @@ def forest_scene():
         sign(name, "SignMine", [1.0, 0, 2.6], "The mine: mind your step.", "เหมือง: ระวังทางเดิน"),
         *fishing_water(name, [2.0, 0, -6.0], 6.0, 2.6),
         *villagers(name, [(-2.0, 2.4), (12.0, -3.0)]),
-        *reserved([("ForestSpots", [-10.0, 0, -4.0]), ("DigSpots", [10.0, 0, -4.0]), ("Rocks", [-14.0, 0, 3.0]),
-                   ("Logs", [14.0, 0, -3.0])]),
+        *forest_spots([-9.0, 0, -3.5], 3),
+        *dig_spots([(10.0, -3.0), (12.5, -2.5), (7.0, -3.5), (11.0, -9.5), (5.5, -9.0)]),
+        *rock_patch([-14.0, 0, 3.0]),
+        *firewood(name, [(14.5, -8.5), (16.5, -8.0)]),
+        sky_color(), leaves([0, 5, 0]),
         *border_trees(44, 24, step=2.5, gaps=[(-22, 0), (22, 0)]),
     ]
     gameplay(name, ground(name + "Area", 44, 24, [0.34, 0.55, 0.3, 1]), (44, 24), objects, [-18.0, 0, 0])
@@ -757,7 +910,9 @@ def forest2_scene():
         sign(name, "SignDeepForest", [-13.0, 0, 2.2], "The deep forest.", "ป่าลึก"),
         *fishing_water(name, [8.0, 0, -3.5], 5.0, 2.4),
         *villagers(name, [(2.0, 2.4), (-5.0, -3.0)]),
-        *reserved([("ForestSpots", [-6.0, 0, -4.0]), ("DigSpots", [6.0, 0, 4.0])]),
+        *forest_spots([-8.0, 0, -4.0], 2),
+        *dig_spots([(5.5, 4.0), (7.5, 4.5), (2.5, 4.5)]),
+        sky_color(), leaves([0, 5, 0]),
         *border_trees(40, 22, step=2.5, gaps=[(-20, 0)]),
     ]
     gameplay(name, ground(name + "Area", 40, 22, [0.3, 0.5, 0.28, 1]), (40, 22), objects, [-16.0, 0, 0])
@@ -903,6 +1058,7 @@ def animal_scene():
         spawn("WarpPoint(Farm)", [0, 0, -7.0], 0),
         # East of the stables: the grain that feeds them.
         {"name": "GrainField", "template": "Template/GrainField", "position": [19.5, 0, -0.5]},
+        sky_color(),
         help_zone("HelpZoneGrainField", "Help_GrainField", [19.5, 0, -0.5], [13.5, 2, 7.25],
                   "Grain for your animals grows here: dig a plot, sow grain seed and water it. Ripe grain goes "
                   "straight into the warehouse.",
@@ -1939,6 +2095,7 @@ def sprites():
 
 if __name__ == "__main__":
     crops()
+    land_models()
     weeds_tools_decorations()
     buildings()
     effects()

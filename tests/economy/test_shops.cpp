@@ -286,7 +286,11 @@ TEST_F(ShopSceneTest, ToolShopBagUpgradeToolsAndDecorations) {
     EXPECT_EQ(shop->toolsData.size(), 2u);
     ASSERT_EQ(shop->farmDecorationsData.size(), 1u) << "Bench waits for the animal farm; the windmill is never sold";
     EXPECT_EQ(shop->Cells(ToolShopInterfaceManager::Tool).size(), 15u);
-    EXPECT_TRUE(shop->roomsData.empty()) << "no room until the renovation answers";
+    // The home tab lists every room not bought yet.
+    DataManager::homeProfile()->roomInfoList.clear();
+    shop->Open();
+    ASSERT_EQ(shop->roomsData.size(), DataManager::HomeCF()->roomList.size());
+    EXPECT_EQ(shop->roomsData.at(0).type, "Room");
 
     s->BagLevel = 2;
     drop(*shop, "Basket");

@@ -149,18 +149,20 @@ TEST_F(FarmerTest, ThePlotIndexComesFromTheSelectedPlotsTagAndCell) {
     struct Case {
         const char* tag;
         const char* type;
-        bool product;
+        int x, y;
         const char* action;
         int index;
-    } cases[] = {{"LandTile", "TileControl", false, "Tile", 2 * 10 + 3},
-                 {"GrainTile", "TileControl", false, "GrainTile", 2 * 10 + 3},
-                 {"MineTile", "TileControl", false, "Mine", 2 * 4 + 3},
-                 {"ForestTile", "ForestTileControl", true, "Forest", 2 * 3 + 3}};
+    } cases[] = {{"LandTile", "TileControl", 2, 3, "Tile", 2 * 10 + 3},
+                 {"GrainTile", "TileControl", 2, 3, "GrainTile", 2 * 10 + 3},
+                 {"MineTile", "TileControl", 2, 3, "Mine", 2 * 4 + 3},
+                 {"ForestTile", "ForestTileControl", 1, 2, "Forest", 1 * 3 + 2}};
+    // Outside the first forest a spot shows the second forest's product.
+    for (auto& spot : Brindle::DataManager::forestProfile->tiles2) spot.product = "Yam";
     place({0, 0, -4}, 180);
     for (const auto& c : cases) {
         AC::action = "Normal";
         PC::tileActive = -1;
-        AC::currentTileSelected = plot(c.tag, 2, 3, c.type, c.product);
+        AC::currentTileSelected = plot(c.tag, c.x, c.y, c.type);
         frames(1);
         EXPECT_EQ(AC::action, c.action) << c.tag;
         EXPECT_EQ(PC::tileActive, c.index) << c.tag;
