@@ -40,6 +40,9 @@ public:
     void Unsubscribe(FakeRoomClient* c, const std::string& filter);
 
     RoomRules& rules() { return rules_; }
+    // While false the keeper takes requests and answers none (a service that
+    // hangs); they are handled once it answers again.
+    bool keeperAnswers = true;
     // Publishes refused so far.
     int Refused() const { return refused_; }
 
