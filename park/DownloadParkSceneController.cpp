@@ -1,5 +1,7 @@
 #include "park/DownloadParkSceneController.h"
 
+#include <memory>
+
 #include "data/DataManager.h"
 #include "data/SoundManager.h"
 #include "data/TextManager.h"
@@ -72,8 +74,15 @@ engine::Routine DownloadParkSceneController::LoadScene() {
     if (VersionUIController* prompt = VersionUIController::Instance()) prompt->CheckVersionToShow();
     // An outdated build stops here: the update prompt is the only way on.
     if (VersionManager* check = VersionManager::Instance(); check && !check->IsNewVersion()) co_return;
+    // The load runs on the bundle manager and outlives this screen when the
+    // scene it brings replaces this one: the last progress finds it gone.
+    std::weak_ptr<engine::Component> self = weak_from_this();
     co_await LoadSceneAssetBundleManager::Instance()->LoadScene(
-        ParkSceneDataManager::loadScene, additive, [this](bool isLoadScene, float p) { SetProgress(isLoadScene, p); },
+        ParkSceneDataManager::loadScene, additive,
+        [self](bool isLoadScene, float p) {
+            auto c = self.lock();
+            if (c && c->alive()) static_cast<DownloadParkSceneController*>(c.get())->SetProgress(isLoadScene, p);
+        },
         nullptr);
     if (!additive) co_return;
     if (engine::GameObject* ui = uiRoot.Resolve(gameObject)) engine::World::Get().Destroy(ui);
