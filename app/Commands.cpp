@@ -66,6 +66,7 @@ engine::harness::CommandTable build() {
     AddProgressCommands(t);
     AddSceneCommands(t);
     AddParkCommands(t);
+    AddParkScreenCommands(t);
     AddDayCommands(t);
     AddLandCommands(t);
     AddAnimalCommands(t);

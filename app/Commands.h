@@ -44,6 +44,12 @@ void AddLandCommands(engine::harness::CommandTable& t);
 // The park: park-enter, park-join, park-state, park-room, park-avatars, park-walk,
 // park-emote, park-tap, park-goto, park-leave, park-wait, object (app/commands/ParkCommands.cpp).
 void AddParkCommands(engine::harness::CommandTable& t);
+// The park's screen and chat: chat, park-screen, park-villagers (app/commands/ParkScreenCommands.cpp).
+void AddParkScreenCommands(engine::harness::CommandTable& t);
+// The chat lines of either list that contain the text, for park-wait chat.
+bool ParkChatHas(const std::string& text);
+// What the chat command answers.
+engine::Json ParkChatState();
 // Fishing and the fish pond: fishing, fish, pond (app/commands/FishCommands.cpp).
 void AddFishCommands(engine::harness::CommandTable& t);
 // Puts the first entry with that id on the tool, seed, item, then bag bar into

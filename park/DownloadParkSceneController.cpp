@@ -72,9 +72,17 @@ engine::Routine DownloadParkSceneController::LoadScene() {
     if (VersionUIController* prompt = VersionUIController::Instance()) prompt->CheckVersionToShow();
     // An outdated build stops here: the update prompt is the only way on.
     if (VersionManager* check = VersionManager::Instance(); check && !check->IsNewVersion()) co_return;
-    co_await LoadSceneAssetBundleManager::Instance()->LoadScene(
-        ParkSceneDataManager::loadScene, additive, [this](bool isLoadScene, float p) { SetProgress(isLoadScene, p); },
+    // The loader outlives this scene when the new one replaces it: it reports only while this stands.
+    // (Started apart from the co_await: a temporary holding a weak pointer there would be destroyed twice.)
+    std::weak_ptr<engine::Component> self = weak_from_this();
+    engine::Coroutine load = LoadSceneAssetBundleManager::Instance()->LoadScene(
+        ParkSceneDataManager::loadScene, additive,
+        [self](bool isLoadScene, float p) {
+            if (auto c = self.lock(); c && c->alive())
+                static_cast<DownloadParkSceneController*>(c.get())->SetProgress(isLoadScene, p);
+        },
         nullptr);
+    co_await load;
     if (!additive) co_return;
     if (engine::GameObject* ui = uiRoot.Resolve(gameObject)) engine::World::Get().Destroy(ui);
     co_await engine::NextFrame();

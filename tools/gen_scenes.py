@@ -45,9 +45,13 @@ import json
 import math
 import os
 import struct
+import sys
 import zlib
 
+import scenes_park
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+scenes_park.G = sys.modules[__name__]
 SPACING = 1.25  # world units between plot centres
 
 
@@ -1554,10 +1558,12 @@ def park_player():
             {"type": "ParkPlayerAnimationController"},
             {"type": "ParkPlayerSfxController", "sfxList": sounds},
             {"type": "NetworkSyncCharacter"},
-            {"type": "PlayerEventController"}],
+            {"type": "PlayerEventController"},
+            {"type": "CameraFollow"}],
         "children": [
             {"name": "PlayerCamera", "tag": "MainCamera", "position": [0, 7.5, -6.5], "rotation": [48, 0, 0],
-             "components": [{"type": "Camera", "fieldOfView": 50, "backgroundColor": [0.55, 0.78, 0.95, 1]}]},
+             "components": [{"type": "Camera", "fieldOfView": 50, "backgroundColor": [0.55, 0.78, 0.95, 1]},
+                            {"type": "ParkCameraController", "target": "..", "cameraFollow": ".."}]},
             {"name": "BalloonPos", "position": [0, 2.5, 0]},
             {"name": "NamePos", "position": [0, 2.05, 0]},
             park_model("male", "boy", rows),
@@ -1590,6 +1596,8 @@ def park_lobby_scene():
                                                   {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": True},
                                                   {"type": "BlockPanelController"}]},
         ]),
+        scenes_park.lobby_chat(),
+        scenes_park.fade_canvas(),
     ]
     write_json("resources/Scenes/ParkLobbyScene.json", {"objects": objects})
 
@@ -1653,7 +1661,9 @@ def park_scene():
          "components": [billboard("ParkBench", 2.0), box_collider([1.8, 0.8, 0.6]), obstacle()]},
         *trees([(-12, -10), (12, -10), (-15, 2), (15, 2), (-10, 12), (10, 12), (-18, 12), (18, 12)]),
         *border_trees(w, d, gaps=[(0, -18)]),
-        # Villagers, the park screen and the seasonal objects go here (later).
+        *scenes_park.park_screen(),
+        *scenes_park.park_life(),
+        # The seasonal objects go here (later).
         *reserved([("ParkVillagers", [0, 0, 10]), ("EventObjects", [8, 0, 0])]),
     ]
     return park_bundle("ParkScene", objects)
@@ -1677,19 +1687,21 @@ def park_avatar_scene():
         {"name": "Previews", "components": [{"type": "ParkPlayerChangeClothesController", "maleCtrl": "MalePreview",
                                              "femaleCtrl": "FemalePreview", "allCtrl": "AllItems"}],
          "children": [male, female, park_items(rows, pets_walk=False)]},
-        # The wardrobe's screen goes here (later).
-        *reserved([("AvatarSceneUI", [0, 0, 0])]),
+        scenes_park.wardrobe_canvas(),
+        scenes_park.fade_canvas(),
     ]
     return park_bundle("AvatarScene", objects)
 
 
 def park_world():
+    scenes_park.park_ui()
     park_animator()
     park_player()
     park_lobby_scene()
     park_download_scene()
     bundles = [park_scene(), park_avatar_scene()]
     write_json(f"resources/StreamingAssets/AssetBundles/{PARK_PLATFORM}/{PARK_PLATFORM}", {"bundles": bundles})
+    scenes_park.write_texts()
 
 
 def templates():
