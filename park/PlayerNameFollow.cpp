@@ -67,9 +67,9 @@ bool PlayerNameFollow::GetRenTarget() {
 void PlayerNameFollow::SetSizeDelta() {
     engine::Text* t = label();
     if (!t) return;
+    // The label's height as its layout asks for it (the text's own box).
     auto* lr = engine::RectTransform::Of(t->gameObject);
-    float height = lr ? lr->size().y : 0.0f;
-    if (height <= 0.0f && lr) height = lr->sizeDelta.y;
+    float height = lr ? lr->sizeDelta.y : 0.0f;
     sizeDelta = {t->preferredWidth() + gapText, height};
     if (lr) lr->SetSize(sizeDelta);
     if (auto* r = rectTrf()) r->SetSize(sizeDelta);

@@ -1677,7 +1677,8 @@ def park_avatar_scene():
     male["position"] = [0, 0, 0]
     female["position"] = [0, 10000, 0]
     objects = [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.1, -4.2], "rotation": [4, 0, 0],
+        # The preview stands left of the wardrobe's pages.
+        {"name": "Main Camera", "tag": "MainCamera", "position": [1.5, 1.0, -4.6], "rotation": [4, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 40, "backgroundColor": [0.93, 0.86, 0.96, 1]},
                         {"type": "AudioListener"}]},
         {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},

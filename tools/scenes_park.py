@@ -129,8 +129,9 @@ def minimap():
 
 
 def fade_overlay():
-    return {"name": "Fade", "components": [G.rect(pos=(0, 10000), size=(4000, 4000)),
-                                           {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": True},
+    """Dark until the scene fades in (its start does)."""
+    return {"name": "Fade", "components": [G.rect(pos=(0, 0), size=(4000, 4000)),
+                                           {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": True},
                                            {"type": "FadeScreenController"}]}
 
 
@@ -201,9 +202,10 @@ def park_screen():
 
 
 # Where the park's villagers stand: in the camera's view from the arrival at
-# (0, 0, -9), on both sides of the main path, facing it.
-VILLAGER_PLACES = {"ParkGuide": ([-3.6, 0, -5.0], 120), "ParkTailor": ([3.6, 0, -5.0], 240),
-                   "ParkWalker": ([-5.5, 0, 1.0], 150)}
+# (0, 0, -9), on both sides of the main path, facing it, clear of the walks
+# the park's scenarios take.
+VILLAGER_PLACES = {"ParkGuide": ([-5.5, 0, -10.5], 70), "ParkTailor": ([5.5, 0, -10.5], 290),
+                   "ParkWalker": ([-3.5, 0, -6.0], 120)}
 
 
 def park_villagers():
@@ -291,7 +293,7 @@ def wardrobe_canvas():
                                                              {"target": "../../Controller", "method": f"ChangeTab_{kind}"}]}]})
     pages = []
     for kind, _ in WARDROBE_TABS:
-        children = [{"name": "Grid", "components": [G.rect(anchor=(0.5, 1), pos=(0, -70), size=(620, 400))]}]
+        children = [{"name": "Grid", "components": [G.rect(anchor=(0.5, 1), pos=(0, -130), size=(620, 340))]}]
         if kind == "gender":
             children = [
                 {"name": "NameInput", "components": [G.rect(pos=(0, 120), size=(420, 64)),
@@ -316,7 +318,7 @@ def wardrobe_canvas():
     def action(name, key, method, extra=None):
         kids = [G.button("Button", "../../../Controller", method, key, pos=(0, -30), size=(220, 70))]
         kids += extra or []
-        return {"name": name, "components": [G.rect(anchor=(1, 0), pos=(-340, 10000), size=(420, 150), pivot=(0.5, 0)),
+        return {"name": name, "components": [G.rect(anchor=(1, 0), pos=(-400, 10000), size=(360, 150), pivot=(0.5, 0)),
                                               {"type": "Image", "sprite": "PanelBG"}], "children": kids}
     price = [G.image("Coin", "ParkEventCoin", pos=(-50, 35), size=(44, 44)),
              {"name": "Price", "components": [G.rect(pos=(30, 35), size=(120, 50)),
@@ -374,7 +376,8 @@ def wardrobe_canvas():
         {"name": "Tabs", "components": [G.rect(stretch=True)], "children": tabs},
         {"name": "Pages", "components": [G.rect(stretch=True)], "children": pages},
         topic, actions, coins,
-        G.button("OK", "../Controller", "SaveAndGoToPark", "Wardrobe_OK", pos=(-340, -300), size=(220, 76)),
+        G.button("OK", "../Controller", "SaveAndGoToPark", "Wardrobe_OK", anchor=(1, 0), pos=(-110, 60),
+                 size=(180, 76)),
         G.button("Back", "../Controller", "BackToSinglePlayer", "Wardrobe_Back", anchor=(0, 0), pos=(110, 60),
                  size=(180, 70)),
         G.button("GemShop", "../Controller", "ShowInApp", None, sprite="WardrobeGemShop", anchor=(0, 1),

@@ -31,7 +31,9 @@
 #include "park/ParkPlayerClothesForAllController.h"
 #include "park/ParkPlayerController.h"
 #include "park/ParkSceneDataManager.h"
+#include "park/FadeScreenController.h"
 #include "park/ParkUIController.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
 namespace app {
@@ -163,8 +165,12 @@ Json avatars() {
     return out;
 }
 
+// The local avatar stands in the park and the screen has faded in (taps reach the park).
 bool inPark() {
-    return ParkPlayerController::Instance() && engine::SceneManager::IsSceneLoaded(ParkSceneDataManager::parkScene);
+    if (!ParkPlayerController::Instance() || !engine::SceneManager::IsSceneLoaded(ParkSceneDataManager::parkScene))
+        return false;
+    Brindle::FadeScreenController* fade = Brindle::FadeScreenController::Instance();
+    return !fade || !fade->rectTrf() || fade->rectTrf()->anchoredPosition.y != 0.0f;
 }
 
 std::string roomLine() {

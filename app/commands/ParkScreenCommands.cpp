@@ -244,9 +244,12 @@ Result pressControl(engine::GameObject* o, const std::string& what) {
     return Result::Ok();
 }
 
+// The wardrobe has started and the screen has faded in.
 bool wardrobeStarted() {
     auto* w = Brindle::AvatarSceneController::Instance();
-    return w && w->currentPageBT != nullptr;
+    if (!w || !w->currentPageBT) return false;
+    Brindle::FadeScreenController* fade = Brindle::FadeScreenController::Instance();
+    return !fade || !fade->rectTrf() || fade->rectTrf()->anchoredPosition.y != 0.0f;
 }
 
 }  // namespace
