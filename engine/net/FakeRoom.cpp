@@ -48,6 +48,7 @@ void FakeRoomHub::deliver(const std::string& topic, const std::string& payload) 
 }
 
 void FakeRoomHub::Pump() {
+    if (!keeperAnswers) return;
     auto inbox = std::move(keeperInbox_);
     keeperInbox_.clear();
     for (auto& [sender, payload] : inbox) {

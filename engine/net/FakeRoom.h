@@ -49,6 +49,9 @@ public:
     ChatRules& chatRules() { return chat_; }
     // The next n chat subscriptions fail, as when the chat service cannot take them (tests).
     int failChatSubscriptions = 0;
+    // While false the keeper takes requests and answers none (a service that
+    // hangs); they are handled once it answers again.
+    bool keeperAnswers = true;
     // Publishes refused so far.
     int Refused() const { return refused_; }
 

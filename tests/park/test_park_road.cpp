@@ -164,7 +164,11 @@ private:
     int fd_ = -1;
 };
 
-TEST_F(ParkTest, ARoadThatIsNotDoneInTimeDisconnectsAndEndsAtTheParksGate) {
+// Against a real client: a broker that takes the connection and never answers
+// ends at the park's gate. How long it takes is the game clock's business (the
+// table below); libmosquitto's own keep-alive runs on the wall clock, so on a
+// loaded machine it may end the wait first, to the same end.
+TEST_F(ParkTest, ABrokerThatNeverAnswersDisconnectsAndEndsAtTheParksGate) {
     auto nobody = std::make_unique<Silent>();
     const std::string at = "127.0.0.1:" + std::to_string(nobody->port);
     // Signed up before: the broker is all that is asked, and it never answers.
@@ -178,11 +182,7 @@ TEST_F(ParkTest, ARoadThatIsNotDoneInTimeDisconnectsAndEndsAtTheParksGate) {
     slot().LastScene = ParkSceneDataManager::prepareToDownloadParkScene;
     slot().CameForm = "VillageScene2";
     ParkSceneDataManager::SetToConnectPark();
-    const double start = engine::Time::unscaledTime;
-    ASSERT_TRUE(until([] { return engine::SceneManager::GetActiveScene().name == "VillageScene2"; }, 8.0f));
-    const double took = engine::Time::unscaledTime - start;
-    EXPECT_GT(took, 2.4) << "1.5 s before connecting, then the 1 s allowed";
-    EXPECT_LT(took, 4.0);
+    ASSERT_TRUE(until([] { return engine::SceneManager::GetActiveScene().name == "VillageScene2"; }, 60.0f));
     EXPECT_FALSE(engine::net::Network::Client().IsConnected());
     EXPECT_EQ(slot().LastScene, "VillageScene2");
     EXPECT_EQ(slot().CameForm, "ParkLobbyScene") << "the farmer stands at the park's gate";
@@ -190,5 +190,56 @@ TEST_F(ParkTest, ARoadThatIsNotDoneInTimeDisconnectsAndEndsAtTheParksGate) {
     nobody.reset();
     engine::net::Http::Shutdown();
 }
+
+// Each step of the road that is not done within parkConnectTimeout of its
+// start ends at the park's gate: the connect and the chat start share the watch
+// begun with the connect, the join has its own. The watch runs on the game's
+// real-time clock, which a headless run advances by its frames, so these bounds
+// hold however loaded the machine is.
+struct Stall {
+    const char* what;
+    engine::net::RoomState from;  // the step the watch counts from
+    bool keeperSilent;            // from the start: the connect is never done
+    bool chatDown;                // the chat never connects
+    bool silentInLobby;           // the keeper stops answering in the lobby: the join is never done
+};
+
+class ParkTimeout : public ParkTest, public testing::WithParamInterface<Stall> {};
+
+TEST_P(ParkTimeout, AStepNotDoneInTimeDisconnectsAndEndsAtTheParksGate) {
+    const Stall& k = GetParam();
+    engine::Settings::Set("parkConnectTimeout", "3");
+    hub->keeperAnswers = !k.keeperSilent;
+    if (k.chatDown) NetworkController::Hooks::ChatController_IsConnected.Set([] { return false; });
+    avatar().AvatarName = "Mali";
+    slot().LastScene = ParkSceneDataManager::prepareToDownloadParkScene;
+    slot().CameForm = "VillageScene2";
+    ParkSceneDataManager::SetToConnectPark();
+    double begun = -1.0;
+    bool sawLobby = false;
+    ASSERT_TRUE(until([&] {
+        auto& c = engine::net::Network::Client();
+        if (begun < 0.0 && c.State() == k.from) begun = engine::Time::unscaledTime;
+        if (k.silentInLobby && !sawLobby && c.InLobby()) {
+            sawLobby = true;
+            hub->keeperAnswers = false;
+        }
+        return engine::SceneManager::GetActiveScene().name == "VillageScene2";
+    }));
+    ASSERT_GE(begun, 0.0) << "never reached the step";
+    const double took = engine::Time::unscaledTime - begun;
+    EXPECT_GT(took, 3.0 - 0.1) << "the 3 s allowed (the step is seen a frame after the watch begins)";
+    EXPECT_LT(took, 3.0 + 0.5);
+    EXPECT_FALSE(engine::net::Network::Client().IsConnected());
+    EXPECT_FALSE(engine::SceneManager::IsSceneLoaded(ParkSceneDataManager::parkScene));
+    EXPECT_EQ(slot().LastScene, "VillageScene2");
+    EXPECT_EQ(slot().CameForm, "ParkLobbyScene") << "the farmer stands at the park's gate";
+}
+
+INSTANTIATE_TEST_SUITE_P(Road, ParkTimeout,
+                         testing::Values(Stall{"connect", engine::net::RoomState::Connecting, true, false, false},
+                                         Stall{"chat", engine::net::RoomState::Connecting, false, true, false},
+                                         Stall{"join", engine::net::RoomState::Joining, false, false, true}),
+                         [](const testing::TestParamInfo<Stall>& i) { return std::string(i.param.what); });
 
 }  // namespace

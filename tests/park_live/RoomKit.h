@@ -167,7 +167,8 @@ public:
         if (kind_ == Kind::Broker) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 
-    bool Until(const std::function<bool()>& done, double seconds = 10.0) {
+    // Generous for the broker: a loaded machine (or a sanitizer build) may be slow.
+    bool Until(const std::function<bool()>& done, double seconds = 30.0) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         int frames = 0;
         while (!done()) {
@@ -177,7 +178,8 @@ public:
         }
         return true;
     }
-    // Frames enough for anything in flight to arrive.
+    // Frames enough for anything in flight to arrive, for a test that something
+    // did NOT arrive; what must arrive is waited for with Until.
     void Settle() {
         if (kind_ == Kind::Fake) {
             for (int i = 0; i < 10; ++i) Pump();

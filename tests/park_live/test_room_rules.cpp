@@ -269,6 +269,7 @@ TEST_P(RoomRulesTest, PacketsOfNonMembersAndMalformedOnesAreDropped) {
     kit->PublishRaw(x, RoomProtocol::RoomEvents(x->ClientId(), key),
                     RoomProtocol::Dump(engine::Json{{"n", 1}, {"e", engine::Json::array({call})}}));
     kit->PublishRaw(x, RoomProtocol::RoomEvents(x->ClientId(), key), "{not json");
+    EXPECT_TRUE(kit->Until([&] { return a->DroppedMessages() >= before + 2; }));
     kit->Settle();
     EXPECT_EQ(a.rec.first("call"), -1);
     EXPECT_EQ(a->DroppedMessages(), before + 2);
