@@ -73,6 +73,8 @@ engine::harness::CommandTable build() {
     AddShopCommands(t);
     AddTutorialCommands(t);
     AddCloudCommands(t);
+    AddVillageCommands(t);
+    AddHomeCommands(t);
     return t;
 }
 
