@@ -116,7 +116,8 @@ int ScriptLines(const uint8_t* data, size_t size) {
             if (name != "shot" && name != "boot" && name != "walk" && name != "tap" && name != "sleep" &&
                 name != "faint" && name != "animal-tutorial" && name != "cloud" && name != "version" &&
                 name != "leaderboard" &&
-                name != "use")  // walks up to the house's things like tap
+                name != "use" &&  // walks up to the house's things like tap
+                name != "wardrobe")  // goes through the park's gate and waits up to half a minute
                 t.Add(name, cmd.usage, cmd.run);
         t.Add("frames", "", [](Context& c) {
             int n = 0;
