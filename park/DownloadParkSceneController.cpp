@@ -1,5 +1,7 @@
 #include "park/DownloadParkSceneController.h"
 
+#include <memory>
+
 #include "data/DataManager.h"
 #include "data/SoundManager.h"
 #include "data/TextManager.h"
@@ -72,7 +74,8 @@ engine::Routine DownloadParkSceneController::LoadScene() {
     if (VersionUIController* prompt = VersionUIController::Instance()) prompt->CheckVersionToShow();
     // An outdated build stops here: the update prompt is the only way on.
     if (VersionManager* check = VersionManager::Instance(); check && !check->IsNewVersion()) co_return;
-    // The loader outlives this scene when the new one replaces it: it reports only while this stands.
+    // The load runs on the bundle manager and outlives this screen when the
+    // scene it brings replaces this one: the last progress finds it gone.
     // (Started apart from the co_await: a temporary holding a weak pointer there would be destroyed twice.)
     std::weak_ptr<engine::Component> self = weak_from_this();
     engine::Coroutine load = LoadSceneAssetBundleManager::Instance()->LoadScene(
