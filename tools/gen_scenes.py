@@ -1447,7 +1447,8 @@ def templates():
         "children": [image("Picture", "Cheer", pos=(-120, 0), size=(90, 90)),
                      label("Label", "Cheer_Title", pos=(50, 0), size=(230, 100), font=22)]})
     slides = [("movecenterin", "In"), ("moveleftin", "In"), ("moverightin", "In"),
-              ("movecenterout", "Out"), ("moveleftout", "Out"), ("moverightout", "Out")]
+              ("movecenterout", "Out"), ("moveleftout", "Out"), ("moverightout", "Out"),
+              ("movecenterin1.5", "In"), ("movecenterout1.5", "Out")]
     write_json("resources/Animators/UIPanel.json", {
         "name": "UIPanel",
         "parameters": [{"name": t, "type": "Trigger"} for t, _ in slides],

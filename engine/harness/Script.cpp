@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/io/JsonText.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/net/Http.h"
 
 namespace engine::harness {
@@ -53,8 +54,10 @@ void StepFrame() {
     // Frames here run as fast as they can: an answer from a service on this
     // machine would land any number of frames late. Each frame therefore first
     // takes the answers of the requests already sent, so a script against the
-    // stand-ins gives the same result every run.
+    // stand-ins gives the same result every run. The ad library's events (raised
+    // on its own thread) are taken the same way.
     net::Http::AwaitAnswers(kAnswerWaitSeconds);
+    ads::AwaitEvents(kAnswerWaitSeconds);
     World::Get().Step(g_frameTime);
 }
 
