@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/Scene.h"
@@ -76,7 +77,7 @@ void raise(const std::vector<std::function<void()>>& handlers) {
         if (h) events().post(h);
 }
 
-std::atomic<Viewer> g_viewer{Viewer::Finish};
+std::atomic<Viewer> g_viewer{Viewer::Finish};  // until the first world reset sets the run's default
 
 constexpr float kSkipFrom = 1.0f;   // "Skip" shows from the first second
 constexpr float kLateReward = 0.5f;  // the "late" viewer's reward after the close
@@ -441,7 +442,8 @@ void ResetLibrary() {
     a.OnAdFailedToLoad.clear();
     a.OnAdFailedToShow.clear();
     g_placement = PlacementState{};
-    g_viewer = Viewer::Finish;
+    // In a window the player presses the screen's buttons; headless runs watch to the end.
+    g_viewer = Application::isHeadless ? Viewer::Finish : Viewer::Press;
 }
 
 namespace {
