@@ -54,6 +54,10 @@ void AddTutorialCommands(engine::harness::CommandTable& t);
 // (app/commands/CloudCommands.cpp).
 void AddCloudCommands(engine::harness::CommandTable& t);
 
+// The house's life: use, cooking, pot, unpot, cook, cookbook, fridge, cupboard, eat, gym
+// (app/commands/HomeCommands.cpp).
+void AddHomeCommands(engine::harness::CommandTable& t);
+
 // The game-flow hooks, rewarded videos, remote configuration and gem shops: hook, hooks, ads, ad,
 // remote, gemshop, purchase, receipt, restore, purchases (app/commands/EventCommands.cpp).
 void AddEventCommands(engine::harness::CommandTable& t);

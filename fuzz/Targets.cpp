@@ -117,7 +117,8 @@ int ScriptLines(const uint8_t* data, size_t size) {
             if (name != "shot" && name != "boot" && name != "walk" && name != "tap" && name != "sleep" &&
                 name != "faint" && name != "animal-tutorial" && name != "cloud" && name != "version" &&
                 name != "leaderboard" && name != "ad" && name != "ads" && name != "remote" &&
-                name != "gemshop" && name != "purchase" && name != "receipt" && name != "restore" && name != "hook")
+                name != "gemshop" && name != "purchase" && name != "receipt" && name != "restore" && name != "hook" &&
+                name != "use")  // walks up to the house's things like tap
                 t.Add(name, cmd.usage, cmd.run);
         t.Add("frames", "", [](Context& c) {
             int n = 0;
