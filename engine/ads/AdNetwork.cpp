@@ -155,15 +155,12 @@ void loadPlacement() {
     Network& n = Network::Placement();
     if (n.IsLoaded() || n.IsLoading()) return;
     n.Load(g_placement.placement, [](bool ok) {
-        // The event thread only leaves a note; the retry is timed on the main loop.
-        World::Get().Post([ok] {
-            if (ok) {
-                g_placement.retryDelay = 0;
-                return;
-            }
-            g_placement.retryDelay = g_placement.retryDelay <= 0 ? 1.0f : std::min(60.0f, g_placement.retryDelay * 2);
-            g_placement.retryAt = Time::unscaledTime + g_placement.retryDelay;
-        });
+        if (ok) {
+            g_placement.retryDelay = 0;
+            return;
+        }
+        g_placement.retryDelay = g_placement.retryDelay <= 0 ? 1.0f : std::min(60.0f, g_placement.retryDelay * 2);
+        g_placement.retryAt = Time::unscaledTime + g_placement.retryDelay;
     });
 }
 
@@ -237,7 +234,7 @@ void Network::Load(const std::string& id, std::function<void(bool)> done) {
                 }
             }
         }
-        if (done) events().post([done, ok] { done(ok); });
+        if (done) done(ok);
     });
 }
 
@@ -373,15 +370,15 @@ bool RewardBasedVideoAd::IsLoaded() const { return Network::AdMob().IsLoaded(); 
 bool RewardBasedVideoAd::IsLoading() const { return Network::AdMob().IsLoading(); }
 
 void RewardBasedVideoAd::Show() {
-    // Runs on the event thread already: the handlers are called in place.
+    // The subscribers as they stand now: the event thread never reads the lists themselves.
+    auto closed = OnAdClosed, failed = OnAdFailedToShow, rewarded = OnAdRewarded;
     const bool shown = Network::AdMob().Show(
-        [](Ending e) {
-            const auto& a = Instance();
-            for (const auto& h : e == Ending::FailedToShow ? a.OnAdFailedToShow : a.OnAdClosed)
+        [closed, failed](Ending e) {
+            for (const auto& h : e == Ending::FailedToShow ? failed : closed)
                 if (h) h();
         },
-        [] {
-            for (const auto& h : Instance().OnAdRewarded)
+        [rewarded] {
+            for (const auto& h : rewarded)
                 if (h) h();
         });
     if (!shown) raise(OnAdFailedToShow);

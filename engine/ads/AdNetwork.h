@@ -50,7 +50,7 @@ public:
     static Network& Placement();
 
     const std::string& name() const { return name_; }
-    // Asks for a video (unit or placement); `done(ok)` runs on the event thread.
+    // Asks for a video (unit or placement); `done(ok)` runs on the main loop when the network answered.
     void Load(const std::string& id, std::function<void(bool)> done);
     bool IsLoaded() const { return loaded_; }
     bool IsLoading() const { return loading_; }

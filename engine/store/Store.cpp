@@ -30,6 +30,9 @@ std::vector<IAPButton*>& buttons() {
     return b;
 }
 
+// A button that was pressed may be gone when the store answers.
+bool stillThere(const IAPButton* b) { return std::find(buttons().begin(), buttons().end(), b) != buttons().end(); }
+
 // The open sheet: its product, who asked and who hears the end.
 struct Sheet {
     GameObject* object = nullptr;
@@ -305,6 +308,7 @@ std::string IAPButton::ProductId() const {
 void IAPButton::Press() {
     if (buttonType == "Restore") {
         Store::Restore([this](bool ok) {
+            if (!stillThere(this)) return;
             if (ok) onPurchaseComplete.Invoke(gameObject);
             else onPurchaseFailed.Invoke(gameObject);
         });
@@ -314,7 +318,7 @@ void IAPButton::Press() {
         ProductId(),
         [this](const std::string& id, std::optional<PurchaseFailureReason> why) {
             // A delivered receipt reaches the button through Deliver; only failures before it come here.
-            if (why && *why != PurchaseFailureReason::SignatureInvalid) Fail(id, *why);
+            if (why && *why != PurchaseFailureReason::SignatureInvalid && stillThere(this)) Fail(id, *why);
         },
         this);
 }
