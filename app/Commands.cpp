@@ -72,6 +72,7 @@ engine::harness::CommandTable build() {
     AddShopCommands(t);
     AddTutorialCommands(t);
     AddCloudCommands(t);
+    AddVillageCommands(t);
     AddHomeCommands(t);
     AddEventCommands(t);
     return t;

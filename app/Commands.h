@@ -54,6 +54,9 @@ void AddTutorialCommands(engine::harness::CommandTable& t);
 // (app/commands/CloudCommands.cpp).
 void AddCloudCommands(engine::harness::CommandTable& t);
 
+// The villagers and the order boards: villager, schedule, talk, gift, panel, board, order, orders, dash
+// (app/commands/VillageCommands.cpp).
+void AddVillageCommands(engine::harness::CommandTable& t);
 // The house's life: use, cooking, pot, unpot, cook, cookbook, fridge, cupboard, eat, gym
 // (app/commands/HomeCommands.cpp).
 void AddHomeCommands(engine::harness::CommandTable& t);
