@@ -49,6 +49,7 @@ import zlib
 
 import scenes_village
 import scenes_home
+import scenes_events
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SPACING = 1.25  # world units between plot centres
@@ -1680,6 +1681,7 @@ def park_avatar_scene():
          "children": [male, female, park_items(rows, pets_walk=False)]},
         # The wardrobe's screen goes here (later).
         *reserved([("AvatarSceneUI", [0, 0, 0])]),
+        *scenes_events.avatar_gem_shop(),
     ]
     return park_bundle("AvatarScene", objects)
 
