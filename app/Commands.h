@@ -70,6 +70,10 @@ void AddVillageCommands(engine::harness::CommandTable& t);
 // (app/commands/HomeCommands.cpp).
 void AddHomeCommands(engine::harness::CommandTable& t);
 
+// The game-flow hooks, rewarded videos, remote configuration and gem shops: hook, hooks, ads, ad,
+// remote, gemshop, purchase, receipt, restore, purchases (app/commands/EventCommands.cpp).
+void AddEventCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 

@@ -49,6 +49,7 @@ import sys
 import zlib
 
 import scenes_home
+import scenes_events
 import scenes_park
 import scenes_village
 
@@ -1689,6 +1690,7 @@ def park_avatar_scene():
                                              "femaleCtrl": "FemalePreview", "allCtrl": "AllItems"}],
          "children": [male, female, park_items(rows, pets_walk=False)]},
         scenes_park.wardrobe_canvas(),
+        *scenes_events.avatar_gem_shop(),
         scenes_park.fade_canvas(),
     ]
     return park_bundle("AvatarScene", objects)
@@ -1713,7 +1715,8 @@ def templates():
         "children": [image("Picture", "Cheer", pos=(-120, 0), size=(90, 90)),
                      label("Label", "Cheer_Title", pos=(50, 0), size=(230, 100), font=22)]})
     slides = [("movecenterin", "In"), ("moveleftin", "In"), ("moverightin", "In"),
-              ("movecenterout", "Out"), ("moveleftout", "Out"), ("moverightout", "Out")]
+              ("movecenterout", "Out"), ("moveleftout", "Out"), ("moverightout", "Out"),
+              ("movecenterin1.5", "In"), ("movecenterout1.5", "Out")]
     write_json("resources/Animators/UIPanel.json", {
         "name": "UIPanel",
         "parameters": [{"name": t, "type": "Trigger"} for t, _ in slides],

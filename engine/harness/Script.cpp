@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/Random.h"
@@ -74,8 +75,10 @@ void StepFrame() {
     // Frames here run as fast as they can: an answer from a service on this
     // machine would land any number of frames late. Each frame therefore first
     // takes the answers of the requests already sent, so a script against the
-    // stand-ins gives the same result every run.
+    // stand-ins gives the same result every run. The ad library's events (raised
+    // on its own thread) are taken the same way.
     net::Http::AwaitAnswers(kAnswerWaitSeconds);
+    ads::AwaitEvents(kAnswerWaitSeconds);
     paceFrame();
     World::Get().Step(g_frameTime);
 }

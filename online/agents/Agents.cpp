@@ -4,10 +4,8 @@
 #include "engine/io/JsonText.h"
 #include "online/ServiceSettings.h"
 #include "online/Social.h"
-#include "online/agents/AdMobAd.h"
 #include "online/agents/FacebookSocial.h"
 #include "online/agents/FirebaseAnalytic.h"
-#include "online/agents/PlacementAd.h"
 
 namespace Brindle {
 
@@ -23,27 +21,6 @@ Task<bool> no(const char* agent, const char* call) {
 }
 }  // namespace
 
-// ---- AdMobAd ----
-
-AdMobAd::AdMobAd() : adUnit(ServiceSettings::Text("admob", "adUnit")) { Cache(); }
-
-void AdMobAd::Cache() {
-    Log::Info("AdMobAd: no rewarded-video client; unit '" + adUnit + "' is not requested");
-}
-
-bool AdMobAd::IsReady() { return false; }
-
-Task<bool> AdMobAd::Show() {
-    didShowAd = false;
-    shouldReward = false;
-    return no("AdMobAd", "Show");
-}
-
-// ---- PlacementAd ----
-
-bool PlacementAd::IsReady() { return false; }
-
-Task<bool> PlacementAd::Show() { return no("PlacementAd", "Show"); }
 
 // ---- FirebaseAnalytic ----
 

@@ -3,13 +3,9 @@
 // CloudService::Handle. Only 127.0.0.1 is ever bound.
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "services/cloud/CloudService.h"
-
-namespace httplib {
-class Server;
-}
+#include "services/common/Loopback.h"
 
 namespace farmcloud {
 
@@ -18,21 +14,20 @@ public:
     explicit HttpFront(CloudService& service);
     ~HttpFront();
     // Binds 127.0.0.1 on the port (0: a free one); false when it cannot.
-    bool Bind(int port);
-    int port() const { return port_; }
+    bool Bind(int port) { return server_.Bind(port); }
+    int port() const { return server_.port(); }
     // Serves until Stop (on the calling thread).
-    void Serve();
+    void Serve() { server_.Serve(); }
     // Serves on a thread of its own (tests, benchmarks).
-    void Start();
-    void Stop();
+    void Start() { server_.Start(); }
+    void Stop() { server_.Stop(); }
 
-    static constexpr size_t kMaxBody = 8u * 1024 * 1024;
+    static constexpr size_t kMaxBody = standin::LoopbackServer::kMaxBody;
+    standin::LoopbackServer& server() { return server_; }
 
 private:
     CloudService& service_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = 0;
+    standin::LoopbackServer server_;
 };
 
 }  // namespace farmcloud
