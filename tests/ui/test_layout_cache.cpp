@@ -64,6 +64,7 @@ TEST_F(LayoutCacheTest, RectanglesFollowEveryInputAfterALayout) {
         const char* change;
         std::function<void(LayoutCacheTest&)> apply;
         glm::vec2 iconCentre;
+        bool iconDrawn = true;
     };
     const Row rows[] = {
         {"child's field written directly", [](auto& t) { rt(t.icon)->anchoredPosition.x = 30; }, {470, 270}},
@@ -76,7 +77,16 @@ TEST_F(LayoutCacheTest, RectanglesFollowEveryInputAfterALayout) {
          },
          {660, 380}},
         {"parent moved by its transform", [](auto& t) { t.panel->transform.localPosition.y -= 50; }, {450, 220}},
-        {"parent moved while the child was off",
+        // An object switched off keeps its place, so code may read it before switching it on.
+        {"parent moved while the child is off",
+         [](auto& t) {
+             t.icon->SetActive(false);
+             UI::Layout();
+             rt(t.panel)->anchoredPosition.x += 100;
+         },
+         {550, 270},
+         false},
+        {"child switched on again after its parent moved",
          [](auto& t) {
              t.icon->SetActive(false);
              UI::Layout();
@@ -106,7 +116,7 @@ TEST_F(LayoutCacheTest, RectanglesFollowEveryInputAfterALayout) {
         glm::vec2 c = centre(icon);
         EXPECT_NEAR(c.x, row.iconCentre.x, 1e-3);
         EXPECT_NEAR(c.y, row.iconCentre.y, 1e-3);
-        EXPECT_GE(drawn(icon), 0);
+        EXPECT_EQ(drawn(icon) >= 0, row.iconDrawn);
     }
 }
 
