@@ -65,12 +65,14 @@ engine::harness::CommandTable build() {
     AddFieldCommands(t);
     AddProgressCommands(t);
     AddSceneCommands(t);
+    AddParkCommands(t);
     AddDayCommands(t);
     AddLandCommands(t);
     AddAnimalCommands(t);
     AddShopCommands(t);
     AddTutorialCommands(t);
     AddCloudCommands(t);
+    AddVillageCommands(t);
     AddHomeCommands(t);
     return t;
 }
