@@ -71,6 +71,7 @@ engine::harness::CommandTable build() {
     AddShopCommands(t);
     AddTutorialCommands(t);
     AddCloudCommands(t);
+    AddMiniGameCommands(t);
     return t;
 }
 

@@ -54,6 +54,10 @@ void AddTutorialCommands(engine::harness::CommandTable& t);
 // (app/commands/CloudCommands.cpp).
 void AddCloudCommands(engine::harness::CommandTable& t);
 
+// The mini-games and their server: signed-in, minigame-wait, mgapi, activemine, dig, stair
+// (app/commands/MiniGameCommands.cpp).
+void AddMiniGameCommands(engine::harness::CommandTable& t);
+
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);
 

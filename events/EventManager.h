@@ -39,6 +39,9 @@ public:
     // A new game was made: the daily reward, the notifications and the
     // mini-games' first-entry flags start over.
     static void OnNewGame();
+    // A mini-game scene starts (1 the mushroom house, 2 the ore mine) / is left.
+    static void OnEnterMiniGame(int /*miniGame*/) {}
+    static void OnExitMiniGame() {}
 };
 
 }  // namespace Brindle

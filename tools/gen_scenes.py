@@ -47,6 +47,8 @@ import os
 import struct
 import zlib
 
+import scenes_minigames
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SPACING = 1.25  # world units between plot centres
 
@@ -1432,9 +1434,7 @@ def placeholder_scenes():
                 {"scene": "VillageScene", "fade": "Fade"})
     placeholder("MiniGameOre", "MiniGameOre_Placeholder", "The ore mine opens soon.", "เหมืองแร่จะเปิดเร็ว ๆ นี้",
                 "MiniGameOre", "Title_Exit_Scene", "ExitPlaceholder", "Exit", {"scene": "ForestScene", "fade": "Fade"})
-    placeholder("ActiveMineScene", "ActiveMine_Placeholder", "The active mine opens soon.",
-                "เหมืองจะเปิดเร็ว ๆ นี้", "ActiveMineScene", "Title_Exit_Scene", "ExitPlaceholder", "Exit",
-                {"scene": "ForestScene", "fade": "Fade"})
+    scenes_minigames.write_scenes()
     placeholder("ParkLobbyScene", "Connecting", None, None, "ParkEntrance", "ParkLobby_Back", "ParkLobbyPlaceholder",
                 "Back", more=[version_prompt()])
 
