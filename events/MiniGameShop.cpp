@@ -142,7 +142,11 @@ void PanelIntro::Awake() {
     RegisterMethod("Close", [this] { Close(); });
 }
 
-void PanelIntro::Start() { setText(text, this, TextManager::GetText("minigame_intro_" + gameName)); }
+void PanelIntro::Start() {
+    // Each game's intro text is its key prefix and the game's scene name.
+    static const std::string prefix = "minigame_intro_";
+    setText(text, this, TextManager::GetText(prefix + gameName));
+}
 
 void PanelIntro::Close() { gameObject->SetActive(false); }
 

@@ -269,7 +269,7 @@ void Mushroom::setTimerText(const std::string& text) {
 
 void Mushroom::setRing(float fill) {
     if (engine::GameObject* o = ref(timerUI))
-        if (auto* i = o->GetComponent<engine::Image>()) i->fillAmount = fill;
+        if (auto* i = o->GetComponent<engine::Image>()) i->fillAmount = std::clamp(fill, 0.0f, 1.0f);
 }
 
 void Mushroom::showGrowing(bool shown, bool growing) {

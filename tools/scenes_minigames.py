@@ -17,6 +17,29 @@ def write_texts():
     g.write_text_file("resources/Text/MiniGames.xml", TEXTS)
 
 
+def write_rgba_png(rel, pixel, size):
+    """An RGBA image whose pixel (i, j) -> (r, g, b, a), or None for transparent."""
+    import os
+    import struct
+    import zlib
+    path = os.path.join(g.ROOT, rel)
+    rows = b""
+    for j in range(size):
+        row = b"\x00"
+        for i in range(size):
+            c = pixel(i, j)
+            row += bytes([0, 0, 0, 0]) if c is None else bytes(max(0, min(255, int(v))) for v in c) + b"\xff"
+        rows += row
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
 def plain(name, pos, size, font=28, color=(0.98, 0.95, 0.85, 1), align="MiddleCenter", anchor=(0.5, 0.5)):
     return g.plain_label(name, pos=pos, size=size, font=font, color=color, align=align, anchor=anchor)
 
@@ -175,16 +198,12 @@ def mushroom_sheet():
         "level4": (0.85, (110, 96, 78), (150, 140, 120), False), "level3Ac": (1.0, (214, 58, 48), (240, 232, 210), True),
         "level4Ac": (0.85, (110, 96, 78), (150, 140, 120), True)}
     by_cell = {(c[0], 3 - c[1]): looks[name] for name, c in MUSHROOM_CELLS.items()}
-    background = (0, 0, 0)
 
     def pixel(i, j):
         look = by_cell.get((i // cell, j // cell))
-        if not look:
-            return background
-        c = mushroom(i % cell, j % cell, *look)
-        return c if c else background
+        return mushroom(i % cell, j % cell, *look) if look else None
 
-    g.write_png("resources/Sprites/MushroomSheet.png", pixel, size)
+    write_rgba_png("resources/Sprites/MushroomSheet.png", pixel, size)
 
 
 def mushroom_spot(i):
@@ -203,9 +222,9 @@ def mushroom_spot(i):
             "children": [
                 {"name": "Soil", "components": [g.flat("MushroomSoil", 1.4, 1.4, order=0)]},
                 {"name": "Mushroom", "tag": "Mushroom", "position": [0, 0.05, 0],
-                 "components": [{"type": "SpriteRenderer", "sortingOrder": 2, "sprite": "MushroomSheet",
-                                 "size": [1.5, 1.5], "material": {"mainTextureScale": [0.25, 0.25],
-                                                                  "mainTextureOffset": [0, 0.75]}},
+                 "components": [{"type": "SpriteRenderer", "sortingOrder": 2, "size": [1.5, 1.5],
+                                 "material": {"mainTexture": "MushroomSheet", "mainTextureScale": [0.25, 0.25],
+                                              "mainTextureOffset": [0, 0.75]}},
                                 {"type": "SpriteAnimator", "animList": anims, "graphSize": [4, 4],
                                  "bPlayOnStart": False},
                                 {"type": "Animator", "controller": "Animators/Mushroom"},
@@ -380,16 +399,17 @@ def mole_sheet():
         nx, ny = cx + face * 23, cy - 2 - bob
         if (u - nx) ** 2 + (v - ny) ** 2 <= 16:
             return (240, 150, 160)
-        return (0, 0, 0)
+        return None
 
-    g.write_png("resources/Sprites/MoleSheet.png", pixel, size)
+    write_rgba_png("resources/Sprites/MoleSheet.png", pixel, size)
 
 
 def mole(n, start, path):
     anims = [{"animName": name, "spriteCoords": [list(cell)], "wrapMode": 2, "fps": 6} for name, cell in MOLE_CELLS.items()]
     return {"name": f"Mole{n}", "tag": "Mole", "position": start,
-            "components": [{"type": "SpriteRenderer", "sortingOrder": 3, "sprite": "MoleSheet", "size": [1.6, 1.6],
-                            "material": {"mainTextureScale": [0.5, 0.5], "mainTextureOffset": [0, 0.5]}},
+            "components": [{"type": "SpriteRenderer", "sortingOrder": 3, "size": [1.6, 1.6],
+                            "material": {"mainTexture": "MoleSheet", "mainTextureScale": [0.5, 0.5],
+                                         "mainTextureOffset": [0, 0.5]}},
                            {"type": "SpriteAnimator", "animList": anims, "graphSize": [2, 2], "bPlayOnStart": False},
                            {"type": "WaypointMover", "waypoints": path, "speed": 1.2, "pauseSeconds": 1.5},
                            {"type": "BoxCollider", "size": [1.4, 0.8, 1.2], "center": [0, 0.4, 0]},

@@ -211,6 +211,8 @@ std::string pickaxeThrough(bool untilStair) {
 
 // ---- the idle mini-games ----
 
+double round3(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+
 int money() { return DataManager::Slot() ? DataManager::Slot()->Money : 0; }
 
 Json orNull(const std::string& s) { return s.empty() ? Json(nullptr) : Json(s); }
@@ -241,7 +243,7 @@ Result mushroomState() {
                               {"num", num},
                               {"panel", m->getUiControl ? m->getUiControl->Shown() : "none"},
                               {"timer", t ? t->text : ""},
-                              {"fill", r ? std::round(r->fillAmount * 1000.0f) / 1000.0f : 0.0f},
+                              {"fill", r ? round3(r->fillAmount) : 0.0},
                               {"message", orNull(m->Message())},
                               {"intro", introShown("/Canvas/PanelIntro")}});
 }
@@ -268,7 +270,7 @@ Result oreState() {
                              {"sellable", c.canSell},
                              {"selling", c.isSelling || c.closing},
                              {"label", t ? t->text : ""},
-                             {"bar", c.bar ? std::round(c.bar->value * 1000.0f) / 1000.0f : 0.0f},
+                             {"bar", c.bar ? round3(c.bar->value) : 0.0},
                              {"button", b && b->interactable}});
     }
     Json moles = Json::array(), badges = Json::array();
@@ -317,7 +319,7 @@ Result rareOreState() {
                               {"label", p->Label()},
                               {"playing", p->isPlayingMinigame},
                               {"closeButton", close && close->activeInHierarchy()},
-                              {"value", bar ? std::round(bar->value * 1000.0f) / 1000.0f : 0.0f},
+                              {"value", bar ? round3(bar->value) : 0.0},
                               {"speed", g ? g->valueChanger : 0.0f},
                               {"prize", prize},
                               {"warning", warningJson()}});
