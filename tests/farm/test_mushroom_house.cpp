@@ -5,6 +5,7 @@
 #include "data/TextManager.h"
 #include "data/records/FarmWorldProfiles.h"
 #include "data/records/PlayerProfile.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "events/SpecialItemManager.h"
 #include "farm/MushroomHouse.h"
@@ -100,6 +101,11 @@ TEST_F(MushroomTest, RipeMushroomsPayIntoTheBasketUntilTheRunIsOver) {
     ASSERT_EQ(house()->currentLvl, 3);
     EXPECT_EQ(house()->getUiControl->Shown(), "none");
     for (int i = 0; i < 5; ++i) EXPECT_EQ(house()->mushrooms[i]->statusMR, 3) << i;
+    // The pointer over a ripe mushroom lights it; leaving puts the ripe look back.
+    house()->mushrooms[0]->PointerEnter();
+    EXPECT_EQ(house()->mushrooms[0]->Look(), "level3Ac");
+    house()->mushrooms[0]->PointerExit();
+    EXPECT_EQ(house()->mushrooms[0]->Look(), "level3");
     const int before = money();
     for (int i = 0; i < 5; ++i) {
         tap(i);
@@ -176,4 +182,16 @@ TEST_F(MushroomTest, AnUnknownGrowingTimeShowsOnlyTheDiscardButton) {
     settle();
     EXPECT_FALSE(house()->isPlant);
     EXPECT_EQ(house()->getUiControl->Shown(), "make");
+}
+
+TEST_F(MushroomTest, TheClockHandTurnsWithTheRun) {
+    savedRun(2, 0);
+    auto* hand = engine::World::Get().CreateObject("Hand")->AddComponent<ClockTime>();
+    struct Case {
+        float seconds, z;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1800, 270}, Case{3600, 180}, Case{7199, 1}, Case{7200, 1}}) {
+        hand->Clocktime(c.seconds);
+        EXPECT_NEAR(hand->gameObject->transform.localEulerAngles().z, c.z, 0.01f) << c.seconds;
+    }
 }
