@@ -7,6 +7,9 @@
 #include "data/records/GoodsProfiles.h"
 #include "data/records/PlayerProfile.h"
 #include "engine/core/Random.h"
+#include "engine/nav/WaypointMover.h"
+#include "engine/render/Camera.h"
+#include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "events/RareOre.h"
 #include "events/SpecialItemManager.h"
@@ -255,4 +258,47 @@ TEST_F(OreTest, AFullBagKeepsTheOreOut) {
     gauge->GetMoney(50);
     EXPECT_EQ(money(), before + 100);
     EXPECT_EQ(ShowBonus::lastShown, "+50");
+}
+
+TEST_F(OreTest, MolesFaceTheirMarkersAndATapOpensTheirPanel) {
+    moles().mole1RareOre = 0;
+    moles().mole2RareOre = 2;
+    enter("MiniGameOre");
+    MoleScript* first = nullptr;
+    MoleScript* second = nullptr;
+    for (MoleScript* m : engine::FindObjectsOfType<MoleScript>()) (m->moleID == "1" ? first : second) = m;
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->BadgeShown()) << "no rare ore, no badge";
+    EXPECT_TRUE(second->BadgeShown());
+    // Mole 1 starts on a marker facing right, walks right, then turns left at the third.
+    EXPECT_EQ(first->Look(), "IdleRight");
+    engine::harness::StepUntil([first] { return first->Look() == "RunRight"; }, 5.0f);
+    EXPECT_EQ(first->Look(), "RunRight");
+    engine::harness::StepUntil([first] { return first->direction == 2; }, 20.0f);
+    EXPECT_EQ(first->Look().substr(first->Look().size() - 4), "Left");
+    // A marker-less waypoint keeps the direction it had.
+    auto* mover = first->GetComponent<engine::WaypointMover>();
+    engine::World::Get().Destroy(mover->Current()->GetComponent<PointDirection>());
+    const int before = first->direction;
+    engine::harness::StepFrames(5);
+    EXPECT_EQ(first->direction, before);
+    // A tap on mole 2 opens its panel; taps while it is open do not reach the moles.
+    auto* camera = engine::FindObjectOfType<RaycastMole>();
+    ASSERT_NE(camera, nullptr);
+    auto at = [](MoleScript* m) {
+        const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(m->gameObject->transform.position());
+        return glm::vec2(p.x, p.y);
+    };
+    ASSERT_TRUE(camera->TapAt(at(second)));
+    ASSERT_NE(RareOreMinigame::Instance, nullptr);
+    EXPECT_EQ(RareOreMinigame::Instance->moleID, "2");
+    EXPECT_EQ(RareOreMinigame::Instance->Label(), "X 2");
+    EXPECT_FALSE(camera->TapAt(at(first)));
+    EXPECT_EQ(RareOreMinigame::Instance->moleID, "2");
+    RareOreMinigame::Instance->CloseUI();
+    EXPECT_FALSE(RaycastMole::isOpenUI);
+    ASSERT_TRUE(camera->TapAt(at(first)));
+    EXPECT_EQ(RareOreMinigame::Instance->Label(), "X 0");
+    RareOreMinigame::Instance->PlayMinigame();
+    EXPECT_FALSE(RareOreMinigame::Instance->isPlayingMinigame);
 }
