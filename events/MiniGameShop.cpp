@@ -39,6 +39,9 @@ void MiniGameControl::Awake() {
 void MiniGameControl::Setup(const MiniGameData& row) {
     data = row;
     setText(nameLB, this, TextManager::GetText(row.Name));
+    // The entry shows the game's own picture (named after its scene).
+    if (engine::GameObject* p = engine::ObjectRef("Picture").Resolve(gameObject))
+        if (auto* img = p->GetComponent<engine::Image>()) img->sprite = engine::Sprites::Get(row.Id);
 }
 
 void MiniGameControl::ViewDetail() {

@@ -542,7 +542,8 @@ def minigame_shop():
         "components": [g.rect(size=(250, 250)), {"type": "Image", "sprite": "PanelBG", "raycastTarget": True},
                        {"type": "Button"},
                        {"type": "MiniGameControl", "nameLB": "Name"}],
-        "children": [plain("Name", (0, -90), (230, 50), font=24, color=(0.25, 0.15, 0.05, 1))]})
+        "children": [g.image("Picture", None, pos=(0, 20), size=(150, 150)),
+                     plain("Name", (0, -90), (230, 50), font=24, color=(0.25, 0.15, 0.05, 1))]})
     popup = {"name": "Popup",
              "components": [g.rect(pos=(0, 10000), size=(620, 400)),
                             {"type": "Image", "sprite": "PanelBG", "raycastTarget": True},

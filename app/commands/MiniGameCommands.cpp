@@ -597,13 +597,19 @@ void AddMiniGameCommands(engine::harness::CommandTable& t) {
                       }
                   return Result::Fail("minigames view: no entry " + c.words[1]);
               }
-              if ((c.words[0] == "play" || c.words[0] == "close") && c.words.size() == 1) {
+              if ((c.words[0] == "play" || c.words[0] == "close") && (c.words.size() == 1 || c.words.size() == 2)) {
                   const std::string path = engine::ObjectRef::PathOf(shop->gameObject) + "/Popup/" +
                                            (c.words[0] == "play" ? "Play" : "Close");
                   if (Result r = pressPath(path); !r.ok) return r;
-                  return minigamesState();
+                  Result r = minigamesState();
+                  // One member of the answer: `minigames play launching`.
+                  if (c.words.size() == 2 && r.value) {
+                      if (!r.value->contains(c.words[1])) return Result::Fail("minigames: no member " + c.words[1]);
+                      r.value = (*r.value)[c.words[1]];
+                  }
+                  return r;
               }
-              return Result::Fail("usage: minigames [open | view ID | play | close]");
+              return Result::Fail("usage: minigames [open | view ID | play [KEY] | close]");
           });
     t.Add("notifications", "notifications: the pending local notifications [{\"type\", \"title\", \"text\", \"delay\"}]",
           [](Context&) {
