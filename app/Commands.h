@@ -57,6 +57,9 @@ void AddCloudCommands(engine::harness::CommandTable& t);
 // The mini-games and their server: signed-in, minigame-wait, mgapi, activemine, dig, stair
 // (app/commands/MiniGameCommands.cpp).
 void AddMiniGameCommands(engine::harness::CommandTable& t);
+// The house's life: use, cooking, pot, unpot, cook, cookbook, fridge, cupboard, eat, gym
+// (app/commands/HomeCommands.cpp).
+void AddHomeCommands(engine::harness::CommandTable& t);
 
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);

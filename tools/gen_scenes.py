@@ -48,6 +48,7 @@ import struct
 import zlib
 
 import scenes_minigames
+import scenes_home
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SPACING = 1.25  # world units between plot centres
@@ -795,10 +796,11 @@ def home_scene():
             {"name": "Construction", "active": False, "children": [
                 wall(), {"name": "Scaffold", "position": [0, 0, 1.0], "components": [billboard("UnderConstruction", 2.4)]}]},
             {"name": "Active", "active": False, "children": [
-                {"name": places.get(room["Id"], "Place"), "position": [0, 0, 0]},
+                {"name": places.get(room["Id"], "Place"), "position": [0, 0, 0],
+                 "children": scenes_home.room_content(room["Id"])},
                 {"name": "RoomSign", "position": [0, 0, 3.5], "components": [billboard(room["Id"], 1.4)]}]}]})
     objects.append({"name": "Rooms", "children": room_objects})
-    objects += reserved([("RestArea", [-5, 0, -2])])
+    objects += scenes_home.rest_area([-5, 0, -2])
     # The arrow to the door after the first tutorial.
     objects.append({"name": "HomeArrow", "position": [2, 0, -3.8],
                     "components": [{"type": "HomeArrowScript", "homeArrowObj": "Arrow"}],

@@ -15,6 +15,7 @@
 #include "app/Commands.h"
 #include "data/DataManager.h"
 #include "economy/BankManager.h"
+#include "economy/Gym.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -140,6 +141,13 @@ Screen waiting() {
         s.one = resolve(m->okBT, m);
         s.pressable = true;
         s.answer = answer("Dialog", Json(), m->ShownKey(), m->ShownText(), true);
+        return s;
+    }
+    if (RestInterfaceManager* rest = RestInterfaceManager::instance; rest && rest->IsShown()) {
+        s.yes = resolve(rest->yesButton, rest);
+        s.no = resolve(rest->noButton, rest);
+        s.pressable = true;
+        s.answer = answer("RestDialog", Json(), "CanRest", rest->ShownText(), true);
         return s;
     }
     if (SkipDayDialog* bed = SkipDayDialog::Instance(); bed && bed->IsShown()) {
