@@ -106,8 +106,8 @@ int ScriptLines(const uint8_t* data, size_t size) {
     // the whole game (boot), walks for up to half a minute (walk, tap), plays
     // a whole day to its end (sleep, faint) or a lesson's scripted step
     // (animal-tutorial), or talks to services outside the process (cloud,
-    // version, leaderboard); frames and seconds check their argument as the
-    // real ones do and step a little.
+    // version, leaderboard, the mini-games' server); frames and seconds check
+    // their argument as the real ones do and step a little.
     static const engine::harness::CommandTable table = [] {
         using engine::harness::Context;
         using engine::harness::Result;
@@ -116,7 +116,11 @@ int ScriptLines(const uint8_t* data, size_t size) {
             if (name != "shot" && name != "boot" && name != "walk" && name != "tap" && name != "sleep" &&
                 name != "faint" && name != "animal-tutorial" && name != "cloud" && name != "version" &&
                 name != "leaderboard" &&
-                name != "use")  // walks up to the house's things like tap
+                name != "use" &&  // walks up to the house's things like tap
+                // the mini-games' server (mgapi, minigame-wait) and their long waits for flights,
+                // sales and floors (mushroom, ore, activemine)
+                name != "mgapi" && name != "minigame-wait" && name != "mushroom" && name != "ore" &&
+                name != "activemine")
                 t.Add(name, cmd.usage, cmd.run);
         t.Add("frames", "", [](Context& c) {
             int n = 0;
