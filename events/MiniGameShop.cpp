@@ -18,6 +18,7 @@ REGISTER_COMPONENT(MiniGameControl)
 REGISTER_COMPONENT(MiniGameShopInterfaceManager)
 REGISTER_COMPONENT(MiniGamePopupInterfaceManager)
 REGISTER_COMPONENT(PanelIntro)
+REGISTER_COMPONENT(UIMiniGame)
 
 MiniGameShopInterfaceManager* MiniGameShopInterfaceManager::instance = nullptr;
 MiniGamePopupInterfaceManager* MiniGamePopupInterfaceManager::instance = nullptr;
@@ -152,5 +153,14 @@ void PanelIntro::Start() {
 }
 
 void PanelIntro::Close() { gameObject->SetActive(false); }
+
+}  // namespace Brindle
+
+namespace Brindle {
+
+void UIMiniGame::CloseButton() {
+    engine::Transform* first = gameObject->transform.childCount() > 0 ? gameObject->transform.GetChild(0) : nullptr;
+    sprite = first ? first->gameObject->GetComponent<engine::Image>() : nullptr;
+}
 
 }  // namespace Brindle

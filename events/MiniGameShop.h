@@ -14,6 +14,10 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/ObjectRef.h"
 
+namespace engine {
+class Image;
+}
+
 namespace Brindle {
 
 class MiniGameControl : public engine::Behaviour {
@@ -69,6 +73,17 @@ public:
     void Awake() override;
     void Start() override;
     void Close();
+};
+
+// A close button of a mini-game scene: it keeps the picture of its first
+// child and has no further effect.
+class UIMiniGame : public engine::Behaviour {
+public:
+    std::string nameAc, nameNomal;
+    FIELDS(nameAc, nameNomal)
+    engine::Image* sprite = nullptr;
+    void Start() override { CloseButton(); }
+    void CloseButton();
 };
 
 }  // namespace Brindle

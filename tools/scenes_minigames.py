@@ -265,6 +265,13 @@ def mushroom_animators():
                                      "conditions": [{"parameter": "isGrowing", "mode": "IfNot"}]}]}]})
 
 
+def exit_button(target, method):
+    """The way out of an idle mini-game (a UIMiniGame close button)."""
+    b = g.button("ExitButton", target, method, "MiniGame_Leave", anchor=(0, 1), pos=(110, -50), size=(180, 64))
+    b["components"].append({"type": "UIMiniGame"})
+    return b
+
+
 def bonus_template(name="BonusTemplate"):
     """The floating bonus label (ShowBonus), kept switched off; copies of it float up."""
     return {"name": name, "active": False,
@@ -356,8 +363,7 @@ def mushroom_scene():
         g.canvas([
             g.label("Title", "Mushroom_Title", anchor=(0.5, 1), pos=(0, -40), size=(600, 60), font=34,
                     color=[0.98, 0.95, 0.85, 1]),
-            g.button("ExitButton", H, "ExitMushRoomButton", "MiniGame_Leave", anchor=(0, 1), pos=(110, -50),
-                     size=(180, 64)),
+            exit_button(H, "ExitMushRoomButton"),
             {"name": "Center", "components": [g.rect(size=(10, 10))]},
             {"name": "Coin", "components": [g.rect(anchor=(1, 1), pos=(-220, -90), size=(60, 60)),
                                             {"type": "Image", "sprite": "Icon_Coin"},
@@ -513,8 +519,7 @@ def ore_scene():
         g.canvas([
             g.label("Title", "Ore_Title", anchor=(0.5, 1), pos=(0, -40), size=(600, 60), font=34,
                     color=[0.98, 0.95, 0.85, 1]),
-            g.button("ExitButton", O, "ExitMineButton", "MiniGame_Leave", anchor=(0, 1), pos=(110, -50),
-                     size=(180, 64)),
+            exit_button(O, "ExitMineButton"),
             {"name": "Center", "components": [g.rect(pos=(0, 150), size=(10, 10))]},
             {"name": "PrizeAnchor", "components": [g.rect(pos=(0, 60), size=(10, 10))]},
             {"name": "Coin", "components": [g.rect(anchor=(1, 1), pos=(-220, -90), size=(60, 60)),
