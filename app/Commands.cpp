@@ -72,6 +72,7 @@ engine::harness::CommandTable build() {
     AddTutorialCommands(t);
     AddCloudCommands(t);
     AddMiniGameCommands(t);
+    AddVillageCommands(t);
     AddHomeCommands(t);
     return t;
 }

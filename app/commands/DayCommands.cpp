@@ -30,6 +30,7 @@
 #include "shell/GameInterfaceManager.h"
 #include "shell/SkipDayDialog.h"
 #include "shell/StoryDialog.h"
+#include "village/NpcDialogInterfaceManager.h"
 #include "shell/TimeManager.h"
 #include "shell/TipInterfaceManager.h"
 #include "shell/WarningDialog.h"
@@ -85,6 +86,18 @@ Screen waiting() {
         s.one = resolve(story->dialogPanel, story);
         s.pressable = story->CanTap();
         s.answer = answer("Story", story->storyIndex, story->CurrentKey(), story->ShownText(), s.pressable);
+        return s;
+    }
+    if (NpcDialogInterfaceManager* talk = NpcDialogInterfaceManager::Instance(); talk && talk->IsShown()) {
+        // The wizard asks (his OK or Cancel); Santa's one button is his special one.
+        if (talk->Kind() == "wizard") {
+            s.yes = resolve(talk->wizardOkButton, talk);
+            s.no = resolve(talk->normalButton, talk);
+        } else {
+            s.one = resolve(talk->Kind() == "santa" ? talk->specialButton : talk->normalButton, talk);
+        }
+        s.pressable = true;
+        s.answer = answer("NpcDialog", Json(), talk->ShownKey(), talk->ShownText(), true);
         return s;
     }
     if (WarningDialog* w = WarningDialog::Instance(); w && w->IsShown()) {
