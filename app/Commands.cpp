@@ -74,6 +74,7 @@ engine::harness::CommandTable build() {
     AddShopCommands(t);
     AddTutorialCommands(t);
     AddCloudCommands(t);
+    AddMiniGameCommands(t);
     AddVillageCommands(t);
     AddHomeCommands(t);
     AddEventCommands(t);

@@ -63,6 +63,9 @@ void AddTutorialCommands(engine::harness::CommandTable& t);
 // (app/commands/CloudCommands.cpp).
 void AddCloudCommands(engine::harness::CommandTable& t);
 
+// The mini-games and their server: signed-in, minigame-wait, mgapi, activemine, dig, stair
+// (app/commands/MiniGameCommands.cpp).
+void AddMiniGameCommands(engine::harness::CommandTable& t);
 // The villagers and the order boards: villager, schedule, talk, gift, panel, board, order, orders, dash
 // (app/commands/VillageCommands.cpp).
 void AddVillageCommands(engine::harness::CommandTable& t);

@@ -108,9 +108,9 @@ int ScriptLines(const uint8_t* data, size_t size) {
     // the whole game (boot), walks for up to half a minute (walk, tap), plays
     // a whole day to its end (sleep, faint) or a lesson's scripted step
     // (animal-tutorial), or talks to services outside the process (cloud,
-    // version, leaderboard, and the ad, store and remote-configuration
-    // commands, which also wait up to minutes for them); frames and seconds
-    // check their argument as the real ones do and step a little.
+    // version, leaderboard, the mini-games' server, and the ad, store and
+    // remote-configuration commands, which also wait up to minutes for them);
+    // frames and seconds check their argument as the real ones do and step a little.
     static const engine::harness::CommandTable table = [] {
         using engine::harness::Context;
         using engine::harness::Result;
@@ -121,7 +121,11 @@ int ScriptLines(const uint8_t* data, size_t size) {
                 name != "leaderboard" && name != "ad" && name != "ads" && name != "remote" &&
                 name != "gemshop" && name != "purchase" && name != "receipt" && name != "restore" && name != "hook" &&
                 name != "use" &&  // walks up to the house's things like tap
-                name != "wardrobe")  // goes through the park's gate and waits up to half a minute
+                name != "wardrobe" &&  // goes through the park's gate and waits up to half a minute
+                // the mini-games' server (mgapi, minigame-wait) and their long waits for flights,
+                // sales and floors (mushroom, ore, activemine)
+                name != "mgapi" && name != "minigame-wait" && name != "mushroom" && name != "ore" &&
+                name != "activemine")
                 t.Add(name, cmd.usage, cmd.run);
         t.Add("frames", "", [](Context& c) {
             int n = 0;

@@ -48,8 +48,9 @@ import struct
 import sys
 import zlib
 
-import scenes_home
 import scenes_events
+import scenes_home
+import scenes_minigames
 import scenes_park
 import scenes_village
 
@@ -1436,9 +1437,7 @@ def placeholder_scenes():
                 {"scene": "VillageScene", "fade": "Fade"})
     placeholder("MiniGameOre", "MiniGameOre_Placeholder", "The ore mine opens soon.", "เหมืองแร่จะเปิดเร็ว ๆ นี้",
                 "MiniGameOre", "Title_Exit_Scene", "ExitPlaceholder", "Exit", {"scene": "ForestScene", "fade": "Fade"})
-    placeholder("ActiveMineScene", "ActiveMine_Placeholder", "The active mine opens soon.",
-                "เหมืองจะเปิดเร็ว ๆ นี้", "ActiveMineScene", "Title_Exit_Scene", "ExitPlaceholder", "Exit",
-                {"scene": "ForestScene", "fade": "Fade"})
+    scenes_minigames.write_scenes()
 
 
 # ---------------- the park ----------------

@@ -13,6 +13,7 @@ namespace engine {
 
 REGISTER_COMPONENT(Image)
 REGISTER_COMPONENT(Text)
+REGISTER_COMPONENT(RawImage)
 
 // ---------------- graphic ----------------
 
@@ -77,6 +78,45 @@ bool Graphic::Raycast(const glm::vec2& p) const {
         else if (s != sign) return false;
     }
     return sign != 0;
+}
+
+// ---------------- raw image ----------------
+
+void RawImage::Draw(Painter& painter, float groupAlpha) {
+    glm::vec2 q[4];
+    screenQuad(q);
+    const glm::vec4 col = drawColor(groupAlpha);
+    const float w = uvRect.z, h = uvRect.w;
+    if (!(w > 0.0f) || !(h > 0.0f) || !std::isfinite(uvRect.x) || !std::isfinite(uvRect.y) || w > 64.0f || h > 64.0f)
+        return;
+    // Pieces of [from, from + span] that each lie within one copy of the texture.
+    struct Piece {
+        float a, b;    // fractions of the quad
+        float u0, u1;  // within the texture, 0..1
+    };
+    auto pieces = [](float from, float span) {
+        std::vector<Piece> out;
+        float at = from;
+        const float end = from + span;
+        while (at < end - 1e-6f && out.size() < 80) {
+            const float copy = std::floor(at);
+            const float next = std::min(end, copy + 1.0f);
+            out.push_back({(at - from) / span, (next - from) / span, at - copy, next - copy});
+            at = next;
+        }
+        return out;
+    };
+    auto lerp = [](glm::vec2 a, glm::vec2 b, float t) { return a + (b - a) * t; };
+    for (const Piece& px : pieces(uvRect.x, w))
+        for (const Piece& py : pieces(uvRect.y, h)) {
+            // q: bottom left, top left, top right, bottom right; py runs from the top down.
+            auto at = [&](float fx, float fy) {
+                const glm::vec2 top = lerp(q[1], q[2], fx), bottom = lerp(q[0], q[3], fx);
+                return lerp(top, bottom, fy);
+            };
+            const glm::vec2 c[4] = {at(px.a, py.b), at(px.a, py.a), at(px.b, py.a), at(px.b, py.b)};
+            painter.DrawQuad(c, texture.get(), {px.u0, py.u0, px.u1, py.u1}, col);
+        }
 }
 
 // ---------------- image ----------------

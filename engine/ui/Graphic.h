@@ -70,6 +70,18 @@ public:
     void Draw(Painter& painter, float groupAlpha) override;
 };
 
+// A texture drawn through a UV rectangle (x, y, width, height in texture
+// units, y from the top), repeating beyond the texture's edges: moving the
+// rectangle's origin scrolls the picture.
+class RawImage : public Graphic {
+public:
+    SpritePtr texture;
+    glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+    FIELDS_WITH_BASE(Graphic, texture, uvRect)
+
+    void Draw(Painter& painter, float groupAlpha) override;
+};
+
 class Text : public Graphic {
 public:
     std::string text;
