@@ -71,6 +71,7 @@ engine::harness::CommandTable build() {
     AddShopCommands(t);
     AddTutorialCommands(t);
     AddCloudCommands(t);
+    AddSocialCommands(t);
     return t;
 }
 

@@ -66,6 +66,13 @@ void ShareManager::Post(const std::string& id, const ShareReplacements* data, Sh
     });
 }
 
+void ShareManager::PostScore(int score) {
+    const ShareReplacements table{{"[score]", std::to_string(score)}};
+    Post("score", &table);
+}
+
+void ShareManager::ReportScore(int /*score*/) {}
+
 void ShareManager::TwitRecommend() {
     const ShareObject* entry = GetShareObject("recommend");
     const std::string base = engine::Settings::Get(kTwitterShareSetting);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the game and starts it beside the cloud stand-in farm-cloud (on a free
-# loopback port; its data is kept in the game's data folder, cloud.json), which
-# stops when the game ends. --offline plays without it: every online call then
+# Builds the game and starts it beside the stand-ins farm-social (the social
+# network, its accounts in services/social/accounts.json) and farm-cloud
+# (its data kept in the game's data folder, cloud.json), each on a free
+# loopback port; they stop when the game ends. --offline plays without it: every online call then
 # fails at once and play goes on. Other arguments go to the game (e.g. --headless).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,8 +17,10 @@ if [ "$offline" = 1 ]; then
   cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm
   exec "$BUILD_DIR/farm" "${args[@]}"
 fi
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm farm-cloud
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm farm-cloud farm-social
 data="${XDG_DATA_HOME:-$HOME/.local/share}/farm"
 mkdir -p "$data"
-exec scripts/with-cloud.sh "$BUILD_DIR/services/cloud/farm-cloud" --data "$data/cloud.json" -- \
+# The social network first: the cloud checks its sign-in tokens with it.
+exec scripts/with-social.sh "$BUILD_DIR/services/social/farm-social" -- \
+  scripts/with-cloud.sh "$BUILD_DIR/services/cloud/farm-cloud" --data "$data/cloud.json" --idp @SOCIAL@ -- \
   "$BUILD_DIR/farm" "${args[@]}"

@@ -47,6 +47,8 @@ import os
 import struct
 import zlib
 
+import scenes_social
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SPACING = 1.25  # world units between plot centres
 
@@ -1440,12 +1442,7 @@ def placeholder_scenes():
 
 
 def templates():
-    text("Cheer_Title", "News from the farm", "ข่าวจากฟาร์ม")
-    write_json("resources/Cheer.json", {
-        "name": "Cheer", "components": [rect((1, 1), (-20, -20), (360, 120), pivot=(1, 1)),
-                                        {"type": "Image", "sprite": "PanelBG", "raycastTarget": True}],
-        "children": [image("Picture", "Cheer", pos=(-120, 0), size=(90, 90)),
-                     label("Label", "Cheer_Title", pos=(50, 0), size=(230, 100), font=22)]})
+    scenes_social.cheer_popup()
     slides = [("movecenterin", "In"), ("moveleftin", "In"), ("moverightin", "In"),
               ("movecenterout", "Out"), ("moveleftout", "Out"), ("moverightout", "Out")]
     write_json("resources/Animators/UIPanel.json", {
@@ -1511,6 +1508,7 @@ def world_scenes():
     placeholder_scenes()
     tutorial_scene()
     gate_texts()
+    scenes_social.write_all()
     write_texts()
     write_text_file("resources/Text/Tutorial.xml", TUTORIAL_TEXTS)
 

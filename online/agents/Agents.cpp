@@ -5,8 +5,6 @@
 #include "online/ServiceSettings.h"
 #include "online/Social.h"
 #include "online/agents/AdMobAd.h"
-#include "online/agents/FacebookSocial.h"
-#include "online/agents/FirebaseAnalytic.h"
 #include "online/agents/PlacementAd.h"
 
 namespace Brindle {
@@ -44,35 +42,6 @@ Task<bool> AdMobAd::Show() {
 bool PlacementAd::IsReady() { return false; }
 
 Task<bool> PlacementAd::Show() { return no("PlacementAd", "Show"); }
-
-// ---- FirebaseAnalytic ----
-
-void FirebaseAnalytic::LogEvent(const std::string& name, const ServiceData& dimensions) {
-    if (engine::Log::Verbose())
-        Log::Info("FirebaseAnalytic: " + name + (dimensions.is_null() ? "" : " " + engine::DumpJson(dimensions)));
-}
-
-// ---- FacebookSocial ----
-
-FacebookSocial::FacebookSocial() : appId(ServiceSettings::Text("facebook", "appId")) {
-    Log::Info("FacebookSocial: no social-network client for app '" + appId + "'; sign-in is not available");
-}
-
-Task<bool> FacebookSocial::Login(const std::optional<std::string>&, const std::optional<std::string>&) {
-    Social::Info.network = kNetwork;
-    return no("FacebookSocial", "Login");
-}
-Task<bool> FacebookSocial::Logout() {
-    Social::Info.loggedIn = false;
-    return no("FacebookSocial", "Logout");
-}
-Task<bool> FacebookSocial::PostRecommend() { return no("FacebookSocial", "PostRecommend"); }
-Task<bool> FacebookSocial::PostScore(int32_t) { return no("FacebookSocial", "PostScore"); }
-Task<bool> FacebookSocial::PostAchievement(const std::string&) { return no("FacebookSocial", "PostAchievement"); }
-Task<bool> FacebookSocial::Invite() { return no("FacebookSocial", "Invite"); }
-void FacebookSocial::GetProfilePicture(const std::string&, PictureSlot) {
-    Log::Info(std::string("FacebookSocial.GetProfilePicture: ") + kNotAvailable);
-}
 
 engine::Task<ShareResult> ISocial::FeedShare(const FeedPost&) {
     Log::Info(std::string("FeedShare: ") + kNotAvailable);
