@@ -41,7 +41,8 @@ void CheerInterfaceManager::SetMode(const std::string& val) {
     newsAnswered = false;
     if (mode != "News") {
         if (auto* g = imgGroup.Resolve(gameObject)) g->SetActive(false);
-        if (auto* t = msgText.Get<engine::Text>(gameObject)) t->text = TextManager::GetText("Cheer_" + mode);
+        const std::string key = "Cheer_" + mode;
+        if (auto* t = msgText.Get<engine::Text>(gameObject)) t->text = TextManager::GetText(key);
         return;
     }
     if (auto* g = cheerGroup.Resolve(gameObject)) g->SetActive(false);

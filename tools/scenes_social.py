@@ -271,7 +271,7 @@ def cheer_popup():
                      {"name": "CheerGroup", "components": [g.rect(size=(400, 150))],
                       "children": [g.image("Picture", "Cheer", pos=(-140, 10), size=(90, 90)),
                                    plain("Message", "", pos=(50, 10), size=(280, 130), font=20, color=INK)]},
-                     {"name": "ImageGroup", "components": [g.rect(size=(400, 150))],
+                     {"name": "ImageGroup", "active": False, "components": [g.rect(size=(400, 150))],
                       "children": [g.image("Picture", "Cheer", pos=(-120, 10), size=(130, 130)),
                                    plain("Message", "", pos=(70, 10), size=(240, 130), font=20, color=INK)]}]
         + buttons})
