@@ -52,6 +52,11 @@ public:
     engine::Task<AgentResponse> SendGift(const std::string&, const std::string&, const std::string&) override {
         return ReadyTask(sendAnswer);
     }
+    std::optional<engine::Task<bool>> save;
+    engine::Task<bool> SaveProfile() override {
+        save.emplace();
+        return *save;
+    }
     engine::Task<bool> UpdateGift(bool, const std::string&) override {
         accepts.emplace_back();
         return accepts.back();
@@ -295,4 +300,41 @@ TEST_F(SocialScreenTest, LettersFollowTheFeaturesAndThePartnerApp) {
     EXPECT_EQ(GameUnlockSystem::GetAvailable("WizardUnlocked"), "true");
     signIn();
     EXPECT_EQ(screen->currentWizardLetterId, "Wizard_Unlocked");
+}
+
+TEST_F(SocialScreenTest, CloudDialogsWithoutASaveAndWhenTheUploadNeverAnswers) {
+    open();
+    signIn();
+    // Nobody signed in to the cloud: no cloud save, Yes stands alone and only returns.
+    screen->ShowLoadCloudButton();
+    seconds(0.7f);
+    EXPECT_TRUE(screen->cloudDialogShown);
+    EXPECT_EQ(screen->page, "cloud");
+    auto x = [](const char* b) {
+        return engine::RectTransform::Of(engine::GameObject::FindByPath(std::string("/Canvas/Social/CloudDialog/") + b))
+            ->anchoredPosition.x;
+    };
+    EXPECT_EQ(x("Yes"), 0);
+    EXPECT_EQ(x("No"), 10000);
+    screen->ConfirmCloud();
+    seconds(0.7f);
+    EXPECT_EQ(screen->page, "social");
+    EXPECT_FALSE(screen->isLoading);
+    // Yes on the save dialog uploads; an upload that never answers ends after 30 s.
+    screen->ShowSaveCloudButton();
+    seconds(0.7f);
+    EXPECT_EQ(screen->page, "social");
+    screen->ConfirmCloud();
+    frames(2);
+    ASSERT_TRUE(cloud->save.has_value());
+    EXPECT_TRUE(screen->isLoading);
+    seconds(30.5f);
+    EXPECT_EQ(screen->popupKey, "FailedConnected");
+    seconds(0.6f);
+    EXPECT_FALSE(screen->isLoading);
+    EXPECT_EQ(screen->page, "social");
+    // Its late answer changes nothing.
+    cloud->save->set(true);
+    frames(3);
+    EXPECT_NE(screen->popupKey, "FinishSaveCloud");
 }
