@@ -10,7 +10,10 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "online/Cloud.h"
+#include "online/RateThis.h"
 #include "online/CustomManager.h"
 #include "online/SendGiftInfoScript.h"
 #include "online/Social.h"
@@ -337,4 +340,56 @@ TEST_F(SocialScreenTest, CloudDialogsWithoutASaveAndWhenTheUploadNeverAnswers) {
     cloud->save->set(true);
     frames(3);
     EXPECT_NE(screen->popupKey, "FinishSaveCloud");
+}
+
+namespace {
+class RateThisTest : public testing_support::GameResourcesTest {
+protected:
+    // One start of the dialog's object; answers whether it shows.
+    bool start(bool demo = false) {
+        engine::GameObject* o = engine::World::Get().CreateObject("Rate");
+        auto* r = o->AddComponent<RateThis>();
+        r->DemoShow = demo;
+        frames(2);
+        const bool shown = r->RateThisActive();
+        last = r;
+        return shown;
+    }
+    void tap(const glm::vec4& rect) {
+        const glm::vec2 p{rect.x + rect.z / 2, static_cast<float>(engine::Screen::height) - (rect.y + rect.w / 2)};
+        engine::Input::PointerDown(p);
+        engine::Input::PointerUp(p);
+        frames(2);
+    }
+    RateThis* last = nullptr;
+};
+}  // namespace
+
+TEST_F(RateThisTest, CountsStartsAndAnswers) {
+    engine::Screen::SetSize(1280, 720);
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(start()) << i;
+    EXPECT_TRUE(start());
+    // Its layout for this screen: centred, the buttons at 4, 6 and 8 tenths of its height.
+    const RateThis::Layout l = last->LayoutFor(1280, 720);
+    EXPECT_EQ(l.dialog, glm::vec4(490, 140, 300, 440));
+    EXPECT_EQ(l.yes, glm::vec4(500, 316, 280, 60));
+    EXPECT_EQ(l.never, glm::vec4(500, 404, 280, 60));
+    EXPECT_EQ(l.later, glm::vec4(500, 492, 280, 60));
+    EXPECT_EQ(engine::GUI::LastPass().size(), 6u);
+    // Remind me later: the count starts again.
+    tap(l.later);
+    EXPECT_FALSE(last->RateThisActive());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("RunCount"), 0);
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(start()) << i;
+    EXPECT_TRUE(start());
+    // Rated: never again while NeverRate stays 0, though the count grows.
+    tap(last->LayoutFor(1280, 720).yes);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Rated"), 1);
+    EXPECT_FALSE(start());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("RunCount"), 6);
+    // The demo shows at every start until Don't ask again; then the count stops.
+    EXPECT_TRUE(start(true));
+    tap(last->LayoutFor(1280, 720).never);
+    EXPECT_FALSE(start(true));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("RunCount"), 7);
 }
