@@ -192,7 +192,7 @@ def social_scene():
     letter = g.slide_panel("LetterPanel", [
         g.image("Picture", "NPC_Wizard", pos=(0, 150), size=(120, 120)),
         plain("Text", "", pos=(0, 0), size=(560, 170), font=22, color=INK),
-        plain("End", "", pos=(120, -130), size=(360, 50), font=20, color=INK, align="MiddleRight")],
+        plain("End", "", pos=(60, -150), size=(420, 50), font=20, color=INK, align="MiddleRight")],
         shown=(0, 0), hidden=(0, -900), size=(640, 480),
         extra=[{"type": "LetterManager", "img": "Picture", "label": "Text", "labelEnd": "End"}])
 

@@ -20,6 +20,9 @@
 #include "online/agents/FirebaseAnalytic.h"
 #include "online/agents/FirebaseCloud.h"
 #include "online/agents/PrivateSocial.h"
+#include "engine/net/Http.h"
+#include "services/cloud/HttpFront.h"
+#include "services/social/SocialService.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace Brindle;
@@ -323,4 +326,42 @@ TEST(SocialScreenRules, NamesWaitTextsAndPages) {
         int size, last;
     } pages[] = {{0, -1}, {1, 0}, {10, 0}, {11, 1}, {20, 1}, {21, 2}};
     for (const auto& p : pages) EXPECT_EQ(SocialInterfaceManager::LastPage(p.size), p.last) << p.size;
+}
+
+TEST_F(SocialAgentTest, TheWizardCheckAsksThePartnerService) {
+    farmsocial::SocialService service{[] {
+        farmsocial::Options o;
+        o.admin = true;
+        return o;
+    }()};
+    std::string why;
+    ASSERT_TRUE(service.SetAccounts(Json::parse(R"({"accounts": []})"), why));
+    farmcloud::HttpFront front([&service](const farmcloud::CloudRequest& r) { return service.Handle(r); });
+    ASSERT_TRUE(front.Bind(0));
+    front.Start();
+    engine::Settings::Set("services.partner.url", "http://127.0.0.1:" + std::to_string(front.port()) + "/partner");
+    CustomManager::allowedApps = Json::parse(R"([{"id": "b-7", "app": {"id": "blazeward"}}])");
+    auto ask = [&] {
+        std::optional<bool> verdict;
+        int calls = 0;
+        CustomManager::ShouldUnlockWizard([&](bool yes) {
+            verdict = yes;
+            ++calls;
+        });
+        engine::harness::StepUntil([&] { return verdict.has_value(); }, 10.0f);
+        frames(2);
+        EXPECT_EQ(calls, 1);
+        return verdict.value_or(true);
+    };
+    EXPECT_FALSE(ask());
+    farmcloud::CloudRequest yes;
+    yes.method = "PUT";
+    yes.target = "/_admin/partner";
+    yes.body = R"({"yes": ["b-7"]})";
+    service.Handle(yes);
+    EXPECT_TRUE(ask());
+    // A partner service that does not answer says no.
+    front.Stop();
+    EXPECT_FALSE(ask());
+    engine::net::Http::Shutdown();
 }
