@@ -72,6 +72,8 @@ engine::harness::CommandTable build() {
     AddTutorialCommands(t);
     AddCloudCommands(t);
     AddSocialCommands(t);
+    AddVillageCommands(t);
+    AddHomeCommands(t);
     return t;
 }
 

@@ -68,6 +68,12 @@ bool AwaitRealTime(const std::function<bool()>& done, double seconds);
 // Taps the centre of the button at the path as a finger would; a soft
 // failure when it is covered or not interactable (app/commands/UiCommands.cpp).
 engine::harness::Result PressAsFinger(const std::string& path);
+// The villagers and the order boards: villager, schedule, talk, gift, panel, board, order, orders, dash
+// (app/commands/VillageCommands.cpp).
+void AddVillageCommands(engine::harness::CommandTable& t);
+// The house's life: use, cooking, pot, unpot, cook, cookbook, fridge, cupboard, eat, gym
+// (app/commands/HomeCommands.cpp).
+void AddHomeCommands(engine::harness::CommandTable& t);
 
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);

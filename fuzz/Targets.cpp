@@ -115,7 +115,8 @@ int ScriptLines(const uint8_t* data, size_t size) {
         for (const auto& [name, cmd] : app::Commands().all())
             if (name != "shot" && name != "boot" && name != "walk" && name != "tap" && name != "sleep" &&
                 name != "faint" && name != "animal-tutorial" && name != "cloud" && name != "version" &&
-                name != "leaderboard")
+                name != "leaderboard" &&
+                name != "use")  // walks up to the house's things like tap
                 t.Add(name, cmd.usage, cmd.run);
         t.Add("frames", "", [](Context& c) {
             int n = 0;

@@ -1215,6 +1215,17 @@ void GameInterfaceManager::SetButtonForFood() {
 }
 
 
+void GameInterfaceManager::AddNpc(GameObject* villager) {
+    if (villager) npcList_.emplace_back(villager);
+}
+
+std::vector<GameObject*> GameInterfaceManager::GetNpcList() const {
+    std::vector<GameObject*> out;
+    for (const SceneObject& v : npcList_)
+        if (GameObject* o = v.get()) out.push_back(o);
+    return out;
+}
+
 }  // namespace Brindle
 
 REGISTER_COMPONENT_AS(Brindle::GameInterfaceManager, "GameInterfaceManager")

@@ -273,6 +273,11 @@ public:
     std::string IconA() const;
     std::string IconB() const;
 
+    // ---- the scene's villagers (each registers when its scene starts) ----
+    void AddNpc(engine::GameObject* villager);
+    // The registered villagers still in the scene, in registration order.
+    std::vector<engine::GameObject*> GetNpcList() const;
+
     // ---- readouts and badges ----
     // The per-frame readouts (and fame's cap).
     void UpdateReadouts();
@@ -451,6 +456,7 @@ private:
     void whiteFade(float delay, bool toOpaque, std::function<void()> then);
 
     SceneObject levelUpParticle_, upgradedParticle_;
+    std::vector<SceneObject> npcList_;
     int mSlideIn = 0;
     std::string faceShown_;
     glm::vec3 coopIconScale_{1.0f}, factoryIconScale_{1.0f};

@@ -48,6 +48,8 @@ import struct
 import zlib
 
 import scenes_social
+import scenes_village
+import scenes_home
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SPACING = 1.25  # world units between plot centres
@@ -477,13 +479,7 @@ def villagers(scene_name, places):
         x, z = places[i % len(places)]
         if i >= len(places):
             x += 1.5 * (i // len(places))
-        out.append({"name": f"NPC_{vid}", "tag": "NPC", "layer": 16, "position": [x, 0, z],
-                    "components": [billboard(vid, 1.3, order=5),
-                                   {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
-                                   obstacle()],
-                    "children": [{"name": f"NPC_{vid}Active", "tag": "NpcActive", "active": False,
-                                  "position": [0, 0.02, 0],
-                                  "components": [flat("TouchMarker", 1.4, 1.4, 1, color=[1, 0.6, 0.8, 0.9])]}]})
+        out.append(scenes_village.villager(scene_name, vid, x, z))
     return out
 
 
@@ -795,10 +791,11 @@ def home_scene():
             {"name": "Construction", "active": False, "children": [
                 wall(), {"name": "Scaffold", "position": [0, 0, 1.0], "components": [billboard("UnderConstruction", 2.4)]}]},
             {"name": "Active", "active": False, "children": [
-                {"name": places.get(room["Id"], "Place"), "position": [0, 0, 0]},
+                {"name": places.get(room["Id"], "Place"), "position": [0, 0, 0],
+                 "children": scenes_home.room_content(room["Id"])},
                 {"name": "RoomSign", "position": [0, 0, 3.5], "components": [billboard(room["Id"], 1.4)]}]}]})
     objects.append({"name": "Rooms", "children": room_objects})
-    objects += reserved([("RestArea", [-5, 0, -2])])
+    objects += scenes_home.rest_area([-5, 0, -2])
     # The arrow to the door after the first tutorial.
     objects.append({"name": "HomeArrow", "position": [2, 0, -3.8],
                     "components": [{"type": "HomeArrowScript", "homeArrowObj": "Arrow"}],
@@ -814,7 +811,8 @@ def village_scene():
     objects = [
         patch("MainStreet", "Path", [0, 0, 0], 40, 3.0),
         *row_of_shops(["ShopTools", "ShopSeeds", "FoodShop", "Market", "BankShop", "ShopGifts"], 4.5, -15.0, 6.0),
-        *row_of_shops(["ShopAnimal", "ShopMedicine", "ShopCooperative", "ShopFactory"], -5.0, -15.0, 6.0, north=True),
+        *scenes_village.factory_bilboard(row_of_shops(["ShopAnimal", "ShopMedicine", "ShopCooperative", "ShopFactory"],
+                                                      -5.0, -15.0, 6.0, north=True)),
         # The mushroom house: its door is the mini-game's gate.
         {"name": "MushroomHouse", "position": [11.0, 0, -5.0],
          "components": [billboard("MiniGameMushroom", 2.6), box_collider([2.6, 2.2, 1.6]), obstacle()]},
@@ -825,6 +823,7 @@ def village_scene():
         spawn("WarpPoint(Farm)", [18.0, 0, 0], -90),
         *gate("VillageScene2", [-20.5, 0, 0], [1.0, 2, 4.0], post=(-20.1, -2.6)),
         *notice_board("VillageScene2", [-18.5, 0, 2.6], warp="/Gate(VillageScene2)"),
+        *scenes_village.unlock_figure("VillageScene2", -17.5, -2.8),
         spawn("WarpPoint(Village2)", [-18.0, 0, 0], 90),
         sign(name, "SignWelcome", [0.0, 0, 2.4], "Welcome to the village!", "ยินดีต้อนรับสู่หมู่บ้าน!"),
         sign(name, "SignShops", [-12.0, 0, -2.4], "Shops open from morning to evening.",
@@ -888,6 +887,7 @@ def forest_scene():
         spawn("WarpPoint(Farm)", [-18.0, 0, 0], 90),
         *gate("ForestScene2", [20.5, 0, 0], [1.0, 2, 4.0], post=(20.1, -2.6)),
         *notice_board("ForestScene2", [18.5, 0, 2.6], warp="/Gate(ForestScene2)"),
+        *scenes_village.unlock_figure("ForestScene2", 17.5, -2.8),
         spawn("WarpPoint(Forest2)", [18.0, 0, 0], -90),
         sign(name, "SignMine", [1.0, 0, 2.6], "The mine: mind your step.", "เหมือง: ระวังทางเดิน"),
         *fishing_water(name, [2.0, 0, -6.0], 6.0, 2.6),
@@ -1496,6 +1496,7 @@ def write_texts():
 
 def world_scenes():
     templates()
+    scenes_village.write_all()
     home_scene()
     village_scene()
     village2_scene()

@@ -231,10 +231,12 @@ def dialogs():
             image("Hearts", (-400, -90), (140, 30), sprite="Blank"),
             label("Name", (-120, 88), (400, 44), 30, align="MiddleLeft"),
             label("Text", (80, -6), (760, 130), 24, align="UpperLeft"),
-            button("ButtonOK", (380, -84), (180, 56), "BTOK", HUD + path, "HideDialog",
+            # The normal button's label says OK or Cancel (the wizard's); its picture carries no word.
+            button("ButtonOK", (380, -84), (180, 56), "BTConfirm", HUD + path, "HideDialog",
                    children=[label("Label", (0, 0), (160, 50), 26)]),
-            dict(button("ButtonWizard", (180, -84), (180, 56), "BTOK"), active=False),
-            dict(button("ButtonSpecial", (380, -84), (180, 56), "BTOK",
+            dict(button("ButtonWizard", (180, -84), (180, 56), "BTOK", HUD + path, "AcceptWizardTimeMachine"),
+                 active=False),
+            dict(button("ButtonSpecial", (380, -84), (180, 56), "BTClaim", HUD + path, "ClickSpecialButton",
                         children=[label("Label", (0, 0), (160, 50), 26)]), active=False)]})
 
 

@@ -15,6 +15,7 @@
 #include "app/Commands.h"
 #include "data/DataManager.h"
 #include "economy/BankManager.h"
+#include "economy/Gym.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -29,6 +30,7 @@
 #include "shell/GameInterfaceManager.h"
 #include "shell/SkipDayDialog.h"
 #include "shell/StoryDialog.h"
+#include "village/NpcDialogInterfaceManager.h"
 #include "shell/TimeManager.h"
 #include "shell/TipInterfaceManager.h"
 #include "shell/WarningDialog.h"
@@ -86,6 +88,18 @@ Screen waiting() {
         s.answer = answer("Story", story->storyIndex, story->CurrentKey(), story->ShownText(), s.pressable);
         return s;
     }
+    if (NpcDialogInterfaceManager* talk = NpcDialogInterfaceManager::Instance(); talk && talk->IsShown()) {
+        // The wizard asks (his OK or Cancel); Santa's one button is his special one.
+        if (talk->Kind() == "wizard") {
+            s.yes = resolve(talk->wizardOkButton, talk);
+            s.no = resolve(talk->normalButton, talk);
+        } else {
+            s.one = resolve(talk->Kind() == "santa" ? talk->specialButton : talk->normalButton, talk);
+        }
+        s.pressable = true;
+        s.answer = answer("NpcDialog", Json(), talk->ShownKey(), talk->ShownText(), true);
+        return s;
+    }
     if (WarningDialog* w = WarningDialog::Instance(); w && w->IsShown()) {
         s.one = resolve(w->okButton, w);
         s.pressable = true;
@@ -140,6 +154,13 @@ Screen waiting() {
         s.one = resolve(m->okBT, m);
         s.pressable = true;
         s.answer = answer("Dialog", Json(), m->ShownKey(), m->ShownText(), true);
+        return s;
+    }
+    if (RestInterfaceManager* rest = RestInterfaceManager::instance; rest && rest->IsShown()) {
+        s.yes = resolve(rest->yesButton, rest);
+        s.no = resolve(rest->noButton, rest);
+        s.pressable = true;
+        s.answer = answer("RestDialog", Json(), "CanRest", rest->ShownText(), true);
         return s;
     }
     if (SkipDayDialog* bed = SkipDayDialog::Instance(); bed && bed->IsShown()) {

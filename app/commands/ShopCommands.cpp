@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/commands/Gestures.h"
 #include "data/DataManager.h"
 #include "economy/BankManager.h"
 #include "economy/BuyInterfaceManager.h"
@@ -50,47 +51,11 @@ GameObject* resolve(const engine::ObjectRef& ref, const engine::Component* from)
     return from ? ref.Resolve(from->gameObject) : nullptr;
 }
 
-// Taps a button as a finger would, through the harness's own press.
-std::string press(GameObject* button) {
-    if (!button || !button->activeInHierarchy()) return "the button is not on screen";
-    Context c;
-    c.args = engine::ObjectRef::PathOf(button);
-    c.words = {c.args};
-    Result r = Commands().Find("press")->run(c);
-    return r.ok && !r.soft ? "" : r.error;
-}
+// Taps a button as a finger would (app/commands/Gestures.h).
+std::string press(GameObject* button) { return FingerPress(button); }
 
-glm::vec2 centre(GameObject* o) {
-    engine::UI::Layout();
-    return engine::RectTransform::Of(o)->ScreenCenter();
-}
-
-// A finger drags from the cell; once the drag has begun (the screen shows its
-// drop targets), it moves onto the target and lifts.
-std::string dragOnto(GameObject* cell, const std::function<GameObject*()>& target) {
-    if (!cell || !cell->activeInHierarchy()) return "the cell is not on screen";
-    const glm::vec2 a = centre(cell);
-    engine::Input::PointerDown(a);
-    engine::harness::StepFrames(1);
-    for (int i = 1; i <= 3; ++i) {
-        engine::Input::PointerMove(a + glm::vec2(8.0f * i, 8.0f * i));
-        engine::harness::StepFrames(1);
-    }
-    GameObject* to = target();
-    if (!to || !to->activeInHierarchy()) {
-        engine::Input::PointerUp(a);
-        engine::harness::StepFrames(1);
-        return "the drop target did not show";
-    }
-    const glm::vec2 from = a + glm::vec2(24.0f, 24.0f), b = centre(to);
-    for (int i = 1; i <= 8; ++i) {
-        engine::Input::PointerMove(from + (b - from) * (static_cast<float>(i) / 8.0f));
-        engine::harness::StepFrames(1);
-    }
-    engine::Input::PointerUp(b);
-    engine::harness::StepFrames(2);
-    return "";
-}
+// A finger drags from the cell onto the target that its drag brings up.
+std::string dragOnto(GameObject* cell, const std::function<GameObject*()>& target) { return FingerDrag(cell, target); }
 
 Json warning() {
     WarningDialog* w = WarningDialog::Instance();

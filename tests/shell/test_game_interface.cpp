@@ -349,7 +349,7 @@ TEST_F(HudTest, APanelAddedByATableRowAlone) {
 // While the gym's machine is in use, a slide-in gives the time back but not the control.
 TEST_F(HudTest, TheGymHookKeepsControlOffAfterASlideIn) {
     auto& gym = GameInterfaceManager::Hooks::GymManager_IsStartExercise;
-    EXPECT_FALSE(gym.Filled()) << "the gym has not landed";
+    EXPECT_FALSE(gym()) << "no machine of the gym is in use";
     call("ShowSkill");
     gym.Set([] { return true; });
     call("HideSkill");

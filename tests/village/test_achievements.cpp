@@ -78,9 +78,10 @@ TEST_F(AchievementTest, EachCheckWaitsForItsLastVillagerOrDecoration) {
 }
 
 TEST_F(AchievementTest, TheNewGameVillagersLeaveOnlyTheOrdinaryOnesToMeet) {
+    // Talking never marks the wizard, Santa or Tida met, so they start met.
     for (const auto& npc : DataManager::npcProfile->npcData) {
         const bool special = npc.id == "Wizard" || npc.id == "Santa";
-        EXPECT_EQ(npc.haveMet == "true", special) << npc.id;
+        EXPECT_EQ(npc.haveMet == "true", special || npc.id == "Tida") << npc.id;
         EXPECT_EQ(npc.relationPoint > 24, special) << npc.id;
     }
 }

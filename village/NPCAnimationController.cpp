@@ -1,0 +1,7 @@
+#include "village/NPCAnimationController.h"
+
+namespace Brindle {
+
+REGISTER_COMPONENT(NPCAnimationController)
+
+}  // namespace Brindle
