@@ -65,6 +65,7 @@ engine::harness::CommandTable build() {
     AddFieldCommands(t);
     AddProgressCommands(t);
     AddSceneCommands(t);
+    AddParkCommands(t);
     AddDayCommands(t);
     AddLandCommands(t);
     AddAnimalCommands(t);

@@ -44,6 +44,9 @@ void AddShopCommands(engine::harness::CommandTable& t);
 
 // The house's rooms and the sky: room, sky (app/commands/LandCommands.cpp).
 void AddLandCommands(engine::harness::CommandTable& t);
+// The park: park-enter, park-join, park-state, park-room, park-avatars, park-walk,
+// park-emote, park-tap, park-goto, park-leave, park-wait, object (app/commands/ParkCommands.cpp).
+void AddParkCommands(engine::harness::CommandTable& t);
 // Fishing and the fish pond: fishing, fish, pond (app/commands/FishCommands.cpp).
 void AddFishCommands(engine::harness::CommandTable& t);
 // Puts the first entry with that id on the tool, seed, item, then bag bar into

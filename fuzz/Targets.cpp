@@ -16,6 +16,8 @@
 #include "engine/core/Scene.h"
 #include "engine/harness/Script.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/net/FakeRoom.h"
+#include "engine/net/RoomProtocol.h"
 
 namespace fuzz {
 
@@ -148,6 +150,63 @@ int ScriptLines(const uint8_t* data, size_t size) {
         if (!r.ok) break;
     }
     boot(FARM_GAME_RESOURCES);
+    return 0;
+}
+
+namespace {
+// A room client that takes a message as if it came over its connection.
+struct Listener : engine::net::FakeRoomClient {
+    using FakeRoomClient::FakeRoomClient;
+    using RoomSession::onMessage;
+};
+}  // namespace
+
+int RoomMessage(const uint8_t* data, size_t size) {
+    namespace rp = engine::net::RoomProtocol;
+    quiet();
+    if (size == 0) return 0;
+    auto hub = std::make_shared<engine::net::FakeRoomHub>();
+    Listener ann(hub), bob(hub);
+    ann.SetNickName("Ann");
+    bob.SetNickName("Bob");
+    ann.holdEventsAfterJoin = false;
+    auto service = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            ann.Service();
+            bob.Service();
+        }
+    };
+    ann.Connect("fuzz", "1");
+    bob.Connect("fuzz", "1");
+    service(4);
+    ann.JoinOrCreateRoom("Park");
+    service(4);
+    bob.JoinOrCreateRoom("Park");
+    service(4);
+    check(ann.InRoom() && bob.InRoom(), "both players are in the room");
+    bob.Instantiate("ParkPlayer", {0, 0, 0}, {1, 0, 0, 0}, 0, false);
+    service(4);
+
+    const std::string payload(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string key = rp::RoomKey("fuzz", "1", "Park");
+    switch (data[0] % 4) {
+        case 0: bob.PublishRaw(rp::KeeperInbox(bob.ClientId()), payload); break;
+        case 1: ann.onMessage(rp::ClientInbox(ann.ClientId()), payload); break;
+        case 2: ann.onMessage(rp::Announcements(key), payload); break;
+        default: bob.PublishRaw(rp::RoomEvents(bob.ClientId(), key), payload); break;
+    }
+    service(4);
+    bob.SetMessageQueueRunning(true);
+    service(2);
+    // Whatever a player sent, nobody is in the room twice (the keeper's own
+    // words are trusted: only the keeper may speak on its topics).
+    if (data[0] % 4 == 1 || data[0] % 4 == 2) return 0;
+    for (const auto* who : {&ann, &bob}) {
+        const auto& players = who->Players();
+        for (size_t i = 0; i < players.size(); ++i)
+            for (size_t j = i + 1; j < players.size(); ++j)
+                check(players[i].actor != players[j].actor, "an actor is in the room once");
+    }
     return 0;
 }
 

@@ -18,5 +18,11 @@ int SceneFile(const uint8_t* data, size_t size);
 // Harness script lines, run over the game's resources; commands that write
 // outside the data folder or step for long are left out or stepped briefly.
 int ScriptLines(const uint8_t* data, size_t size);
+// A message of the park's room, in a room of two players over the in-process
+// room: the first byte picks where it arrives (0 a request to the keeper, 1 the
+// keeper's answer to a player, 2 a room announcement, 3 a player's events to
+// the other), the rest is the payload. Whatever a player sends, every player
+// stays in the room once.
+int RoomMessage(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

@@ -21,7 +21,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 pids=()
 names=()
-for target in record scene script; do
+for target in record scene script room; do
   mkdir -p "$work/$target"
   # New inputs go to the scratch folder, never into the repository's corpus.
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -seed=1 \

@@ -1,13 +1,48 @@
 #include "park/ParkSceneDataManager.h"
 
+#include <algorithm>
+
+#include "engine/core/ClassState.h"
 #include "engine/core/Scene.h"
+#include "engine/net/Network.h"
 #include "shell/ScreenController.h"
 
 namespace Brindle {
 
+static const engine::ClassState resetParkScenes("ParkSceneDataManager", ParkSceneDataManager::loadScene);
+
+namespace {
+bool listed(const std::vector<std::string>& list, const std::string& scene) {
+    return std::find(list.begin(), list.end(), scene) != list.end();
+}
+}  // namespace
+
 void ParkSceneDataManager::SetToConnectPark() {
-    ScreenController::sceneToLoad = parkLobbyScene;
+    loadScene = parkLobbyScene;
     engine::SceneManager::LoadScene(parkLobbyScene);
 }
+
+void ParkSceneDataManager::SetToLoadScene(const std::string& scene) {
+    if (!IsInParkSceneList(scene)) {
+        ScreenController::LoadScene(scene);
+        return;
+    }
+    loadScene = scene;
+    engine::SceneManager::LoadScene(parkLobbyScene);
+}
+
+void ParkSceneDataManager::SetToLoadInPrepareToDownloadParkScene() { SetToLoadInPrepareToDownloadParkScene(loadScene); }
+
+void ParkSceneDataManager::SetToLoadInPrepareToDownloadParkScene(const std::string& scene) {
+    loadScene = scene;
+    if (IsGameScene()) engine::net::Network::LoadLevel(prepareToDownloadParkScene);
+    else engine::SceneManager::LoadScene(prepareToDownloadParkScene);
+}
+
+void ParkSceneDataManager::LoadParkLobbyScene() { engine::SceneManager::LoadScene(parkLobbyScene); }
+
+bool ParkSceneDataManager::IsDownloadOfflineScene() { return listed(offlineSceneList, loadScene); }
+bool ParkSceneDataManager::IsGameScene() { return listed(gameSceneList, loadScene); }
+bool ParkSceneDataManager::IsInParkSceneList(const std::string& scene) { return listed(parkSceneList, scene); }
 
 }  // namespace Brindle

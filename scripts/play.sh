@@ -4,6 +4,8 @@
 # (its data kept in the game's data folder, cloud.json), each on a free
 # loopback port; they stop when the game ends. --offline plays without it: every online call then
 # fails at once and play goes on. Other arguments go to the game (e.g. --headless).
+# The park's services (the MQTT broker and the room keeper) run beside it too
+# (scripts/park-services.sh, in $BUILD_DIR/park-services).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
@@ -17,10 +19,19 @@ if [ "$offline" = 1 ]; then
   cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm
   exec "$BUILD_DIR/farm" "${args[@]}"
 fi
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm farm-cloud farm-social
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm farm-cloud farm-social park-keeper
+PARK_DIR="$BUILD_DIR/park-services"
+if BUILD_DIR="$BUILD_DIR" scripts/park-services.sh start "$PARK_DIR" >/dev/null; then
+    trap 'scripts/park-services.sh stop "$PARK_DIR"' EXIT
+    set -a
+    . "$PARK_DIR/park.env"
+    set +a
+else
+    echo "play: the park's services did not start; the park will not connect" >&2
+fi
 data="${XDG_DATA_HOME:-$HOME/.local/share}/farm"
 mkdir -p "$data"
 # The social network first: the cloud checks its sign-in tokens with it.
-exec scripts/with-social.sh "$BUILD_DIR/services/social/farm-social" -- \
+scripts/with-social.sh "$BUILD_DIR/services/social/farm-social" -- \
   scripts/with-cloud.sh "$BUILD_DIR/services/cloud/farm-cloud" --data "$data/cloud.json" --idp @SOCIAL@ -- \
   "$BUILD_DIR/farm" "${args[@]}"

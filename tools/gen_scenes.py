@@ -1411,7 +1411,7 @@ def placeholder(scene_name, title_key, title_en, title_th, picture, button_key, 
     write_json(f"resources/Scenes/{scene_name}.json", {"objects": objects})
 
 
-def version_prompt():
+def version_prompt(check_on_start=True):
     """The build check's update prompt: out of sight until the check finds a newer build; its button opens
     the store page. It checks when its scene starts."""
     text("Version_Update", "Update", "อัปเดต")
@@ -1419,7 +1419,7 @@ def version_prompt():
     return {"name": "VersionPrompt",
             "components": [rect(pos=(0, 10000), size=(640, 250)),
                            {"type": "Image", "sprite": "PanelBG", "raycastTarget": True},
-                           {"type": "VersionManager"}, {"type": "VersionUIController", "checkOnStart": True}],
+                           {"type": "VersionManager"}, {"type": "VersionUIController", "checkOnStart": check_on_start}],
             "children": [label("Label", "CheckForUpdate", pos=(0, 40), size=(580, 120), font=28,
                                color=[0.25, 0.15, 0.05, 1]),
                          button("Update", P, "OpenUrl", "Version_Update", pos=(0, -70), size=(240, 70))]}
@@ -1428,7 +1428,6 @@ def version_prompt():
 def placeholder_scenes():
     text("Tutorial_End", "Finish the lesson", "จบบทเรียน")
     text("Title_Exit_Scene", "Leave", "ออก")
-    text("ParkLobby_Back", "Back to the village", "กลับไปหมู่บ้าน")
     placeholder("MiniGameMushroom", "MiniGameMushroom_Placeholder", "The mushroom house opens soon.",
                 "บ้านเห็ดจะเปิดเร็ว ๆ นี้", "MiniGameMushroom", "Title_Exit_Scene", "ExitPlaceholder", "Exit",
                 {"scene": "VillageScene", "fade": "Fade"})
@@ -1437,8 +1436,262 @@ def placeholder_scenes():
     placeholder("ActiveMineScene", "ActiveMine_Placeholder", "The active mine opens soon.",
                 "เหมืองจะเปิดเร็ว ๆ นี้", "ActiveMineScene", "Title_Exit_Scene", "ExitPlaceholder", "Exit",
                 {"scene": "ForestScene", "fade": "Fade"})
-    placeholder("ParkLobbyScene", "Connecting", None, None, "ParkEntrance", "ParkLobby_Back", "ParkLobbyPlaceholder",
-                "Back", more=[version_prompt()])
+
+
+# ---------------- the park ----------------
+# The park's road: "ParkLobbyScene" (connecting, with the run-long network and
+# room controllers), "PrepareToDownloadParkScene" (the download of the park's
+# scenes) and the two scenes shipped as bundles under
+# resources/StreamingAssets/AssetBundles/<platform>/: "AvatarScene" (the preview
+# models) and "ParkScene" (the park, loaded inside the room). The avatar every
+# player is shown by is the template resources/Object/Network/ParkPlayer.json.
+
+# The bundles' folder is named after the platform the game reports (the setting "platform").
+with open(os.path.join(ROOT, "resources/Settings.json")) as _f:
+    PARK_PLATFORM = json.load(_f).get("platform", "Android")
+PARK_EMOTES = [("Hi", "Emotion1", 1.2, "👋"), ("Revel", "Emotion2", 1.5, "🙌"), ("No", "Emotion3", 1.2, "🙅"),
+               ("Sit", "Emotion4", 2.0, "🪑"), ("Dance", "Emotion5", 2.4, "💃")]
+# Where a piece sits on a model (height, width) and its draw order.
+PARK_PIECES = {"hair": (1.62, 0.46, 9), "top": (0.74, 0.62, 7), "bottom": (0.34, 0.52, 6), "foots": (0.0, 0.46, 6)}
+
+
+def park_animator():
+    params = [{"name": "Velocity", "type": "Float"}, {"name": "SitBackToIdle", "type": "Float"},
+              {"name": "BackToRun", "type": "Trigger"}] + [{"name": t, "type": "Trigger"} for _, t, _, _ in PARK_EMOTES]
+    states = [{"name": "Idle", "length": 2.0, "loop": True}, {"name": "Run", "length": 0.8, "loop": True, "tag": "Walk"}]
+    transitions = [
+        {"from": "Idle", "to": "Run", "conditions": [{"parameter": "Velocity", "mode": "Greater", "threshold": 0.1}]},
+        {"from": "Run", "to": "Idle", "conditions": [{"parameter": "Velocity", "mode": "Less", "threshold": 0.1}]},
+    ]
+    for name, trigger, length, _ in PARK_EMOTES:
+        states.append({"name": name, "length": length, "loop": name == "Sit", "behaviours": ["ParkEmotePose"]})
+        transitions.append({"from": "Any", "to": name, "duration": 0.1,
+                            "conditions": [{"parameter": trigger, "mode": "If"}]})
+        if name == "Sit":
+            continue
+        transitions.append({"from": name, "to": "Run", "conditions": [{"parameter": "BackToRun", "mode": "If"}]})
+        transitions.append({"from": name, "to": "Idle", "hasExitTime": True, "exitTime": 1, "duration": 0.1})
+    # Getting up from sitting takes its own short motion.
+    states.append({"name": "SitUp", "length": 0.6, "behaviours": ["ParkEmotePose"]})
+    transitions += [
+        {"from": "Sit", "to": "SitUp", "conditions": [{"parameter": "SitBackToIdle", "mode": "Greater", "threshold": 0.5}]},
+        {"from": "SitUp", "to": "Idle", "hasExitTime": True, "exitTime": 1},
+    ]
+    write_json("resources/Animators/ParkPlayer.json", {"name": "ParkPlayer", "parameters": params,
+                                                        "layers": [{"name": "Base", "defaultState": "Idle",
+                                                                    "states": states, "transitions": transitions}]})
+
+
+def park_clothes():
+    rows = load_config("ParkClothingConfig")["clothingList"]
+    return rows
+
+
+def park_model(gender, name, rows, preview=False):
+    """One gender model: its body, face, every piece of its gender (and the shared ones) and the emote poses."""
+    lists = {p: [] for p in PARK_PIECES}
+    boy = gender == "male"
+    children = [{"name": "Body", "position": [0, 0.01, 0],
+                 "components": [flat("ParkBoy" if boy else "ParkGirl", 1.1, 1.1, 3)]},
+                {"name": "Face", "position": [0, 1.26, 0],
+                 "components": [billboard("ParkFaceBoy" if boy else "ParkFaceGirl", 0.5, order=8)]},
+                {"name": "Shadow", "position": [0, 0.01, 0],
+                 "components": [flat("FarmerShadow", 0.8, 0.8, 4, color=[0, 0, 0, 0.22])]}]
+    for row in rows:
+        pos = row["Position"]
+        if pos not in PARK_PIECES or row["Gender"] not in (gender, "all"):
+            continue
+        height, width, order = PARK_PIECES[pos]
+        piece = {"name": row["Id"], "position": [0, height, 0.02],
+                 "components": [billboard(row["Id"], width, order=order)]}
+        if pos == "hair":
+            piece["children"] = [{"name": "Head_M", "position": [0, 0.3, 0]}]
+        lists[pos].append(row["Id"])
+        children.append(piece)
+    for state, _, _, glyph in PARK_EMOTES + [("SitUp", None, None, None)]:
+        if glyph:
+            children.append({"name": f"Pose_{state}", "active": False, "position": [0.55, 1.7, 0],
+                             "components": [billboard(f"ParkPose{state}", 0.55, order=10)]})
+    cloth = {"type": "ParkPlayerChangeCloth", "isChangeCloth": preview, "gender": gender, "faceRenderer": "Face",
+             "hairList": lists["hair"], "topList": lists["top"], "bottomList": lists["bottom"],
+             "footsList": lists["foots"]}
+    return {"name": name, "layer": 8, "components": [{"type": "Animator", "controller": "Animators/ParkPlayer"}, cloth],
+            "children": children}
+
+
+def park_items(rows, name="AllItems", pets_walk=True):
+    """The hats and pets every avatar may wear: off until worn."""
+    items = []
+    for row in rows:
+        if row["Position"] == "hatacc":
+            items.append({"name": row["Id"], "position": [0, 0.05, 0], "components": [billboard(row["Id"], 0.55, order=9)]})
+        elif row["Position"] == "pet":
+            comps = [billboard(row["Id"], 0.7, order=5)]
+            if pets_walk:
+                comps.append({"type": "NavMeshAgent", "enabled": False, "speed": 3.2, "acceleration": 30,
+                              "radius": 0.25, "height": 0.6})
+            items.append({"name": row["Id"], "position": [0.9, 0, -0.4], "components": comps})
+    return {"name": name, "components": [{"type": "ParkPlayerClothesForAllController"}], "children": items}
+
+
+def park_player():
+    rows = park_clothes()
+    sounds = []
+    for n in range(1, 6):
+        sounds += [{"name": f"Park/MaleEmote{n}"}, {"name": f"Park/FemaleEmote{n}"}]
+    sounds.append({"name": "Park/Footsteps"})
+    write_json("resources/Object/Network/ParkPlayer.json", {
+        "name": "ParkPlayer", "layer": 8,
+        "components": [
+            {"type": "NetworkView"},
+            {"type": "CapsuleCollider", "radius": 0.45, "height": 1.8, "center": [0, 0.9, 0]},
+            {"type": "Rigidbody", "isKinematic": True},
+            {"type": "NavMeshAgent", "speed": 4, "angularSpeed": 720, "acceleration": 40, "radius": 0.4,
+             "height": 1.8},
+            {"type": "AudioSource"},
+            {"type": "AudioListener", "enabled": False},
+            {"type": "ParkPlayerController", "balloonPos": "BalloonPos", "namePos": "NamePos", "boyObj": "boy",
+             "girlObj": "girl", "clothesCtrl": "boy", "otherClothesCtrl": "AllItems"},
+            {"type": "ParkMovement"},
+            {"type": "ParkPlayerAnimationController"},
+            {"type": "ParkPlayerSfxController", "sfxList": sounds},
+            {"type": "NetworkSyncCharacter"},
+            {"type": "PlayerEventController"}],
+        "children": [
+            {"name": "PlayerCamera", "tag": "MainCamera", "position": [0, 7.5, -6.5], "rotation": [48, 0, 0],
+             "components": [{"type": "Camera", "fieldOfView": 50, "backgroundColor": [0.55, 0.78, 0.95, 1]}]},
+            {"name": "BalloonPos", "position": [0, 2.5, 0]},
+            {"name": "NamePos", "position": [0, 2.05, 0]},
+            park_model("male", "boy", rows),
+            park_model("female", "girl", rows),
+            park_items(rows)]})
+
+
+def park_lobby_scene():
+    text("ParkLobby_Title", "The park", "สวนสาธารณะ")
+    objects = [
+        {**ui_camera(), "tag": "Untagged"},
+        {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
+        # Both live for the whole visit of the park; a second copy removes itself.
+        {"name": "NetworkController",
+         "components": [{"type": "NetworkController"},
+                        {"type": "RoomNetworkController",
+                         "OnJoinRoomEvent": [{"target": ".", "method": "OnJoinRoomEvent"}],
+                         "OnLeftRoomEvent": [{"target": ".", "method": "OnLeftRoomEvent"}],
+                         "OnDisconnectEvent": [{"target": ".", "method": "OnDisconnectEvent"}]}]},
+        canvas([
+            image("Background", None, stretch=True, color=[0.66, 0.86, 0.96, 1]),
+            image("Picture", "ParkEntrance", pos=(0, 90), size=(220, 220)),
+            label("Title", "ParkLobby_Title", pos=(0, 230), size=(700, 70), font=40, color=[0.25, 0.15, 0.05, 1]),
+            {"name": "Label", "components": [rect(pos=(0, -60), size=(900, 80)),
+                                             {"type": "Text", "text": "", "fontSize": 34, "alignment": "MiddleCenter",
+                                              "raycastTarget": False, "color": [0.25, 0.15, 0.05, 1]}]},
+            {"name": "Controller", "components": [rect(stretch=True),
+                                                  {"type": "ParkLobbyController", "connectingLabel": "../Label"}]},
+            {"name": "BlockPanel", "components": [rect(pos=(0, 100000), size=(4000, 4000)),
+                                                  {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": True},
+                                                  {"type": "BlockPanelController"}]},
+        ]),
+    ]
+    write_json("resources/Scenes/ParkLobbyScene.json", {"objects": objects})
+
+
+def park_download_scene():
+    objects = [
+        {**ui_camera(), "tag": "Untagged"},
+        {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
+        {"name": "BGM_Effect", "components": [{"type": "AudioSource"}]},
+        canvas([
+            image("Background", None, stretch=True, color=[0.66, 0.86, 0.96, 1]),
+            image("Picture", "ParkEntrance", pos=(0, 110), size=(200, 200)),
+            {"name": "Progress", "components": [rect(pos=(0, -40), size=(900, 70)),
+                                                {"type": "Text", "text": "", "fontSize": 32,
+                                                 "alignment": "MiddleCenter", "raycastTarget": False,
+                                                 "color": [0.25, 0.15, 0.05, 1]}]},
+            {"name": "ProgressBar", "components": [rect(pos=(0, -120), size=(700, 36)),
+                                                   {"type": "Image", "color": [1, 1, 1, 0.7]},
+                                                   {"type": "Slider", "fillRect": "Fill", "value": 0}],
+             "children": [{"name": "Fill", "components": [rect(stretch=True),
+                                                           {"type": "Image", "color": [0.45, 0.75, 0.35, 1]}]}]},
+            # The download checks the build itself before it loads.
+            version_prompt(False),
+        ]),
+        # Outside the screen it removes, so that it goes on to make the avatar.
+        {"name": "DownloadParkSceneController",
+         "components": [{"type": "DownloadParkSceneController", "uiRoot": "/Canvas",
+                         "progressText": "/Canvas/Progress", "progressBar": "/Canvas/ProgressBar"}]},
+    ]
+    write_json("resources/Scenes/PrepareToDownloadParkScene.json", {"objects": objects})
+
+
+def park_bundle(scene, objects):
+    bundle = f"{scene.lower()}-bundle"
+    base = f"resources/StreamingAssets/AssetBundles/{PARK_PLATFORM}"
+    write_json(f"{base}/{bundle}/manifest.json", {"scenes": {scene: f"Scenes/{scene}.json"}})
+    write_json(f"{base}/{bundle}/Scenes/{scene}.json", {"objects": objects})
+    return bundle
+
+
+def park_scene():
+    """The park: open lawn around the arrival from the village, the gate back, paths and trees around."""
+    w, d = 44, 36
+    arrival = [0, 0, -9.0]
+    objects = [
+        surroundings(w, d, [0.5, 0.72, 0.42, 1]),
+        {"name": "ParkGround", "position": [0, -0.5, 0],
+         "components": [{"type": "BoxRenderer", "sortingOrder": 0, "size": [w, 1, d],
+                         "material": {"color": [0.5, 0.72, 0.42, 1]}},
+                        {"type": "BoxCollider", "size": [w, 1, d]}, {"type": "NavMeshModifier", "walkable": True}]},
+        patch("MainPath", "Path", [0, 0, -4], 3.0, 26),
+        patch("CrossPath", "Path", [0, 0, 4], 30, 3.0),
+        # The arrival from the village faces into the park; the gate back lies behind it.
+        spawn("WarpPoint(Village2)", arrival, 0),
+        *gate("VillageScene2", [0, 0, -15.5], [4.0, 2, 1.0], post=(2.6, -15.0)),
+        {"name": "Fountain", "position": [0, 0, 6.5],
+         "components": [billboard("ParkFountain", 3.0), box_collider([2.6, 1.4, 2.6]), obstacle()]},
+        {"name": "Bench", "position": [-6.0, 0, 6.0],
+         "components": [billboard("ParkBench", 2.0), box_collider([1.8, 0.8, 0.6]), obstacle()]},
+        {"name": "Bench2", "position": [6.0, 0, 6.0],
+         "components": [billboard("ParkBench", 2.0), box_collider([1.8, 0.8, 0.6]), obstacle()]},
+        *trees([(-12, -10), (12, -10), (-15, 2), (15, 2), (-10, 12), (10, 12), (-18, 12), (18, 12)]),
+        *border_trees(w, d, gaps=[(0, -18)]),
+        # Villagers, the park screen and the seasonal objects go here (later).
+        *reserved([("ParkVillagers", [0, 0, 10]), ("EventObjects", [8, 0, 0])]),
+    ]
+    return park_bundle("ParkScene", objects)
+
+
+def park_avatar_scene():
+    """The avatar editor's stage: the two preview models (the one not in use out of sight) on a platform."""
+    rows = park_clothes()
+    male = park_model("male", "MalePreview", rows, preview=True)
+    female = park_model("female", "FemalePreview", rows, preview=True)
+    male["position"] = [0, 0, 0]
+    female["position"] = [0, 10000, 0]
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.1, -4.2], "rotation": [4, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 40, "backgroundColor": [0.93, 0.86, 0.96, 1]},
+                        {"type": "AudioListener"}]},
+        {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
+        {"name": "Stage", "position": [0, -0.05, 0],
+         "components": [{"type": "BoxRenderer", "sortingOrder": 0, "size": [4, 0.1, 4],
+                         "material": {"color": [0.85, 0.78, 0.9, 1]}}]},
+        {"name": "Previews", "components": [{"type": "ParkPlayerChangeClothesController", "maleCtrl": "MalePreview",
+                                             "femaleCtrl": "FemalePreview", "allCtrl": "AllItems"}],
+         "children": [male, female, park_items(rows, pets_walk=False)]},
+        # The wardrobe's screen goes here (later).
+        *reserved([("AvatarSceneUI", [0, 0, 0])]),
+    ]
+    return park_bundle("AvatarScene", objects)
+
+
+def park_world():
+    park_animator()
+    park_player()
+    park_lobby_scene()
+    park_download_scene()
+    bundles = [park_scene(), park_avatar_scene()]
+    write_json(f"resources/StreamingAssets/AssetBundles/{PARK_PLATFORM}/{PARK_PLATFORM}", {"bundles": bundles})
 
 
 def templates():
@@ -1507,6 +1760,7 @@ def world_scenes():
     menu_scene()
     transition_scene()
     placeholder_scenes()
+    park_world()
     tutorial_scene()
     gate_texts()
     scenes_social.write_all()

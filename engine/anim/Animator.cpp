@@ -181,7 +181,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const Jso
             const auto& td = ld.transitions[ti];
             std::string tplace = lplace + ".transitions[" + std::to_string(ti) + "]";
             Transition t{td.from == "Any" ? -1 : stateIndex(td.from), stateIndex(td.to), td.hasExitTime, td.exitTime,
-                         td.canTransitionToSelf, {}};
+                         td.canTransitionToSelf, std::isfinite(td.duration) ? std::clamp(td.duration, 0.0f, 60.0f) : 0.0f,
+                         {}};
             if (td.from != "Any" && t.from < 0) errors.push_back(tplace + ".from: no state named '" + td.from + "'");
             if (t.to < 0) errors.push_back(tplace + ".to: no state named '" + td.to + "'");
             if (!td.hasExitTime && td.conditions.empty())
@@ -380,11 +381,16 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
         exit(l);
         layers_[l].state = s;
         layers_[l].normalizedTime = normalizedTime < 0.0f ? 0.0f : normalizedTime;
+        layers_[l].transitionLeft = 0.0f;
         enter(l);
         return;
     }
     Log::Warning("Animator.Play: " + controller_->name + " has no state with hash " + std::to_string(stateHash) +
                  " (on " + gameObject->name + ")");
+}
+
+bool Animator::IsInTransition(int layer) {
+    return ensure() && layer >= 0 && layer < static_cast<int>(layers_.size()) && layers_[layer].transitionLeft > 0.0f;
 }
 
 bool Animator::HasState(int layer, int stateHash) { return ensure() && controller_->FindState(layer, stateHash) >= 0; }
@@ -428,6 +434,7 @@ void Animator::Step(float dt) {
         if (!ls.entered) enter(l);
         const auto& layer = controller_->layers[l];
         const auto& st = layer.states[ls.state];
+        ls.transitionLeft = std::max(0.0f, ls.transitionLeft - dt * speed);
         float step = dt * speed * st.speed;
         ls.normalizedTime += st.length > 0.0f ? step / st.length : (step != 0.0f ? 1.0f : 0.0f);
         ls.normalizedTime = std::max(ls.normalizedTime, 0.0f);
@@ -444,6 +451,7 @@ void Animator::Step(float dt) {
             exit(l);
             ls.state = t.to;
             ls.normalizedTime = 0.0f;
+            ls.transitionLeft = t.duration;
             enter(l);
             break;
         }

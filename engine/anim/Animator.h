@@ -16,8 +16,10 @@
 // an exit time, once the state's normalised time has reached it; the triggers it
 // tested are then used up. Transitions from "Any" are tried before the current
 // state's own, in file order; one transition per layer per update, switching at
-// once (no blending: there is no pose to blend). A state's full path is the
-// layer name, a dot and the state name ("Base.Idle").
+// once (no blending: there is no pose to blend), but a transition with a
+// "duration" (seconds) counts as under way for that long afterwards
+// (IsInTransition), as a blend would. A state's full path is the layer name, a
+// dot and the state name ("Base.Idle").
 //
 // Animators step in the frame's movement phase, on scaled time or, in the
 // "UnscaledTime" update mode, on real time.
@@ -86,8 +88,9 @@ struct AnimatorTransitionData {
     bool hasExitTime = false;
     float exitTime = 1.0f;
     bool canTransitionToSelf = false;  // for transitions from "Any"
+    float duration = 0.0f;             // seconds the transition counts as under way
     std::vector<AnimatorConditionData> conditions;
-    FIELDS(from, to, hasExitTime, exitTime, canTransitionToSelf, conditions)
+    FIELDS(from, to, hasExitTime, exitTime, canTransitionToSelf, duration, conditions)
 };
 
 struct AnimatorStateData {
@@ -147,6 +150,7 @@ public:
         bool hasExitTime;
         float exitTime;
         bool canTransitionToSelf;
+        float duration;
         std::vector<Condition> conditions;
     };
     struct State {
@@ -202,6 +206,8 @@ public:
     bool IsTriggerSet(const std::string& name);
 
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0);
+    // A transition with a duration fired on the layer and has not run its time yet.
+    bool IsInTransition(int layer = 0);
     // Switches at once to a state by name (short or full path) or hash; layer -1
     // searches every layer. A normalised time below 0 starts the state from 0.
     void Play(const std::string& state, int layer = -1, float normalizedTime = -1.0f);
@@ -226,6 +232,7 @@ private:
     struct LayerState {
         int state = 0;
         float normalizedTime = 0.0f;
+        float transitionLeft = 0.0f;  // seconds
         bool entered = false;
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;  // per state
     };

@@ -186,15 +186,12 @@ void AssetBundleManager::fetch(const std::string& name, AssetBundleLoadOperation
 std::shared_ptr<AssetBundleLoadOperation> AssetBundleManager::LoadLevelAsync(const std::string& bundleName,
                                                                             const std::string& levelName,
                                                                             bool isAdditive) {
-    if (isAdditive) {
-        Log::Error("AssetBundleManager: additive scene loads are not offered");
-        return nullptr;
-    }
     if (!IsManifestLoaded() || !IsBundleName(bundleName) || !IsListed(bundleName) || levelName.empty()) return nullptr;
     auto op = std::make_shared<SceneLoad>();
     op->isSceneLoad = true;
     std::weak_ptr<SceneLoad> weak = op;
-    fetch(bundleName, *op, [weak, levelName, bundleName](std::shared_ptr<AssetBundle> b, const std::string& why) {
+    fetch(bundleName, *op, [weak, levelName, bundleName, isAdditive](std::shared_ptr<AssetBundle> b,
+                                                                     const std::string& why) {
         auto load = weak.lock();
         if (!load) return;
         std::string error = why;
@@ -205,7 +202,7 @@ std::shared_ptr<AssetBundleLoadOperation> AssetBundleManager::LoadLevelAsync(con
             load->Finish(false, error);
             return;
         }
-        load->scene = SceneManager::LoadSceneAsync(levelName, std::move(*doc));
+        load->scene = SceneManager::LoadSceneAsync(levelName, std::move(*doc), isAdditive);
     });
     return op;
 }

@@ -54,8 +54,8 @@ public:
     static bool IsManifestLoaded();
     static bool IsListed(const std::string& bundleName);
 
-    // A scene from a bundle, replacing the open scenes once read. Additive loads
-    // are not offered (the scene loader holds one scene at a time).
+    // A scene from a bundle, replacing the open scenes once read, or added
+    // beside them (isAdditive).
     static std::shared_ptr<AssetBundleLoadOperation> LoadLevelAsync(const std::string& bundleName,
                                                                     const std::string& levelName, bool isAdditive);
     // An object template from a bundle.

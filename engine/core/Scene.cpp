@@ -15,6 +15,7 @@ namespace {
 
 struct SceneState {
     Scene active;
+    std::vector<std::string> additive;  // loaded beside the active scene
     std::string requested;  // sync load due at the end of the frame
     std::shared_ptr<AsyncOperation> async;
     std::map<int, std::function<void(const Scene&)>> loadedCallbacks;
@@ -251,11 +252,17 @@ void activateBuilt(const std::vector<GameObject*>& built) {
         if (o->alive()) World::Get().Activate(o);
 }
 
-bool loadDocument(const std::string& name, const Json& doc, int& errors) {
+bool loadDocument(const std::string& name, const Json& doc, int& errors, bool additive = false) {
     auto& s = state();
     std::string file = sceneFile(name) + ".json";
-    World::Get().DestroySceneObjects();
-    s.active = Scene{name, true};
+    if (additive) {
+        s.additive.push_back(name);
+    } else {
+        World::Get().DestroySceneObjects();
+        s.active = Scene{name, true};
+        s.additive.clear();
+    }
+    const Scene loaded{name, true};
     std::vector<GameObject*> built;
     World::Get().BeginBatch();
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
@@ -270,7 +277,7 @@ bool loadDocument(const std::string& name, const Json& doc, int& errors) {
     World::Get().EndBatch();
     activateBuilt(built);
     auto callbacks = s.loadedCallbacks;
-    for (auto& [id, cb] : callbacks) cb(s.active);
+    for (auto& [id, cb] : callbacks) cb(loaded);
     return errors == 0;
 }
 
@@ -298,7 +305,7 @@ void endOfFrame() {
         }
         if (!op->allowSceneActivation) return;
         s.async.reset();
-        loadDocument(op->sceneName, op->document, errors);
+        loadDocument(op->sceneName, op->document, errors, op->additive);
         op->document = Json();
         op->progress = 1.0f;
         op->isDone = true;
@@ -322,9 +329,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, Json document) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, Json document, bool additive) {
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = name;
+    op->additive = additive;
     op->document = std::move(document);
     op->read = true;
     op->progress = 0.9f;
@@ -344,6 +352,19 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
 
 Scene SceneManager::GetActiveScene() { return state().active; }
 
+std::vector<std::string> SceneManager::LoadedScenes() {
+    auto& s = state();
+    std::vector<std::string> out;
+    if (s.active.isLoaded) out.push_back(s.active.name);
+    out.insert(out.end(), s.additive.begin(), s.additive.end());
+    return out;
+}
+
+bool SceneManager::IsSceneLoaded(const std::string& name) {
+    auto all = LoadedScenes();
+    return std::find(all.begin(), all.end(), name) != all.end();
+}
+
 bool SceneManager::IsSceneInBuild(const std::string& name) {
     return !name.empty() && Resources::IsSafePath(sceneFile(name)) && Resources::Exists(sceneFile(name));
 }
@@ -359,6 +380,7 @@ void SceneManager::RemoveSceneLoaded(int id) { state().loadedCallbacks.erase(id)
 void SceneManager::Reset() {
     auto& s = state();
     s.active = Scene{};
+    s.additive.clear();
     s.requested.clear();
     s.async.reset();
 }

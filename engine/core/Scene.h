@@ -9,7 +9,8 @@
 //    "components": [{"type": "TileControl", "enabled": true, "<field>": value, ...,
 //                    "fields": {"type": value}}],   (fields named "type" or "enabled")
 //    "children": [ENTRY, ...]}
-// Loading a scene destroys every object not kept alive across loads. A template
+// Loading a scene destroys every object not kept alive across loads, unless it
+// is loaded additively (beside the active scene, which stays active). A template
 // may not include itself, directly or through others.
 #include <functional>
 #include <memory>
@@ -38,6 +39,7 @@ public:
     bool isDone = false;
     bool allowSceneActivation = true;
     bool failed = false;
+    bool additive = false;  // beside the active scene
 
     bool await_ready() const { return isDone; }
     void await_suspend(Routine::Handle h) {
@@ -62,10 +64,14 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     // The same for a scene document read elsewhere (from a bundle): it
     // activates at the end of the frame once allowSceneActivation is set.
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, Json document);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, Json document,
+                                                          bool additive = false);
     // Loads at once. False when the scene is missing or had errors (what loaded stays).
     static bool LoadSceneNow(const std::string& name);
     static Scene GetActiveScene();
+    // The active scene and those loaded beside it since, in load order.
+    static std::vector<std::string> LoadedScenes();
+    static bool IsSceneLoaded(const std::string& name);
     static bool IsSceneInBuild(const std::string& name);
     // Called after each scene has loaded and its objects have woken.
     static int AddSceneLoaded(std::function<void(const Scene&)> callback);

@@ -1,11 +1,13 @@
 #include "engine/harness/Script.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
@@ -15,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/io/JsonText.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/net/Network.h"
 #include "engine/net/Http.h"
 
 namespace engine::harness {
@@ -49,12 +52,31 @@ void Boot(const Options& o) {
 
 float FrameTime() { return g_frameTime; }
 
+namespace {
+// With a live room client the frames keep to the wall clock: the room's peers
+// and services run in real time, and so must the seconds the game counts.
+void paceFrame() {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point next{};
+    if (!net::Network::IsLive()) {
+        next = {};
+        return;
+    }
+    auto now = Clock::now();
+    auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(g_frameTime));
+    if (next == Clock::time_point{} || now > next + std::chrono::milliseconds(250)) next = now;  // after a stall
+    else if (now < next) std::this_thread::sleep_until(next);
+    next += frame;
+}
+}  // namespace
+
 void StepFrame() {
     // Frames here run as fast as they can: an answer from a service on this
     // machine would land any number of frames late. Each frame therefore first
     // takes the answers of the requests already sent, so a script against the
     // stand-ins gives the same result every run.
     net::Http::AwaitAnswers(kAnswerWaitSeconds);
+    paceFrame();
     World::Get().Step(g_frameTime);
 }
 

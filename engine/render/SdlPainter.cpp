@@ -412,6 +412,38 @@ void SdlPainter::DrawQuad(const glm::vec2 c[4], const Sprite* sprite, const glm:
     }
 }
 
+namespace {
+SDL_Vertex lerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto mix = [t](float x, float y) { return x + (y - x) * t; };
+    auto mixByte = [&](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(mix(x, y))); };
+    SDL_Vertex v;
+    v.position = {mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)};
+    v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)};
+    v.color = {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g), mixByte(a.color.b, b.color.b),
+               mixByte(a.color.a, b.color.a)};
+    return v;
+}
+
+// A convex polygon cut to 0..w × 0..h, one edge of the rectangle at a time.
+void ClipToRect(std::vector<SDL_Vertex>& poly, float w, float h) {
+    auto edge = [&](auto distance) {  // distance >= 0: kept
+        std::vector<SDL_Vertex> next;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const SDL_Vertex& a = poly[i];
+            const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+            float da = distance(a), db = distance(b);
+            if (da >= 0.0f) next.push_back(a);
+            if ((da >= 0.0f) != (db >= 0.0f)) next.push_back(lerpVertex(a, b, da / (da - db)));
+        }
+        poly.swap(next);
+    };
+    edge([](const SDL_Vertex& v) { return v.position.x; });
+    edge([w](const SDL_Vertex& v) { return w - v.position.x; });
+    edge([](const SDL_Vertex& v) { return v.position.y; });
+    edge([h](const SDL_Vertex& v) { return h - v.position.y; });
+}
+}  // namespace
+
 void SdlPainter::DrawTriangles(const std::vector<Vertex>& vertices, const Sprite* sprite) {
     if (vertices.empty()) return;
     int H = height();
@@ -448,7 +480,33 @@ void SdlPainter::DrawTriangles(const std::vector<Vertex>& vertices, const Sprite
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
     }
-    SDL_RenderGeometry(r_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    // SDL's software triangles read outside the picture for a textured triangle
+    // that reaches past the screen (seen with perspective quads near the
+    // camera): such triangles are cut to the screen first. The cut keeps SDL's
+    // own interpolation, linear on the screen.
+    const float W = static_cast<float>(width()), Hf = static_cast<float>(H);
+    auto inside = [&](const SDL_Vertex& v) {
+        return v.position.x >= 0.0f && v.position.x <= W && v.position.y >= 0.0f && v.position.y <= Hf;
+    };
+    if (!tex || std::all_of(out.begin(), out.end(), inside)) {
+        SDL_RenderGeometry(r_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+        return;
+    }
+    std::vector<SDL_Vertex> cut;
+    for (size_t t = 0; t + 2 < out.size(); t += 3) {
+        std::vector<SDL_Vertex> poly{out[t], out[t + 1], out[t + 2]};
+        if (std::all_of(poly.begin(), poly.end(), inside)) {
+            cut.insert(cut.end(), poly.begin(), poly.end());
+            continue;
+        }
+        ClipToRect(poly, W, Hf);
+        for (size_t k = 1; k + 1 < poly.size(); ++k) {
+            cut.push_back(poly[0]);
+            cut.push_back(poly[k]);
+            cut.push_back(poly[k + 1]);
+        }
+    }
+    if (!cut.empty()) SDL_RenderGeometry(r_, tex, cut.data(), static_cast<int>(cut.size()), nullptr, 0);
 }
 
 SDL_Texture* SdlPainter::textTexture(const std::string& text, int fontSize, int wrapWidth, SDL_Color color, int& w,

@@ -33,5 +33,6 @@ protected:
 TEST_F(FuzzCorpusTest, RecordTexts) { EXPECT_GT(replay("record", fuzz::RecordText), 0); }
 TEST_F(FuzzCorpusTest, SceneFiles) { EXPECT_GT(replay("scene", fuzz::SceneFile), 0); }
 TEST_F(FuzzCorpusTest, ScriptLines) { EXPECT_GT(replay("script", fuzz::ScriptLines), 0); }
+TEST_F(FuzzCorpusTest, RoomMessages) { EXPECT_GT(replay("room", fuzz::RoomMessage), 0); }
 
 }  // namespace

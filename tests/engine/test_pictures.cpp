@@ -461,6 +461,30 @@ TEST_F(PictureRulesTest, AGlyphTheFontLacksStillDrawsATile) {
     EXPECT_GT(canvas.colours(32, 32, 64).size(), 3u) << "no initials on the tile";
 }
 
+// A picture seen in perspective from near the ground (a path from the park's
+// camera) reaches far past the screen: what is on the screen is drawn whole.
+TEST_F(PictureRulesTest, APictureReachingPastTheScreenIsDrawnWhereItIsOnIt) {
+    table(R"({"pictures": {"Path": {"shape": "square", "color": "#3060c0"}}})");
+    Canvas canvas;
+    {
+        SdlPainter painter(canvas.renderer);
+        painter.Clear({1, 1, 1, 1});
+        glm::vec2 c[4] = {{-300, -1400}, {100, 700}, {156, 700}, {556, -1400}};
+        painter.DrawQuad(c, Sprites::Get("Path").get(), {0, 0, 1, 1}, glm::vec4(1.0f));
+        SDL_RenderPresent(canvas.renderer);
+    }
+    // The quad covers the middle column from the bottom to the top, and not the corners.
+    int covered = 0, total = 0;
+    for (int y = 0; y < 256; y += 8) {
+        glm::ivec4 p = canvas.at(128, y);
+        covered += p.b > p.r + 60;
+        ++total;
+    }
+    EXPECT_EQ(covered, total);
+    EXPECT_GT(canvas.at(2, 253).r, 240) << "the top corner stays clear";
+    EXPECT_GT(canvas.at(253, 253).r, 240);
+}
+
 // A painter that remembers what it was asked to draw.
 class RecordingPainter : public Painter {
 public:

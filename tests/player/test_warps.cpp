@@ -9,7 +9,7 @@
 #include "engine/device/Device.h"
 #include "engine/io/PlayerPrefs.h"
 #include "online/Social.h"
-#include "park/ParkLobbyPlaceholder.h"
+#include "park/NetworkController.h"
 #include "player/ActionController.h"
 #include "player/PlayerController.h"
 #include "player/TouchTargeting.h"
@@ -175,7 +175,10 @@ TEST_F(Warps, TheParkGateNeedsANetworkAndItsLobbyLeadsBack) {
     EXPECT_EQ(s().LastScene, "PrepareToDownloadParkScene");
     EXPECT_EQ(s().CameForm, "VillageScene2");
     frames(1);
-    engine::FindObjectOfType<ParkLobbyPlaceholder>()->Back();
+    // The park's download scene marks the arrival; leaving then swaps the two back.
+    s().LastScene = "ParkLobbyScene";
+    ASSERT_NE(NetworkController::Instance(), nullptr);
+    NetworkController::Instance()->OnDisconnectEvent();
     EXPECT_EQ(s().LastScene, "VillageScene2");
     EXPECT_EQ(s().CameForm, "ParkLobbyScene");
     ASSERT_TRUE(until("VillageScene2"));

@@ -275,8 +275,8 @@ TEST_F(Bundles, NoRequestWithoutAManifestOrForABundleItDoesNotList) {
     ASSERT_TRUE(init->IsDone());
     EXPECT_FALSE(init->failed);
     EXPECT_EQ(engine::AssetBundleManager::LoadLevelAsync("other-bundle", "Other", false), nullptr);
-    EXPECT_EQ(engine::AssetBundleManager::LoadLevelAsync("parkscene-bundle", "ParkScene", true), nullptr)
-        << "one scene at a time";
+    EXPECT_NE(engine::AssetBundleManager::LoadLevelAsync("parkscene-bundle", "ParkScene", true), nullptr)
+        << "beside the open scene too";
     EXPECT_NE(engine::AssetBundleManager::LoadLevelAsync("parkscene-bundle", "ParkScene", false), nullptr);
 }
 

@@ -1,0 +1,151 @@
+#include "engine/net/FakeRoom.h"
+
+#include <algorithm>
+
+#include <mosquitto.h>
+
+namespace engine::net {
+
+using namespace RoomProtocol;
+
+namespace {
+bool matches(const std::string& filter, const std::string& topic) {
+    bool result = false;
+    return mosquitto_topic_matches_sub(filter.c_str(), topic.c_str(), &result) == MOSQ_ERR_SUCCESS && result;
+}
+}  // namespace
+
+// ---------------- hub ----------------
+
+std::string FakeRoomHub::SignUp() {
+    std::string id = "fake" + std::to_string(nextId_++);
+    registered_.push_back(id);
+    return id;
+}
+
+bool FakeRoomHub::IsRegistered(const std::string& id) const {
+    return std::find(registered_.begin(), registered_.end(), id) != registered_.end();
+}
+
+bool FakeRoomHub::Publish(const std::string& sender, const std::string& topic, const std::string& payload) {
+    bool connected = std::any_of(clients_.begin(), clients_.end(), [&](FakeRoomClient* c) { return c->id_ == sender; });
+    if (!connected || !IsRegistered(sender) || topic.rfind("park/c/" + sender + "/", 0) != 0) {
+        ++refused_;
+        return false;
+    }
+    if (matches(kAllKeeperInboxes, topic)) keeperInbox_.emplace_back(sender, payload);
+    deliver(topic, payload);
+    return true;
+}
+
+void FakeRoomHub::deliver(const std::string& topic, const std::string& payload) {
+    for (FakeRoomClient* c : clients_)
+        for (const auto& f : c->filters_)
+            if (matches(f, topic)) {
+                c->inbox_.emplace_back(topic, payload);
+                break;
+            }
+}
+
+void FakeRoomHub::Pump() {
+    if (!keeperAnswers) return;
+    auto inbox = std::move(keeperInbox_);
+    keeperInbox_.clear();
+    for (auto& [sender, payload] : inbox) {
+        auto request = Parse(payload, kMaxKeeperMessage);
+        if (!request) continue;
+        std::vector<RoomRules::Send> out;
+        rules_.Handle(sender, *request, out);
+        for (const auto& s : out) deliver(s.topic, Dump(s.message));
+    }
+}
+
+void FakeRoomHub::LastWill(const std::string& sender) {
+    keeperInbox_.emplace_back(sender, Dump(Json{{"op", "drop"}}));
+}
+
+void FakeRoomHub::Attach(FakeRoomClient* c) {
+    if (std::find(clients_.begin(), clients_.end(), c) == clients_.end()) clients_.push_back(c);
+}
+
+void FakeRoomHub::Detach(FakeRoomClient* c) {
+    clients_.erase(std::remove(clients_.begin(), clients_.end(), c), clients_.end());
+    c->filters_.clear();
+}
+
+void FakeRoomHub::Subscribe(FakeRoomClient* c, const std::string& filter) { c->filters_.push_back(filter); }
+
+void FakeRoomHub::Unsubscribe(FakeRoomClient* c, const std::string& filter) {
+    auto& f = c->filters_;
+    f.erase(std::remove(f.begin(), f.end(), filter), f.end());
+}
+
+// ---------------- client ----------------
+
+FakeRoomClient::FakeRoomClient(std::shared_ptr<FakeRoomHub> hub) : hub_(std::move(hub)) {}
+
+FakeRoomClient::~FakeRoomClient() {
+    if (attached_) hub_->Detach(this);
+}
+
+bool FakeRoomClient::transportOpen() {
+    if (id_.empty()) id_ = hub_->SignUp();
+    hub_->Attach(this);
+    attached_ = true;
+    upOwed_ = true;
+    return true;
+}
+
+void FakeRoomClient::transportClose(bool clean) {
+    if (!attached_) return;
+    hub_->Pump();  // what was sent before the goodbye still arrives
+    hub_->Detach(this);
+    attached_ = false;
+    inbox_.clear();
+    subscribedOwed_.clear();
+    upOwed_ = false;
+    if (!clean) hub_->LastWill(id_);
+}
+
+void FakeRoomClient::DropConnection() {
+    if (!attached_) return;
+    transportClose(false);
+    onTransportLost("ConnectionLost");
+}
+
+bool FakeRoomClient::PublishRaw(const std::string& topic, const std::string& payload) {
+    return attached_ && hub_->Publish(id_, topic, payload);
+}
+
+void FakeRoomClient::transportPoll() {
+    if (!attached_) return;
+    hub_->Pump();
+    if (upOwed_) {
+        upOwed_ = false;
+        onTransportUp(id_);
+    }
+    auto owed = std::move(subscribedOwed_);
+    subscribedOwed_.clear();
+    for (int t : owed) onSubscribed(t);
+    auto inbox = std::move(inbox_);
+    inbox_.clear();
+    for (auto& [topic, payload] : inbox) {
+        if (!attached_) break;
+        onMessage(topic, payload);
+    }
+}
+
+bool FakeRoomClient::transportPublish(const std::string& topic, const std::string& payload) {
+    return attached_ && hub_->Publish(id_, topic, payload);
+}
+
+int FakeRoomClient::transportSubscribe(const std::string& filter) {
+    hub_->Subscribe(this, filter);
+    int token = nextToken_++;
+    subscribedOwed_.push_back(token);
+    return token;
+}
+
+void FakeRoomClient::transportUnsubscribe(const std::string& filter) { hub_->Unsubscribe(this, filter); }
+
+}  // namespace engine::net

@@ -1,0 +1,89 @@
+#pragma once
+// The room service in process: a hub that stands for the broker (topics,
+// subscriptions, the rule that a client publishes only under its own id, last
+// wills) and for the room keeper (engine/net/RoomRules.h), and clients of it
+// that speak the same protocol as the MQTT client. Tests run the room's rules
+// through it without a broker; delivery keeps the order of publishing, and the
+// keeper answers when a client is serviced, so answers take a service or two
+// to come back, as over a network.
+//
+//     auto hub = std::make_shared<FakeRoomHub>();
+//     FakeRoomClient a(hub), b(hub);
+//     a.Connect("app", "1"); ... a.Service(); b.Service();
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/RoomRules.h"
+#include "engine/net/RoomSession.h"
+
+namespace engine::net {
+
+class FakeRoomClient;
+
+class FakeRoomHub {
+public:
+    // A newly registered client id.
+    std::string SignUp();
+    bool IsRegistered(const std::string& id) const;
+    // Publishes as a registered, connected client: refused (false, nothing
+    // delivered) when the topic is not under that client's id.
+    bool Publish(const std::string& sender, const std::string& topic, const std::string& payload);
+    // The keeper handles what reached it.
+    void Pump();
+    // A connection ended without a goodbye: its last will reaches the keeper.
+    void LastWill(const std::string& sender);
+
+    void Attach(FakeRoomClient* c);
+    void Detach(FakeRoomClient* c);
+    void Subscribe(FakeRoomClient* c, const std::string& filter);
+    void Unsubscribe(FakeRoomClient* c, const std::string& filter);
+
+    RoomRules& rules() { return rules_; }
+    // While false the keeper takes requests and answers none (a service that
+    // hangs); they are handled once it answers again.
+    bool keeperAnswers = true;
+    // Publishes refused so far.
+    int Refused() const { return refused_; }
+
+private:
+    void deliver(const std::string& topic, const std::string& payload);
+    std::vector<std::string> registered_;
+    std::vector<FakeRoomClient*> clients_;
+    std::vector<std::pair<std::string, std::string>> keeperInbox_;  // sender, payload
+    RoomRules rules_;
+    int nextId_ = 1;
+    int refused_ = 0;
+};
+
+class FakeRoomClient : public RoomSession {
+public:
+    explicit FakeRoomClient(std::shared_ptr<FakeRoomHub> hub);
+    ~FakeRoomClient() override;
+    // The connection breaks without a goodbye (its last will goes out).
+    void DropConnection();
+    // Publishes raw text on any topic as this client (tests of the refusals).
+    bool PublishRaw(const std::string& topic, const std::string& payload);
+    FakeRoomHub& hub() { return *hub_; }
+
+protected:
+    bool transportOpen() override;
+    void transportClose(bool clean) override;
+    void transportPoll() override;
+    bool transportPublish(const std::string& topic, const std::string& payload) override;
+    int transportSubscribe(const std::string& filter) override;
+    void transportUnsubscribe(const std::string& filter) override;
+
+private:
+    friend class FakeRoomHub;
+    std::shared_ptr<FakeRoomHub> hub_;
+    std::string id_;
+    bool attached_ = false;
+    bool upOwed_ = false;
+    std::vector<std::string> filters_;
+    std::vector<int> subscribedOwed_;
+    std::vector<std::pair<std::string, std::string>> inbox_;
+    int nextToken_ = 1;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,84 @@
+#pragma once
+// The room keeper's rules, apart from any transport: the park keeper
+// (services/park) runs them over the MQTT broker, FakeRoom (engine/net) in
+// process. Each input is one request of a client, named by the id its topic
+// carried; each output is a message for a topic (engine/net/RoomProtocol.h).
+//
+// - A client says hello with its app id, game version and nickname and is then
+//   in the lobby of that app and version, which lists its open rooms.
+// - Joining or creating is one step: one open room per name, no player limit,
+//   gone with its last player. A nickname already in the room is refused.
+// - Actor numbers of a room rise and are never handed out twice; the creator
+//   is the master, and when the master goes the lowest actor left takes over.
+// - Objects belong to their creator until handed over. A player object goes
+//   when its creator leaves; a room object stays until the room ends, with no
+//   owner (the master runs it) while its owner is gone.
+// - A joiner gets the players, the master and the objects in creation order;
+//   every later change is announced to the room with a rising sequence number.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/net/RoomProtocol.h"
+
+namespace engine::net {
+
+class RoomRules {
+public:
+    struct Send {
+        std::string topic;
+        Json message;
+    };
+
+    // A request from the client whose id the topic carried.
+    void Handle(const std::string& sender, const Json& request, std::vector<Send>& out);
+    // The client's connection ended without a goodbye (its last will).
+    void Dropped(const std::string& sender, std::vector<Send>& out);
+
+    // For diagnostics and tests.
+    size_t RoomCount() const { return rooms_.size(); }
+    size_t ClientCount() const { return clients_.size(); }
+
+private:
+    using RoomId = std::tuple<std::string, std::string, std::string>;  // app, version, name
+    struct Client {
+        std::string app, version, name;
+        bool inRoom = false;
+        RoomId room;
+        int actor = 0;
+    };
+    struct Room {
+        std::string key;
+        uint64_t number = 0;
+        int nextActor = 1;
+        int master = 0;
+        uint64_t seq = 0;
+        std::vector<RoomPlayer> players;   // by actor
+        std::vector<RoomObject> objects;   // in creation order
+    };
+
+    void hello(const std::string& id, const Json& r, std::vector<Send>& out);
+    void join(const std::string& id, Client& c, const Json& r, std::vector<Send>& out);
+    void createObject(const std::string& id, Client& c, const Json& r, std::vector<Send>& out);
+    void destroyObject(const std::string& id, Client& c, const Json& r, std::vector<Send>& out);
+    void setOwner(const std::string& id, Client& c, const Json& r, std::vector<Send>& out);
+    // Takes the client out of its room, announcing what changes.
+    void leaveRoom(const std::string& id, Client& c, bool dropped, std::vector<Send>& out);
+    void announce(Room& room, Json message, std::vector<Send>& out);
+    void refuse(const std::string& id, const std::string& why, int view, std::vector<Send>& out);
+    void roomList(const std::string& id, const Client& c, std::vector<Send>& out) const;
+    // Tells every client in the lobby of that app and version but one.
+    void lobbyChanged(const std::string& app, const std::string& version, std::vector<Send>& out,
+                      const std::string& skip = "") const;
+    bool present(const Room& room, int actor) const;
+    // The actor that runs an object: its owner, or the master when it has none.
+    int controller(const Room& room, const RoomObject& o) const;
+
+    std::map<std::string, Client> clients_;
+    std::map<RoomId, Room> rooms_;
+    uint64_t nextRoomNumber_ = 1;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,7 @@
+#include "park/PlayerEventController.h"
+
+namespace Brindle {
+
+REGISTER_COMPONENT(PlayerEventController)
+
+}  // namespace Brindle

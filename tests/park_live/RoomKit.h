@@ -1,0 +1,168 @@
+#pragma once
+// Room clients of one kind for a test: in process (FakeRoom) or over the
+// park's services on loopback (the broker and the keeper that the ctest
+// fixture started; $FARM_PARK_ENV names their park.env).
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/net/FakeRoom.h"
+#include "engine/net/MqttRoomClient.h"
+
+namespace parktest {
+
+using namespace engine::net;
+
+// Records what a client was told, one short line per call.
+struct Recorder : RoomListener {
+    std::vector<std::string> lines;
+    void OnJoinedRoom() override { lines.push_back("joined"); }
+    void OnJoinRoomFailed(const std::string& code) override { lines.push_back("joinFailed " + code); }
+    void OnCreateRoomFailed(const std::string& code) override { lines.push_back("createFailed " + code); }
+    void OnLeftRoom() override { lines.push_back("left"); }
+    void OnDisconnected(const std::string& cause) override { lines.push_back("disconnected " + cause); }
+    void OnPlayerEnteredRoom(const RoomPlayer& p) override { lines.push_back("enter " + std::to_string(p.actor)); }
+    void OnPlayerLeftRoom(const RoomPlayer& p) override { lines.push_back("leave " + std::to_string(p.actor)); }
+    void OnMasterClientSwitched(const RoomPlayer& p) override { lines.push_back("master " + std::to_string(p.actor)); }
+    void OnObjectCreated(const RoomObject& o) override { lines.push_back("create " + std::to_string(o.view)); }
+    void OnObjectDestroyed(int view) override { lines.push_back("destroy " + std::to_string(view)); }
+    void OnOwnerChanged(int view, int owner) override {
+        lines.push_back("owner " + std::to_string(view) + " " + std::to_string(owner));
+    }
+    void OnStream(int view, int sender, const std::vector<RoomValue>&) override {
+        lines.push_back("stream " + std::to_string(view) + " from " + std::to_string(sender));
+    }
+    void OnCall(int view, int sender, const std::string& method, const std::vector<RoomValue>&) override {
+        lines.push_back("call " + method + " " + std::to_string(view) + " from " + std::to_string(sender));
+    }
+    bool has(const std::string& line) const {
+        for (const auto& l : lines)
+            if (l == line) return true;
+        return false;
+    }
+    // The place of the first line that starts so, -1 when none.
+    int first(const std::string& prefix) const {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+enum class Kind { Fake, Broker };
+
+struct Client {
+    std::unique_ptr<RoomSession> session;
+    Recorder rec;
+    RoomSession* operator->() { return session.get(); }
+};
+
+class RoomKit {
+public:
+    explicit RoomKit(Kind kind) : kind_(kind), hub_(std::make_shared<FakeRoomHub>()) {}
+
+    static bool BrokerAvailable(std::string& why) {
+        MqttRoomSettings s;
+        return brokerSettings(s, why);
+    }
+
+    Client& Make(const std::string& nick = "") {
+        auto c = std::make_unique<Client>();
+        if (kind_ == Kind::Fake) {
+            c->session = std::make_unique<FakeRoomClient>(hub_);
+        } else {
+            MqttRoomSettings s;
+            std::string why;
+            brokerSettings(s, why);
+            c->session = std::make_unique<MqttRoomClient>(s);
+        }
+        c->session->listener = &c->rec;
+        // Tests of the held queue ask for it; the others see the room at once.
+        c->session->holdEventsAfterJoin = false;
+        c->session->SetNickName(nick);
+        clients_.push_back(std::move(c));
+        return *clients_.back();
+    }
+
+    // One frame: posted answers (sign-up), then every client's service.
+    void Pump() {
+        engine::World::Get().Step(1.0f / 60.0f);
+        for (auto& c : clients_) c->session->Service();
+        if (kind_ == Kind::Broker) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+    // Generous for the broker: a loaded machine (or a sanitizer build) may be slow.
+    bool Until(const std::function<bool()>& done, double seconds = 30.0) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        int frames = 0;
+        while (!done()) {
+            // The fake answers in a few frames; the broker within real time.
+            if (kind_ == Kind::Fake ? ++frames > 600 : std::chrono::steady_clock::now() > end) return false;
+            Pump();
+        }
+        return true;
+    }
+    // Frames enough for anything in flight to arrive, for a test that something
+    // did NOT arrive; what must arrive is waited for with Until.
+    void Settle() {
+        if (kind_ == Kind::Fake) {
+            for (int i = 0; i < 10; ++i) Pump();
+            return;
+        }
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < end) Pump();
+    }
+
+    bool ConnectAndJoin(Client& c, const std::string& room = "ParkScene") {
+        c->Connect("farm-test", "0.1");
+        if (!Until([&] { return c->InLobby(); })) return false;
+        c->JoinOrCreateRoom(room);
+        return Until([&] { return c->InRoom(); });
+    }
+
+    void Drop(Client& c) {
+        if (auto* f = dynamic_cast<FakeRoomClient*>(c.session.get())) f->DropConnection();
+        else static_cast<MqttRoomClient*>(c.session.get())->DropConnection();
+    }
+    bool PublishRaw(Client& c, const std::string& topic, const std::string& payload) {
+        if (auto* f = dynamic_cast<FakeRoomClient*>(c.session.get())) return f->PublishRaw(topic, payload);
+        return static_cast<MqttRoomClient*>(c.session.get())->PublishRaw(topic, payload);
+    }
+    Kind kind() const { return kind_; }
+
+private:
+    static bool brokerSettings(MqttRoomSettings& s, std::string& why) {
+        const char* env = std::getenv("FARM_PARK_ENV");
+        if (!env || !*env) {
+            why = "FARM_PARK_ENV is not set (the ctest fixture park sets it)";
+            return false;
+        }
+        std::ifstream f(env);
+        std::string line;
+        while (std::getline(f, line)) {
+            auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+            if (key == "FARM_SETTING_PARKBROKER") MqttRoomSettings::ParseBroker(value, s.host, s.port);
+            if (key == "FARM_SETTING_PARKSIGNUP") s.signUpUrl = value;
+        }
+        s.preferencesKey = "";
+        if (s.signUpUrl.empty()) {
+            why = std::string("no park services in ") + env;
+            return false;
+        }
+        return true;
+    }
+
+    Kind kind_;
+    std::shared_ptr<FakeRoomHub> hub_;
+    std::vector<std::unique_ptr<Client>> clients_;
+};
+
+}  // namespace parktest
