@@ -75,6 +75,7 @@ engine::harness::CommandTable build() {
     AddTutorialCommands(t);
     AddCloudCommands(t);
     AddMiniGameCommands(t);
+    AddSocialCommands(t);
     AddVillageCommands(t);
     AddHomeCommands(t);
     AddEventCommands(t);

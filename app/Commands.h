@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "engine/harness/Script.h"
 
 namespace app {
@@ -66,6 +69,18 @@ void AddCloudCommands(engine::harness::CommandTable& t);
 // The mini-games and their server: signed-in, minigame-wait, mgapi, activemine, dig, stair
 // (app/commands/MiniGameCommands.cpp).
 void AddMiniGameCommands(engine::harness::CommandTable& t);
+
+// The social network, its own screens, the social screen, the cheer popup and the analytics:
+// social, social-net, social-screen, cheer, analytics (app/commands/SocialCommands.cpp).
+void AddSocialCommands(engine::harness::CommandTable& t);
+
+// Steps frames at the pace of real time until done() holds, so that the
+// game's own time-outs keep their meaning; false after the limit
+// (app/commands/CloudCommands.cpp).
+bool AwaitRealTime(const std::function<bool()>& done, double seconds);
+// Taps the centre of the button at the path as a finger would; a soft
+// failure when it is covered or not interactable (app/commands/UiCommands.cpp).
+engine::harness::Result PressAsFinger(const std::string& path);
 // The villagers and the order boards: villager, schedule, talk, gift, panel, board, order, orders, dash
 // (app/commands/VillageCommands.cpp).
 void AddVillageCommands(engine::harness::CommandTable& t);

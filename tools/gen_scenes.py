@@ -52,6 +52,7 @@ import scenes_events
 import scenes_home
 import scenes_minigames
 import scenes_park
+import scenes_social
 import scenes_village
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
@@ -1707,12 +1708,7 @@ def park_world():
 
 
 def templates():
-    text("Cheer_Title", "News from the farm", "ข่าวจากฟาร์ม")
-    write_json("resources/Cheer.json", {
-        "name": "Cheer", "components": [rect((1, 1), (-20, -20), (360, 120), pivot=(1, 1)),
-                                        {"type": "Image", "sprite": "PanelBG", "raycastTarget": True}],
-        "children": [image("Picture", "Cheer", pos=(-120, 0), size=(90, 90)),
-                     label("Label", "Cheer_Title", pos=(50, 0), size=(230, 100), font=22)]})
+    scenes_social.cheer_popup()
     slides = [("movecenterin", "In"), ("moveleftin", "In"), ("moverightin", "In"),
               ("movecenterout", "Out"), ("moveleftout", "Out"), ("moverightout", "Out"),
               ("movecenterin1.5", "In"), ("movecenterout1.5", "Out")]
@@ -1781,6 +1777,7 @@ def world_scenes():
     park_world()
     tutorial_scene()
     gate_texts()
+    scenes_social.write_all()
     write_texts()
     write_text_file("resources/Text/Tutorial.xml", TUTORIAL_TEXTS)
 

@@ -1,6 +1,8 @@
 #pragma once
-// The stand-in on a loopback port: every request of every method goes to
-// CloudService::Handle. Only 127.0.0.1 is ever bound.
+// A stand-in on a loopback port: every request of every method goes to one
+// handler (CloudService::Handle for farm-cloud; farm-social brings its own).
+// Only 127.0.0.1 is ever bound.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,7 +13,9 @@ namespace farmcloud {
 
 class HttpFront {
 public:
+    using Handler = std::function<CloudResponse(const CloudRequest&)>;
     explicit HttpFront(CloudService& service);
+    explicit HttpFront(Handler handler);
     ~HttpFront();
     // Binds 127.0.0.1 on the port (0: a free one); false when it cannot.
     bool Bind(int port) { return server_.Bind(port); }
@@ -26,7 +30,7 @@ public:
     standin::LoopbackServer& server() { return server_; }
 
 private:
-    CloudService& service_;
+    Handler handler_;
     standin::LoopbackServer server_;
 };
 

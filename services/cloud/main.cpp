@@ -9,7 +9,6 @@
 #include "services/cloud/CloudService.h"
 #include "services/cloud/HttpFront.h"
 
-
 int main(int argc, char** argv) {
     CLI::App cli{"farm-cloud: the game's cloud services, on this machine only"};
     farmcloud::Options o;
