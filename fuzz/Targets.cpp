@@ -17,6 +17,7 @@
 #include "engine/harness/Script.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/net/FakeRoom.h"
+#include "engine/net/Http.h"
 #include "engine/net/RoomProtocol.h"
 
 namespace fuzz {
@@ -156,6 +157,9 @@ int ScriptLines(const uint8_t* data, size_t size) {
         engine::harness::Result r = runner.RunLine(line, n, "fuzz");
         if (!r.ok) break;
     }
+    // A line that reached a service leaves the request worker running; its
+    // thread's TLS state would count as a leak when the process ends.
+    engine::net::Http::Shutdown();
     boot(FARM_GAME_RESOURCES);
     return 0;
 }

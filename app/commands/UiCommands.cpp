@@ -63,12 +63,15 @@ Result PressAsFinger(const std::string& path) {
     GameObject* top = engine::UI::Raycast(p);
     GameObject* handler = engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(top);
     int before = button->clicks();
+    // The press may destroy the button (a screen that closes, a scene that
+    // ends): a button gone by then was pressed.
+    std::weak_ptr<engine::Component> held = button->weak_from_this();
     tap(p);
     Result r;
     if (handler != o) {
         r.soft = true;
         r.error = "'" + path + "' is covered by " + (top ? engine::ObjectRef::PathOf(top) : std::string("nothing"));
-    } else if (button->clicks() == before) {
+    } else if (auto still = held.lock(); still && button->clicks() == before) {
         r.soft = true;
         r.error = "'" + path + "' is not interactable";
     }

@@ -44,7 +44,10 @@ engine::Routine submitAfterProfile(Task<bool> outcome) {
 void pictureOf(const std::shared_ptr<SocialNetClient>& client, const std::string& userId, PictureSlot picture) {
     if (userId.empty() || userId.find_first_of("/?#&") != std::string::npos) return;
     client->API(userId + "/picture?height=100&width=100&redirect=false", "GET", engine::Json::object(),
-                [client, picture](const NetResult& r) {
+                // The client keeps its unanswered callbacks: holding it weakly keeps them from keeping it.
+                [weak = std::weak_ptr<SocialNetClient>(client), picture](const NetResult& r) {
+                    auto client = weak.lock();
+                    if (!client) return;
                     if (r.cancelled || !r.error.empty()) {
                         Log::Info("FacebookSocial.GetProfilePicture: " + (r.error.empty() ? "cancelled" : r.error));
                         return;
@@ -93,7 +96,12 @@ void getMyProfile(const std::shared_ptr<SocialNetClient>& client, Task<bool> out
     Social::Info.userId = token.userId;
     Social::Info.accessToken = token.tokenString;
     client->API(FacebookSocial::kProfileQuery, "GET", engine::Json::object(),
-                [client, outcome](const NetResult& r) { setMyProfile(client, r, outcome); });
+                [weak = std::weak_ptr<SocialNetClient>(client), outcome](const NetResult& r) mutable {
+                    if (auto client = weak.lock())
+                        setMyProfile(client, r, outcome);
+                    else
+                        outcome.set(false);
+                });
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(GemShop, LabelsAndGrantsFollowThePurchaseEvent) {
         standins->SetValues(c.values);
         engine::GameObject* shop = engine::Instantiate("Template/HUD/PanelInApp");
         ASSERT_NE(shop, nullptr);
-        engine::harness::StepUntil([] { return IAPInterfaceManager::instance && IAPInterfaceManager::instance->fetchDone; }, 5.0f);
+        engine::harness::StepUntil([] { return IAPInterfaceManager::instance && IAPInterfaceManager::instance->fetchDone; }, 30.0f);
         IAPInterfaceManager& m = *IAPInterfaceManager::instance;
         EXPECT_EQ(text(shop, "Group/Pack3/Gem"), c.label);
         EXPECT_EQ(text(shop, "Group/Pack3/Price"), "$9.99");

@@ -108,6 +108,9 @@ protected:
         Social::Init(std::make_shared<FacebookSocial>(client));
     }
     void TearDown() override {
+        // Calls the fake never answered hold the sign-ins that wait on them.
+        client->api.clear();
+        client->login = client->share = client->request = nullptr;
         Cloud::Init(nullptr);
         Social::Init(nullptr);
         GameResourcesTest::TearDown();
