@@ -74,10 +74,6 @@ void AddMiniGameCommands(engine::harness::CommandTable& t);
 // social, social-net, social-screen, cheer, analytics (app/commands/SocialCommands.cpp).
 void AddSocialCommands(engine::harness::CommandTable& t);
 
-// Steps frames at the pace of real time until done() holds, so that the
-// game's own time-outs keep their meaning; false after the limit
-// (app/commands/CloudCommands.cpp).
-bool AwaitRealTime(const std::function<bool()>& done, double seconds);
 // Taps the centre of the button at the path as a finger would; a soft
 // failure when it is covered or not interactable (app/commands/UiCommands.cpp).
 engine::harness::Result PressAsFinger(const std::string& path);

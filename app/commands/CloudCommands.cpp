@@ -43,7 +43,7 @@ constexpr const char* kAdminSetting = "services.cloud.adminUrl";
 
 template <class F>
 bool awaitUntil(F done, double seconds) {
-    return AwaitRealTime(done, seconds);
+    return engine::harness::AwaitRealTime(done, seconds);
 }
 
 template <class T>
@@ -125,26 +125,6 @@ std::optional<Json> admin(const std::string& method, const std::string& path, co
     }
     return j;
 }
-
-}  // namespace
-
-bool AwaitRealTime(const std::function<bool()>& done, double seconds) {
-    using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::duration<double>(seconds);
-    const auto frame =
-        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(engine::harness::FrameTime()));
-    auto next = clock::now();
-    while (!done()) {
-        if (clock::now() > deadline || engine::Application::quitRequested) return false;
-        engine::harness::StepFrame();
-        next += frame;
-        if (next < clock::now()) next = clock::now();
-        std::this_thread::sleep_until(next);
-    }
-    return true;
-}
-
-namespace {
 
 Result cloudCommand(Context& c) {
     ensureAgents();

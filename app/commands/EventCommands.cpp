@@ -322,7 +322,7 @@ void AddEventCommands(engine::harness::CommandTable& t) {
                   GameInterfaceManager* hud = GameInterfaceManager::Instance();
                   if (!hud || !IAPInterfaceManager::instance) return Result::Fail("gemshop open: this scene has no gem shop");
                   hud->ShowInAppByButton();
-                  engine::harness::StepUntil([] { return IAPInterfaceManager::instance->fetchDone; }, 5.0f);
+                  engine::harness::StepUntilAnswered([] { return IAPInterfaceManager::instance->fetchDone; }, 5.0f);
                   engine::harness::StepUntil([] { return shownAt0(IAPInterfaceManager::instance->gameObject); }, 2.0f);
                   engine::harness::StepSeconds(0.6f);  // the HUD slides out after the panel
               } else if (sub == "open" && c.words.size() == 2 && c.words[1] == "avatar") {

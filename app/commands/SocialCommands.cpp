@@ -95,7 +95,7 @@ bool settled() {
 
 Result waitSettled(double seconds, const std::string& what) {
     engine::harness::StepFrames(2);
-    if (!AwaitRealTime(settled, seconds))
+    if (!engine::harness::AwaitRealTime(settled, seconds))
         return Result::Fail(what + ": still waiting after " + std::to_string(static_cast<int>(seconds)) + " s");
     return Result::Ok();
 }
@@ -298,7 +298,7 @@ std::optional<std::string> buttonPath(const std::vector<std::string>& w) {
 Result waitIdle(const std::string& what) {
     if (Result r = waitSettled(kCallWait, what); !r.ok) return r;
     if (SocialNetScreen::Shown()) return Result::Ok();
-    AwaitRealTime([start = engine::Time::unscaledTime] { return engine::Time::unscaledTime - start >= 0.6; }, 2.0);
+    engine::harness::AwaitRealTime([start = engine::Time::unscaledTime] { return engine::Time::unscaledTime - start >= 0.6; }, 2.0);
     return waitSettled(kCallWait, what);
 }
 
@@ -366,7 +366,7 @@ Result cheerCommand(Context& c) {
     engine::GameObject* o = engine::GameObject::Find(EventManager::kCheer);
     auto* cheer = o ? o->GetComponent<CheerInterfaceManager>() : nullptr;
     if (!cheer) return Result::Fail("the cheer popup shows under the title menu only");
-    if (w[0] == "News") AwaitRealTime([cheer] { return cheer->newsAnswered && engine::net::Http::Pending() == 0; }, 5.0);
+    if (w[0] == "News") engine::harness::AwaitRealTime([cheer] { return cheer->newsAnswered && engine::net::Http::Pending() == 0; }, 5.0);
     engine::harness::StepFrames(1);
     return Result::Value(cheerStatus());
 }

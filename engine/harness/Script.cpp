@@ -141,6 +141,25 @@ bool StepUntil(const std::function<bool()>& condition, float maxSeconds) {
     return condition();
 }
 
+bool AwaitRealTime(const std::function<bool()>& done, double seconds) {
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::duration<double>(seconds);
+    const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(g_frameTime));
+    auto next = clock::now();
+    while (!done()) {
+        if (clock::now() > deadline || Application::quitRequested) return false;
+        StepFrame();
+        next += frame;
+        if (next < clock::now()) next = clock::now();
+        std::this_thread::sleep_until(next);
+    }
+    return true;
+}
+
+bool StepUntilAnswered(const std::function<bool()>& condition, float maxSeconds, double realSeconds) {
+    return StepUntil(condition, maxSeconds) || AwaitRealTime(condition, realSeconds);
+}
+
 void CommandTable::Add(const std::string& name, const std::string& usage, Handler run) {
     commands_[name] = Command{name, usage, std::move(run)};
 }

@@ -73,7 +73,7 @@ protected:
         });
         EXPECT_TRUE(store::Store::SheetOpen());
         store::Store::AnswerSheet(true);
-        engine::harness::StepUntil([&] { return done; }, 10.0f);
+        engine::harness::StepUntilAnswered([&] { return done; }, 10.0f);
         engine::harness::StepFrames(2);  // the acknowledgement
         return store::Store::Last();
     }
@@ -120,7 +120,7 @@ TEST_F(GemShop, LabelsAndGrantsFollowThePurchaseEvent) {
         standins->SetValues(c.values);
         engine::GameObject* shop = engine::Instantiate("Template/HUD/PanelInApp");
         ASSERT_NE(shop, nullptr);
-        engine::harness::StepUntil([] { return IAPInterfaceManager::instance && IAPInterfaceManager::instance->fetchDone; }, 30.0f);
+        engine::harness::StepUntilAnswered([] { return IAPInterfaceManager::instance && IAPInterfaceManager::instance->fetchDone; }, 5.0f);
         IAPInterfaceManager& m = *IAPInterfaceManager::instance;
         EXPECT_EQ(text(shop, "Group/Pack3/Gem"), c.label);
         EXPECT_EQ(text(shop, "Group/Pack3/Price"), "$9.99");
@@ -224,7 +224,7 @@ TEST_F(GemShop, APurchaseCutOffBeforeItsAcknowledgementComesAgainAndIsGrantedOnc
     bool done = false;
     store::Store::Purchase(kApp + ".gem1", [&](const std::string&, std::optional<store::PurchaseFailureReason>) { done = true; });
     store::Store::AnswerSheet(true);
-    engine::harness::StepUntil([&] { return done; }, 10.0f);
+    engine::harness::StepUntilAnswered([&] { return done; }, 10.0f);
     engine::Settings::Set("services.store.url", "http://127.0.0.1:9");
     engine::harness::StepFrames(2);
     // (the acknowledgement went out with the grant, in the same frame as the answer)
@@ -257,7 +257,7 @@ TEST_F(GemShop, RestoreDeliversTheOwnedAdFreeProductToAFreshDevice) {
         ok = r;
         answered = true;
     });
-    engine::harness::StepUntil([&] { return answered; }, 10.0f);
+    engine::harness::StepUntilAnswered([&] { return answered; }, 10.0f);
     EXPECT_FALSE(ok) << "no store: RestoreFailed";
 }
 
