@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "events/EventManager.h"
 
 namespace app {
 
@@ -66,15 +67,19 @@ engine::harness::CommandTable build() {
     AddProgressCommands(t);
     AddSceneCommands(t);
     AddParkCommands(t);
+    AddParkScreenCommands(t);
     AddDayCommands(t);
     AddLandCommands(t);
     AddAnimalCommands(t);
     AddShopCommands(t);
     AddTutorialCommands(t);
     AddCloudCommands(t);
+    AddMiniGameCommands(t);
+    AddSocialCommands(t);
     AddVillageCommands(t);
     AddHomeCommands(t);
     AddBonusCommands(t);
+    AddEventCommands(t);
     return t;
 }
 
@@ -88,6 +93,8 @@ const engine::harness::CommandTable& Commands() {
 void BeforeFirstCommand(const std::string& firstCommand) {
     // A script that loads a scene first gets whatever that scene starts; any
     // other starts the registry as the boot would, so records are there at once.
+    // The game-flow hooks' living copy is the boot's; other runs get one of their own.
+    if (firstCommand != "boot") Brindle::EventManager::Ensure();
     if (firstCommand == "scene" || firstCommand == "boot") return;
     Brindle::DataManager::Boot();
     Brindle::DataManager::LoadProfile();

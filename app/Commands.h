@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "engine/harness/Script.h"
 
 namespace app {
@@ -44,6 +47,12 @@ void AddLandCommands(engine::harness::CommandTable& t);
 // The park: park-enter, park-join, park-state, park-room, park-avatars, park-walk,
 // park-emote, park-tap, park-goto, park-leave, park-wait, object (app/commands/ParkCommands.cpp).
 void AddParkCommands(engine::harness::CommandTable& t);
+// The park's screen and chat: chat, park-screen, park-villagers (app/commands/ParkScreenCommands.cpp).
+void AddParkScreenCommands(engine::harness::CommandTable& t);
+// The chat lines of either list that contain the text, for park-wait chat.
+bool ParkChatHas(const std::string& text);
+// What the chat command answers.
+engine::Json ParkChatState();
 // Fishing and the fish pond: fishing, fish, pond (app/commands/FishCommands.cpp).
 void AddFishCommands(engine::harness::CommandTable& t);
 // Puts the first entry with that id on the tool, seed, item, then bag bar into
@@ -57,6 +66,17 @@ void AddTutorialCommands(engine::harness::CommandTable& t);
 // (app/commands/CloudCommands.cpp).
 void AddCloudCommands(engine::harness::CommandTable& t);
 
+// The mini-games and their server: signed-in, minigame-wait, mgapi, activemine, dig, stair
+// (app/commands/MiniGameCommands.cpp).
+void AddMiniGameCommands(engine::harness::CommandTable& t);
+
+// The social network, its own screens, the social screen, the cheer popup and the analytics:
+// social, social-net, social-screen, cheer, analytics (app/commands/SocialCommands.cpp).
+void AddSocialCommands(engine::harness::CommandTable& t);
+
+// Taps the centre of the button at the path as a finger would; a soft
+// failure when it is covered or not interactable (app/commands/UiCommands.cpp).
+engine::harness::Result PressAsFinger(const std::string& path);
 // The villagers and the order boards: villager, schedule, talk, gift, panel, board, order, orders, dash
 // (app/commands/VillageCommands.cpp).
 void AddVillageCommands(engine::harness::CommandTable& t);
@@ -66,6 +86,9 @@ void AddHomeCommands(engine::harness::CommandTable& t);
 
 // The daily extras and letters: mailbox, letter, shop-cells (app/commands/BonusCommands.cpp).
 void AddBonusCommands(engine::harness::CommandTable& t);
+// The game-flow hooks, rewarded videos, remote configuration and gem shops: hook, hooks, ads, ad,
+// remote, gemshop, purchase, receipt, restore, purchases (app/commands/EventCommands.cpp).
+void AddEventCommands(engine::harness::CommandTable& t);
 
 // What the harness does before a script's first command.
 void BeforeFirstCommand(const std::string& firstCommand);

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/harness/Script.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/net/Http.h"
 #include "engine/render/Display.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
 
     if (!headless && engine::Window::DisplayAvailable()) {
         if (engine::Window::Open("Farm")) {
+            engine::ads::SetViewer(engine::ads::Viewer::Press);  // the player presses "Skip" or "Close"
             if (startScene.empty()) {
                 if (!engine::SceneManager::LoadSceneNow(app::kBootScene)) return 1;
             } else if (!app::BootGame() || !engine::SceneManager::LoadSceneNow(startScene)) {

@@ -63,7 +63,7 @@ struct CloudFixture {
     }
     template <class T>
     static bool await(const engine::Task<T>& task) {
-        engine::harness::StepUntil([&] { return task.ready(); }, 30.0f);
+        engine::harness::StepUntilAnswered([&] { return task.ready(); }, 30.0f);
         return task.ready();
     }
     // Signs the player of the social id in through the agents, as a login does.

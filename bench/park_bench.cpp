@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/harness/Script.h"
 #include "engine/io/Settings.h"
+#include "engine/net/FakeChat.h"
 #include "engine/net/FakeRoom.h"
 #include "engine/net/Network.h"
 #include "park/ParkPlayerController.h"
@@ -27,6 +28,7 @@ void BM_ParkFrameWith20RemoteAvatars(benchmark::State& state) {
     Brindle::DataManager::Boot();
     auto hub = std::make_shared<net::FakeRoomHub>();
     net::Network::Use(std::make_unique<net::FakeRoomClient>(hub));
+    net::ChatClient::UseNext(std::make_unique<net::FakeChatClient>(hub));
     Brindle::DataManager::avatarParkProfile->AvatarName = "Bench";
     Brindle::DataManager::Slot()->CameForm = "VillageScene2";
     Brindle::ParkSceneDataManager::SetToConnectPark();

@@ -1,13 +1,18 @@
 #include "events/EventManager.h"
 
+#include "data/DataManager.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/io/PlayerPrefs.h"
+#include "online/Ad.h"
 #include "online/Analytic.h"
 #include "online/Push.h"
+#include "shell/GameInterfaceManager.h"
 #include "shell/MainMenu.h"
+#include "shell/TimeManager.h"
 
 namespace Brindle {
 
@@ -15,12 +20,47 @@ using engine::PlayerPrefs;
 
 REGISTER_COMPONENT(EventManager)
 
+EventManager* EventManager::instance = nullptr;
+std::vector<std::string> EventManager::logged;
+
+namespace {
+const engine::FillHook fillShowTip(GameInterfaceManager::Hooks::EventManager_OnShowTip, [] { EventManager::OnShowTip(); });
+const engine::FillHook fillHideTip(TimeManager::Hooks::EventManager_OnHideTip, [] { EventManager::OnHideTip(); });
+const engine::FillHook fillStartDay(TimeManager::Hooks::EventManager_OnStartDay, [] { EventManager::OnStartDay(); });
+}  // namespace
+
+void EventManager::Start() {
+    if (instance && instance != this) {
+        SetEnabled(false);
+        return;
+    }
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject);
+}
+
+EventManager* EventManager::Ensure() {
+    if (instance) return instance;
+    engine::GameObject* o = engine::GameObject::Create("EventManager");
+    engine::DontDestroyOnLoad(o);
+    instance = o->AddComponent<EventManager>();
+    return instance;
+}
+
+void EventManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void EventManager::log(const std::string& name) {
+    logged.push_back(name);
+    Analytic::LogEvent(name);
+}
+
 void EventManager::OnEnterMenu() {
     const int count = PlayerPrefs::GetInt("LaunchCount", 0) + 1;
     PlayerPrefs::SetInt("LaunchCount", count);
     if (engine::Device::IsReachable() && count > 3)
         ShowCheer(count % 3 == 0 && !PlayerPrefs::HasKey("GameReviewed") ? "Review" : "News");
-    Analytic::LogEvent("OnEnterMenu");
+    log("OnEnterMenu");
 }
 
 void EventManager::ShowCheer(const std::string& mode) {
@@ -30,15 +70,16 @@ void EventManager::ShowCheer(const std::string& mode) {
     if (!cheer) return;
     cheer->name = kCheer;
     cheer->transform.localScale = glm::vec3(1.0f);
+    cheerMode = mode;
     Hooks::CheerInterfaceManager_SetMode(cheer, mode);
-    Analytic::LogEvent("ShowCheer");
+    log("ShowCheer");
 }
 
 void EventManager::OnPressNewGame() { HideCheer(); }
 
 void EventManager::HideCheer() {
     if (engine::GameObject* cheer = engine::GameObject::Find(kCheer)) engine::World::Get().Destroy(cheer);
-    Analytic::LogEvent("HideCheer");
+    log("HideCheer");
 }
 
 void EventManager::OnNewGame() {
@@ -46,7 +87,37 @@ void EventManager::OnNewGame() {
     Push::CancelAllLocalNotifications();
     PlayerPrefs::DeleteKey("minigame_mine_entered");
     PlayerPrefs::DeleteKey("minigame_mushroom_entered");
-    Analytic::LogEvent("OnNewGame");
+    log("OnNewGame");
+}
+
+void EventManager::OnShowTip() { log("OnShowTip"); }
+
+void EventManager::OnHideTip() {
+    const ProfileSlot* s = DataManager::Slot();
+    if (s && !PlayerPrefs::HasKey("RemoveAd")) {
+        if (s->Day % 8 == 0) {
+            Ad::Show();  // left running: nothing waits for the answer
+        } else if (s->Day % 3 == 0 && instance) {
+            instance->StartCoroutine(instance->ShowAdWithDelay(), "ShowAdWithDelay");
+        }
+    }
+    log("OnHideTip");
+}
+
+engine::Routine EventManager::ShowAdWithDelay() {
+    co_await engine::WaitForSeconds(static_cast<float>(engine::Random::Range(1, 5)));
+    // The ad-free product may have been bought meanwhile.
+    if (!PlayerPrefs::HasKey("RemoveAd")) Ad::Show();
+}
+
+void EventManager::OnStartDay() {
+    if (const ProfileSlot* s = DataManager::Slot()) {
+        const bool connected = PlayerPrefs::HasKey("FacebookConnected");
+        if (!connected && s->Day % 5 == 0) ShowCheer("Social");
+        if (connected && s->Day == 15) Hooks::ShareManager_PostScore(s->Fame);
+        Hooks::ShareManager_ReportScore(s->Fame);
+    }
+    log("OnStartDay");
 }
 
 }  // namespace Brindle

@@ -17,6 +17,7 @@
 #include "engine/harness/Script.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/net/FakeRoom.h"
+#include "engine/net/Http.h"
 #include "engine/net/RoomProtocol.h"
 
 namespace fuzz {
@@ -108,8 +109,9 @@ int ScriptLines(const uint8_t* data, size_t size) {
     // the whole game (boot), walks for up to half a minute (walk, tap), plays
     // a whole day to its end (sleep, faint) or a lesson's scripted step
     // (animal-tutorial), or talks to services outside the process (cloud,
-    // version, leaderboard); frames and seconds check their argument as the
-    // real ones do and step a little.
+    // version, leaderboard, the mini-games' server, and the ad, store and
+    // remote-configuration commands, which also wait up to minutes for them);
+    // frames and seconds check their argument as the real ones do and step a little.
     static const engine::harness::CommandTable table = [] {
         using engine::harness::Context;
         using engine::harness::Result;
@@ -117,8 +119,14 @@ int ScriptLines(const uint8_t* data, size_t size) {
         for (const auto& [name, cmd] : app::Commands().all())
             if (name != "shot" && name != "boot" && name != "walk" && name != "tap" && name != "sleep" &&
                 name != "faint" && name != "animal-tutorial" && name != "cloud" && name != "version" &&
-                name != "leaderboard" &&
-                name != "use")  // walks up to the house's things like tap
+                name != "leaderboard" && name != "ad" && name != "ads" && name != "remote" &&
+                name != "gemshop" && name != "purchase" && name != "receipt" && name != "restore" && name != "hook" &&
+                name != "use" &&  // walks up to the house's things like tap
+                name != "wardrobe" &&  // goes through the park's gate and waits up to half a minute
+                // the mini-games' server (mgapi, minigame-wait) and their long waits for flights,
+                // sales and floors (mushroom, ore, activemine)
+                name != "mgapi" && name != "minigame-wait" && name != "mushroom" && name != "ore" &&
+                name != "activemine")
                 t.Add(name, cmd.usage, cmd.run);
         t.Add("frames", "", [](Context& c) {
             int n = 0;
@@ -149,6 +157,9 @@ int ScriptLines(const uint8_t* data, size_t size) {
         engine::harness::Result r = runner.RunLine(line, n, "fuzz");
         if (!r.ok) break;
     }
+    // A line that reached a service leaves the request worker running; its
+    // thread's TLS state would count as a leak when the process ends.
+    engine::net::Http::Shutdown();
     boot(FARM_GAME_RESOURCES);
     return 0;
 }

@@ -247,6 +247,8 @@ Task<AuthResult> CloudAuth::SignInAs(const std::string& network, const std::stri
     return out;
 }
 
+void CloudAuth::UseIdToken(const std::string& idToken) { current().idToken = idToken; }
+
 Task<HttpResponse> CloudAuth::Send(std::function<HttpRequest()> build) {
     Task<HttpResponse> out;
     engine::BackgroundRoutines::Start(send(std::move(build), out), "CloudAuth.Send");

@@ -47,6 +47,9 @@ public:
     static engine::Task<bool> Refresh();
     // Forgets the user, also in the preferences.
     static void SignOut();
+    // Takes an ID token got elsewhere as this run's (the harness's finished
+    // sign-in without the network); nothing is stored.
+    static void UseIdToken(const std::string& idToken);
     // The cloud sign-in for a social network's player: with "Facebook" the
     // network's access token and then the display name, with any other
     // network an anonymous user.

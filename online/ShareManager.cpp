@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Http.h"
+#include "events/EventManager.h"
 #include "online/Social.h"
 
 namespace Brindle {
@@ -65,6 +66,13 @@ void ShareManager::Post(const std::string& id, const ShareReplacements* data, Sh
         return true;
     });
 }
+
+void ShareManager::PostScore(int score) {
+    const ShareReplacements table{{"[score]", std::to_string(score)}};
+    Post("score", &table);
+}
+
+void ShareManager::ReportScore(int /*score*/) {}
 
 void ShareManager::TwitRecommend() {
     const ShareObject* entry = GetShareObject("recommend");
@@ -130,6 +138,11 @@ const engine::FillHook fillPost(ShareManager::Hooks::ShareManager_Post,
                                 [](const std::string& id, const ShareReplacements* data, ShareCallback callback) {
                                     ShareManager::Post(id, data, std::move(callback));
                                 });
+// The morning's score post and report.
+const engine::FillHook fillPostScore(EventManager::Hooks::ShareManager_PostScore,
+                                     [](int fame) { ShareManager::PostScore(fame); });
+const engine::FillHook fillReportScore(EventManager::Hooks::ShareManager_ReportScore,
+                                       [](int fame) { ShareManager::ReportScore(fame); });
 }  // namespace
 
 }  // namespace Brindle

@@ -54,6 +54,10 @@ public:
     // happens. The callback (when given) gets the network's answer.
     static void Post(const std::string& id, const ShareReplacements* data = nullptr, ShareCallback callback = nullptr);
     static void PostRecommend() { Post("recommend"); }
+    // Posts the entry "score" with "[score]" of its description replaced by the score.
+    static void PostScore(int score);
+    // Where a score report would go; there is none, so it does nothing.
+    static void ReportScore(int score);
     // Opens the share page with the escaped description of "recommend".
     static void TwitRecommend();
     static void OpenFacebookURL();

@@ -76,14 +76,16 @@ engine::Routine DownloadParkSceneController::LoadScene() {
     if (VersionManager* check = VersionManager::Instance(); check && !check->IsNewVersion()) co_return;
     // The load runs on the bundle manager and outlives this screen when the
     // scene it brings replaces this one: the last progress finds it gone.
+    // (Started apart from the co_await: a temporary holding a weak pointer there would be destroyed twice.)
     std::weak_ptr<engine::Component> self = weak_from_this();
-    co_await LoadSceneAssetBundleManager::Instance()->LoadScene(
+    engine::Coroutine load = LoadSceneAssetBundleManager::Instance()->LoadScene(
         ParkSceneDataManager::loadScene, additive,
         [self](bool isLoadScene, float p) {
-            auto c = self.lock();
-            if (c && c->alive()) static_cast<DownloadParkSceneController*>(c.get())->SetProgress(isLoadScene, p);
+            if (auto c = self.lock(); c && c->alive())
+                static_cast<DownloadParkSceneController*>(c.get())->SetProgress(isLoadScene, p);
         },
         nullptr);
+    co_await load;
     if (!additive) co_return;
     if (engine::GameObject* ui = uiRoot.Resolve(gameObject)) engine::World::Get().Destroy(ui);
     co_await engine::NextFrame();

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the game and starts it beside the cloud stand-in farm-cloud (on a free
-# loopback port; its data is kept in the game's data folder, cloud.json), which
-# stops when the game ends. --offline plays without it: every online call then
+# Builds the game and starts it beside the stand-ins farm-social (the social
+# network, its accounts in services/social/accounts.json) and farm-cloud (its
+# data kept in the game's data folder, cloud.json), each on a free loopback
+# port, and the ad, store and remote-configuration stand-ins
+# (scripts/with-services.sh; the store's purchases in store.json, the remote
+# values in store-values.json); they stop when the game ends. --offline plays without it: every online call then
 # fails at once and play goes on. Other arguments go to the game (e.g. --headless).
 # The park's services (the MQTT broker and the room keeper) run beside it too
 # (scripts/park-services.sh, in $BUILD_DIR/park-services).
@@ -18,7 +21,7 @@ if [ "$offline" = 1 ]; then
   cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm
   exec "$BUILD_DIR/farm" "${args[@]}"
 fi
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm farm-cloud park-keeper
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target farm farm-cloud farm-social park-keeper farm-ads farm-store farm-remote-config
 PARK_DIR="$BUILD_DIR/park-services"
 if BUILD_DIR="$BUILD_DIR" scripts/park-services.sh start "$PARK_DIR" >/dev/null; then
     trap 'scripts/park-services.sh stop "$PARK_DIR"' EXIT
@@ -30,5 +33,10 @@ else
 fi
 data="${XDG_DATA_HOME:-$HOME/.local/share}/farm"
 mkdir -p "$data"
-scripts/with-cloud.sh "$BUILD_DIR/services/cloud/farm-cloud" --data "$data/cloud.json" -- \
+# The social network first: the cloud checks its sign-in tokens with it. The
+# ad network, the store and the remote configuration stand beside the cloud.
+[ -f "$data/store-values.json" ] || echo '{}' >"$data/store-values.json"
+scripts/with-social.sh "$BUILD_DIR/services/social/farm-social" -- \
+  scripts/with-cloud.sh "$BUILD_DIR/services/cloud/farm-cloud" --data "$data/cloud.json" --idp @SOCIAL@ -- \
+  scripts/with-services.sh "$BUILD_DIR" --values "$data/store-values.json" --store-data "$data/store.json" -- \
   "$BUILD_DIR/farm" "${args[@]}"

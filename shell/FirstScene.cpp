@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/io/PlayerPrefs.h"
+#include "events/PurchaseGrants.h"
 #include "online/Ad.h"
 #include "online/Analytic.h"
 #include "online/Cloud.h"
@@ -57,6 +58,8 @@ engine::Routine FirstScene::Boot() {
     Analytic::Init({std::make_shared<FirebaseAnalytic>()});
     Cloud::Init(std::make_shared<FirebaseCloud>());
     Social::Init(std::make_shared<FacebookSocial>());
+    // Purchases the store still holds unacknowledged are granted once, whatever screen is up.
+    PurchaseGrants::Install();
 
     TextManager::Init();
 

@@ -89,7 +89,10 @@ engine::Routine GameAssetBundleManager::Initialize() {
     source = shipped ? local + engine::Application::platformName() + "/" : online;
     engine::AssetBundleManager::SetSourceAssetBundleURL(source);
     auto op = engine::AssetBundleManager::Initialize(engine::Application::platformName());
-    co_await engine::WaitUntil([op] { return op->IsDone(); });
+    // A named awaitable: this compiler destroys a temporary that holds a
+    // shared pointer inside a co_await twice, releasing the operation early.
+    engine::WaitUntil loaded([op] { return op->IsDone(); });
+    co_await loaded;
     isInit = !op->failed;
 }
 

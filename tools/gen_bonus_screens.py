@@ -28,7 +28,6 @@ TEXTS = {
     "Mali_EndLetter": ("See you soon, Mali", "แล้วพบกันนะ มะลิ"),
     "Chai_EndLetter": ("Best wishes, old Chai", "ด้วยความปรารถนาดี ลุงชัย"),
     "Nok_EndLetter": ("Take care, Nok", "ดูแลตัวเองด้วยนะ นก"),
-    "Wizard_EndLetter": ("Mysteriously yours, the Wizard", "ด้วยความลึกลับ พ่อมด"),
     "ShopSeeds_EndLetter": ("The seed shop", "ร้านเมล็ดพันธุ์"),
     "ShopTools_EndLetter": ("The tool shop", "ร้านเครื่องมือ"),
     # Tida's thanks for each gift of the gift shop.

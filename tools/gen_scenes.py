@@ -45,13 +45,19 @@ import json
 import math
 import os
 import struct
+import sys
 import zlib
 
 import scenes_bonus
+import scenes_events
 import scenes_home
+import scenes_minigames
+import scenes_park
+import scenes_social
 import scenes_village
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+scenes_park.G = sys.modules[__name__]
 SPACING = 1.25  # world units between plot centres
 
 
@@ -1436,9 +1442,7 @@ def placeholder_scenes():
                 {"scene": "VillageScene", "fade": "Fade"})
     placeholder("MiniGameOre", "MiniGameOre_Placeholder", "The ore mine opens soon.", "เหมืองแร่จะเปิดเร็ว ๆ นี้",
                 "MiniGameOre", "Title_Exit_Scene", "ExitPlaceholder", "Exit", {"scene": "ForestScene", "fade": "Fade"})
-    placeholder("ActiveMineScene", "ActiveMine_Placeholder", "The active mine opens soon.",
-                "เหมืองจะเปิดเร็ว ๆ นี้", "ActiveMineScene", "Title_Exit_Scene", "ExitPlaceholder", "Exit",
-                {"scene": "ForestScene", "fade": "Fade"})
+    scenes_minigames.write_scenes()
 
 
 # ---------------- the park ----------------
@@ -1559,10 +1563,12 @@ def park_player():
             {"type": "ParkPlayerAnimationController"},
             {"type": "ParkPlayerSfxController", "sfxList": sounds},
             {"type": "NetworkSyncCharacter"},
-            {"type": "PlayerEventController"}],
+            {"type": "PlayerEventController"},
+            {"type": "CameraFollow"}],
         "children": [
             {"name": "PlayerCamera", "tag": "MainCamera", "position": [0, 7.5, -6.5], "rotation": [48, 0, 0],
-             "components": [{"type": "Camera", "fieldOfView": 50, "backgroundColor": [0.55, 0.78, 0.95, 1]}]},
+             "components": [{"type": "Camera", "fieldOfView": 50, "backgroundColor": [0.55, 0.78, 0.95, 1]},
+                            {"type": "ParkCameraController", "target": "..", "cameraFollow": ".."}]},
             {"name": "BalloonPos", "position": [0, 2.5, 0]},
             {"name": "NamePos", "position": [0, 2.05, 0]},
             park_model("male", "boy", rows),
@@ -1595,6 +1601,8 @@ def park_lobby_scene():
                                                   {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": True},
                                                   {"type": "BlockPanelController"}]},
         ]),
+        scenes_park.lobby_chat(),
+        scenes_park.fade_canvas(),
     ]
     write_json("resources/Scenes/ParkLobbyScene.json", {"objects": objects})
 
@@ -1658,7 +1666,9 @@ def park_scene():
          "components": [billboard("ParkBench", 2.0), box_collider([1.8, 0.8, 0.6]), obstacle()]},
         *trees([(-12, -10), (12, -10), (-15, 2), (15, 2), (-10, 12), (10, 12), (-18, 12), (18, 12)]),
         *border_trees(w, d, gaps=[(0, -18)]),
-        # Villagers, the park screen and the seasonal objects go here (later).
+        *scenes_park.park_screen(),
+        *scenes_park.park_life(),
+        # The seasonal objects go here (later).
         *reserved([("ParkVillagers", [0, 0, 10]), ("EventObjects", [8, 0, 0])]),
     ]
     return park_bundle("ParkScene", objects)
@@ -1672,7 +1682,8 @@ def park_avatar_scene():
     male["position"] = [0, 0, 0]
     female["position"] = [0, 10000, 0]
     objects = [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.1, -4.2], "rotation": [4, 0, 0],
+        # The preview stands left of the wardrobe's pages.
+        {"name": "Main Camera", "tag": "MainCamera", "position": [1.5, 1.0, -4.6], "rotation": [4, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 40, "backgroundColor": [0.93, 0.86, 0.96, 1]},
                         {"type": "AudioListener"}]},
         {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
@@ -1682,30 +1693,29 @@ def park_avatar_scene():
         {"name": "Previews", "components": [{"type": "ParkPlayerChangeClothesController", "maleCtrl": "MalePreview",
                                              "femaleCtrl": "FemalePreview", "allCtrl": "AllItems"}],
          "children": [male, female, park_items(rows, pets_walk=False)]},
-        # The wardrobe's screen goes here (later).
-        *reserved([("AvatarSceneUI", [0, 0, 0])]),
+        scenes_park.wardrobe_canvas(),
+        *scenes_events.avatar_gem_shop(),
+        scenes_park.fade_canvas(),
     ]
     return park_bundle("AvatarScene", objects)
 
 
 def park_world():
+    scenes_park.park_ui()
     park_animator()
     park_player()
     park_lobby_scene()
     park_download_scene()
     bundles = [park_scene(), park_avatar_scene()]
     write_json(f"resources/StreamingAssets/AssetBundles/{PARK_PLATFORM}/{PARK_PLATFORM}", {"bundles": bundles})
+    scenes_park.write_texts()
 
 
 def templates():
-    text("Cheer_Title", "News from the farm", "ข่าวจากฟาร์ม")
-    write_json("resources/Cheer.json", {
-        "name": "Cheer", "components": [rect((1, 1), (-20, -20), (360, 120), pivot=(1, 1)),
-                                        {"type": "Image", "sprite": "PanelBG", "raycastTarget": True}],
-        "children": [image("Picture", "Cheer", pos=(-120, 0), size=(90, 90)),
-                     label("Label", "Cheer_Title", pos=(50, 0), size=(230, 100), font=22)]})
+    scenes_social.cheer_popup()
     slides = [("movecenterin", "In"), ("moveleftin", "In"), ("moverightin", "In"),
-              ("movecenterout", "Out"), ("moveleftout", "Out"), ("moverightout", "Out")]
+              ("movecenterout", "Out"), ("moveleftout", "Out"), ("moverightout", "Out"),
+              ("movecenterin1.5", "In"), ("movecenterout1.5", "Out")]
     write_json("resources/Animators/UIPanel.json", {
         "name": "UIPanel",
         "parameters": [{"name": t, "type": "Trigger"} for t, _ in slides],
@@ -1771,6 +1781,7 @@ def world_scenes():
     park_world()
     tutorial_scene()
     gate_texts()
+    scenes_social.write_all()
     write_texts()
     write_text_file("resources/Text/Tutorial.xml", TUTORIAL_TEXTS)
 

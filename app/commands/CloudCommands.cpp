@@ -41,23 +41,9 @@ namespace {
 constexpr double kServiceWait = 30.0;
 constexpr const char* kAdminSetting = "services.cloud.adminUrl";
 
-// Steps frames at the pace of real time until the condition holds, so that
-// the game's own time-outs keep their meaning; false after the limit.
 template <class F>
 bool awaitUntil(F done, double seconds) {
-    using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::duration<double>(seconds);
-    const auto frame =
-        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(engine::harness::FrameTime()));
-    auto next = clock::now();
-    while (!done()) {
-        if (clock::now() > deadline || engine::Application::quitRequested) return false;
-        engine::harness::StepFrame();
-        next += frame;
-        if (next < clock::now()) next = clock::now();
-        std::this_thread::sleep_until(next);
-    }
-    return true;
+    return engine::harness::AwaitRealTime(done, seconds);
 }
 
 template <class T>

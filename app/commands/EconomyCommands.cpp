@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "data/DataManager.h"
 #include "economy/MoneyManager.h"
+#include "engine/io/PlayerPrefs.h"
 
 namespace app {
 
@@ -14,7 +15,7 @@ using engine::harness::Result;
 
 void AddEconomyCommands(engine::harness::CommandTable& t) {
     t.Add("wallet",
-          "wallet [money N [bonus] | diamond N]: the balances {\"money\": M, \"diamond\": D}; with an amount, "
+          "wallet [money N [bonus] | diamond N]: the balances {\"money\": M, \"diamond\": D, \"removeAd\": whether the ad-free product was bought}; with an amount, "
           "first adds it through the wallet (a negative amount takes it off; bonus lets the coin booster count)",
           [](Context& c) {
               if (!Brindle::DataManager::Slot()) return Result::Fail("the registry has no player");
@@ -39,8 +40,9 @@ void AddEconomyCommands(engine::harness::CommandTable& t) {
                       return Result::Fail("wallet: fewer than " + std::to_string(-amount) + " diamonds");
                   }
               }
-              return Result::Value(
-                  Json{{"money", Brindle::MoneyManager::Money()}, {"diamond", Brindle::MoneyManager::Diamond()}});
+              return Result::Value(Json{{"money", Brindle::MoneyManager::Money()},
+                                        {"diamond", Brindle::MoneyManager::Diamond()},
+                                        {"removeAd", engine::PlayerPrefs::HasKey("RemoveAd")}});
           });
 }
 

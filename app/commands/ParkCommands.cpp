@@ -31,6 +31,10 @@
 #include "park/ParkPlayerClothesForAllController.h"
 #include "park/ParkPlayerController.h"
 #include "park/ParkSceneDataManager.h"
+#include "park/FadeScreenController.h"
+#include "park/ParkUIController.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 
 namespace app {
 
@@ -161,8 +165,12 @@ Json avatars() {
     return out;
 }
 
+// The local avatar stands in the park and the screen has faded in (taps reach the park).
 bool inPark() {
-    return ParkPlayerController::Instance() && engine::SceneManager::IsSceneLoaded(ParkSceneDataManager::parkScene);
+    if (!ParkPlayerController::Instance() || !engine::SceneManager::IsSceneLoaded(ParkSceneDataManager::parkScene))
+        return false;
+    Brindle::FadeScreenController* fade = Brindle::FadeScreenController::Instance();
+    return !fade || !fade->rectTrf() || fade->rectTrf()->anchoredPosition.y != 0.0f;
 }
 
 std::string roomLine() {
@@ -317,13 +325,22 @@ void AddParkCommands(engine::harness::CommandTable& t) {
         return Result::Value(avatarEntry(*me));
     });
 
-    t.Add("park-emote", "park-emote HI|REVEL|NO|SIT|DANCE: the emote button", [](Context& c) {
+    t.Add("park-emote", "park-emote HI|REVEL|NO|SIT|DANCE: the HUD's emote button", [](Context& c) {
         auto state = c.words.size() == 1 ? ParkMovement::EmotionOf(c.words[0]) : std::nullopt;
         if (!state || *state == ParkMovement::PlayerEmotionState::NONE)
             return Result::Fail("usage: park-emote HI|REVEL|NO|SIT|DANCE");
-        auto* sync = Brindle::NetworkSyncCharacter::Instance();
-        if (!sync || !ParkPlayerController::Instance()) return Result::Fail("park-emote: no avatar of this player");
-        sync->SendEmotion(*state);
+        if (!ParkPlayerController::Instance()) return Result::Fail("park-emote: no avatar of this player");
+        // The HUD's buttons 1 to 5 are HI, REVEL, NO, SIT, DANCE.
+        using S = ParkMovement::PlayerEmotionState;
+        const S order[] = {S::HI, S::REVEL, S::NO, S::SIT, S::DANCE};
+        int index = 0;
+        while (order[index] != *state) ++index;
+        auto* hud = Brindle::ParkUIController::Instance();
+        engine::Transform* b = hud ? hud->transform().Find("Emote" + std::to_string(index + 1)) : nullptr;
+        auto* button = b ? b->gameObject->GetComponent<engine::Button>() : nullptr;
+        if (!button || !b->gameObject->activeInHierarchy() || !button->IsInteractable())
+            return Result::Fail("park-emote: the HUD's emote button is not there");
+        button->Press();
         engine::harness::StepFrames(1);
         ParkPlayerController* me = ParkPlayerController::Instance();
         if (!me) return Result::Fail("park-emote: the avatar is gone");
@@ -403,12 +420,12 @@ void AddParkCommands(engine::harness::CommandTable& t) {
           });
 
     t.Add("park-wait",
-          "park-wait [SECONDS] players N | avatar NAME [X Z] | emotion NAME STATE | gone NAME | scene NAME: steps "
-          "until it holds (30 s)",
+          "park-wait [SECONDS] players N | avatar NAME [X Z] | emotion NAME STATE | gone NAME | scene NAME | chat "
+          "TEXT: steps until it holds (30 s)",
           [](Context& c) {
               const std::string usage =
                   "usage: park-wait [SECONDS] players N | avatar NAME [X Z] | emotion NAME STATE | gone NAME | "
-                  "scene NAME";
+                  "scene NAME | chat TEXT";
               std::vector<std::string> w = c.words;
               float limit = kLimit;
               if (!w.empty() && number(w[0], limit)) {
@@ -457,6 +474,13 @@ void AddParkCommands(engine::harness::CommandTable& t) {
                       return true;
                   };
                   answer = roomState;
+              } else if (what == "chat") {
+                  // The text is the rest of the line after "chat".
+                  size_t at = c.args.find("chat ");
+                  const std::string line = at == std::string::npos ? "" : c.args.substr(at + 5);
+                  if (line.empty()) return Result::Fail(usage);
+                  holds = [line] { return ParkChatHas(line); };
+                  answer = ParkChatState;
               } else if (what == "scene" && w.size() == 2) {
                   const std::string name = w[1];
                   holds = [name] { return engine::SceneManager::IsSceneLoaded(name); };
@@ -467,6 +491,7 @@ void AddParkCommands(engine::harness::CommandTable& t) {
               if (!engine::harness::StepUntil(holds, limit)) {
                   Json seen = what == "players" || what == "gone" ? roomState()
                               : what == "scene"                    ? parkState()
+                              : what == "chat"                     ? ParkChatState()
                                                                    : avatars();
                   return Result::Fail("park-wait " + c.args + ": not so after " + std::to_string(limit) +
                                       " s; saw " + engine::DumpJson(seen));

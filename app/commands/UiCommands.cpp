@@ -53,28 +53,33 @@ Json vec2(glm::vec2 v) { return Json::array({v.x, v.y}); }
 
 }  // namespace
 
+Result PressAsFinger(const std::string& path) {
+    std::string error;
+    GameObject* o = widgetAt(path, error);
+    if (!o) return Result::Fail(error);
+    auto* button = o->GetComponent<engine::Button>();
+    if (!button) return Result::Fail("'" + path + "' has no Button");
+    glm::vec2 p = centreOf(o);
+    GameObject* top = engine::UI::Raycast(p);
+    GameObject* handler = engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(top);
+    int before = button->clicks();
+    // The press may destroy the button (a screen that closes, a scene that
+    // ends): a button gone by then was pressed.
+    std::weak_ptr<engine::Component> held = button->weak_from_this();
+    tap(p);
+    Result r;
+    if (handler != o) {
+        r.soft = true;
+        r.error = "'" + path + "' is covered by " + (top ? engine::ObjectRef::PathOf(top) : std::string("nothing"));
+    } else if (auto still = held.lock(); still && button->clicks() == before) {
+        r.soft = true;
+        r.error = "'" + path + "' is not interactable";
+    }
+    return r;
+}
+
 void AddUiCommands(engine::harness::CommandTable& t) {
-    t.Add("press", "press PATH: taps the centre of the button at PATH", [](Context& c) {
-        std::string error;
-        GameObject* o = widgetAt(c.args, error);
-        if (!o) return Result::Fail(error);
-        auto* button = o->GetComponent<engine::Button>();
-        if (!button) return Result::Fail("'" + c.args + "' has no Button");
-        glm::vec2 p = centreOf(o);
-        GameObject* top = engine::UI::Raycast(p);
-        GameObject* handler = engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(top);
-        int before = button->clicks();
-        tap(p);
-        Result r;
-        if (handler != o) {
-            r.soft = true;
-            r.error = "'" + c.args + "' is covered by " + (top ? engine::ObjectRef::PathOf(top) : std::string("nothing"));
-        } else if (button->clicks() == before) {
-            r.soft = true;
-            r.error = "'" + c.args + "' is not interactable";
-        }
-        return r;
-    });
+    t.Add("press", "press PATH: taps the centre of the button at PATH", [](Context& c) { return PressAsFinger(c.args); });
     t.Add("touch", "touch X Y: taps the screen at pixel X, Y (from the bottom left)", [](Context& c) {
         float x, y;
         if (c.words.size() != 2 || !number(c.words[0], x) || !number(c.words[1], y))

@@ -7,6 +7,8 @@
 #include "engine/io/JsonText.h"
 
 #include "app/Commands.h"
+#include "online/CustomManager.h"
+#include "online/ServiceSettings.h"
 #include "data/DataManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
@@ -414,7 +416,10 @@ void AddVillageCommands(engine::harness::CommandTable& t) {
     t.Add("dash", "dash on|off: what the partner app answers about the factory dash from now on; {dash}", [](Context& c) {
         if (c.words.size() != 1 || (c.words[0] != "on" && c.words[0] != "off")) return Result::Fail("usage: dash on|off");
         const bool on = c.words[0] == "on";
-        FactoryInterfaceManager::Hooks::CustomManager_ShouldUpgradeFactory.Set([on] { return on; });
+        // As the network would answer: an id in the second partner app, or none.
+        Json apps = Json::array();
+        if (on) apps.push_back(Json{{"id", "dash"}, {"app", {{"id", Brindle::ServiceSettings::Text("partner", "secondAppId")}}}});
+        Brindle::CustomManager::allowedApps = apps;
         return Result::Value(Json{{"dash", on}});
     });
 }

@@ -118,7 +118,15 @@ void Animation::Step(float dt) {
         s.time = std::clamp(s.time, 0.0f, s.length);
         s.enabled = false;
         std::string name = s.name;
+        std::string event;
+        for (const auto& c : clips)
+            if (c.name == name) event = c.endEvent;
         if (onClipEnd) onClipEnd(name);
+        if (!event.empty()) {
+            bool answered = false;
+            for (auto* b : gameObject->GetComponents<Behaviour>()) answered = answered || b->SendMessage(event);
+            if (!answered) Log::Warning("animation: " + gameObject->name + " has no method " + event + " for the end of " + name);
+        }
         return;  // the callback may have changed the clips
     }
 }

@@ -16,7 +16,10 @@ struct AnimationClipData {
     std::string name;
     float length = 1.0f;  // seconds
     bool loop = false;
-    FIELDS(name, length, loop)
+    // A method (registered by name on a behaviour of the object) called when
+    // the clip, played once, reaches its end: the clip's end event.
+    std::string endEvent;
+    FIELDS(name, length, loop, endEvent)
 };
 
 struct AnimationState {

@@ -120,6 +120,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    World::Get().HierarchyChanged();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
@@ -171,6 +172,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    World::Get().HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -218,6 +220,7 @@ void GameObject::SetActive(bool value) {
 Component* GameObject::attach(std::shared_ptr<Component> c) {
     c->gameObject = this;
     components_.push_back(c);
+    World::Get().HierarchyChanged();
     c->OnAttach();
     World::Get().OnAttached(c.get());
     return c.get();

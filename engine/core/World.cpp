@@ -125,6 +125,7 @@ void World::destroyNow(GameObject* obj) {
         obj->transform.parent_ = nullptr;
     }
     dirty_ = true;
+    HierarchyChanged();
 }
 
 void World::detach(Component* c) {
@@ -140,6 +141,7 @@ void World::detach(Component* c) {
     c->alive_ = false;
     c->OnDetach();
     dirty_ = true;
+    HierarchyChanged();
 }
 
 // ---------------- lifecycle ----------------

@@ -48,6 +48,12 @@ public:
     // While set, newly attached components wait to be woken by Activate.
     void BeginBatch() { ++batch_; }
     void EndBatch() { --batch_; }
+    // Counts changes of the tree's shape: a component attached or detached, an
+    // object destroyed, re-parented or moved among its siblings. Caches of the
+    // tree (the interface's layout) compare it to know they are still good; it
+    // only grows, a world reset included.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void HierarchyChanged() { ++hierarchyVersion_; }
 
     // ---- routines and delayed calls ----
     Coroutine StartRoutine(Behaviour* owner, Routine r, const std::string& name);
@@ -123,6 +129,7 @@ private:
     double fixedAccumulator_ = 0.0;
     uint64_t nextId_ = 1;
     uint64_t routineSeq_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     int nextSystem_ = 1;
     int batch_ = 0;
     bool dirty_ = false;

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "engine/base/Application.h"
 #include "engine/core/ClassState.h"
+#include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 
 namespace engine {
@@ -20,7 +22,8 @@ int setProcessors = 0;     // 0: the machine's
 int setGraphicsMemory = -1;  // -1: the machine's
 bool reachable = true;
 int qualityLevel = 0;
-const ClassState resetDevice("Device", setProcessors, setGraphicsMemory, reachable, qualityLevel);
+std::string setDeviceId;  // "": the kept one
+const ClassState resetDevice("Device", setProcessors, setGraphicsMemory, reachable, qualityLevel, setDeviceId);
 const ClassState resetOpenedUrl("Application.lastOpenedURL", [] { Application::lastOpenedURL.clear(); });
 
 // The video memory a driver reports in sysfs (bytes), in megabytes; 0 when none does.
@@ -62,6 +65,20 @@ NetworkReachability Device::internetReachability() {
 }
 
 void Device::SetReachable(bool on) { reachable = on; }
+
+std::string Device::deviceUniqueIdentifier() {
+    if (!setDeviceId.empty()) return setDeviceId;
+    const char* const file = "device-id";
+    if (auto kept = Files::ReadText(file); kept && kept->size() == 32) return *kept;
+    std::random_device rd;
+    static const char* const hex = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
+    Files::WriteText(file, id);
+    return id;
+}
+
+void Device::SetDeviceUniqueIdentifier(const std::string& id) { setDeviceId = id; }
 
 std::string Device::deviceModel() {
     utsname u{};

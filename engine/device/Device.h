@@ -28,6 +28,12 @@ public:
     // Switches the network off or back on (a reachable local network) until the next world reset.
     static void SetReachable(bool reachable);
 
+    // This device's own identifier: made once at random and kept in the
+    // persistent data folder ("device-id"), so it stays while the data does.
+    static std::string deviceUniqueIdentifier();
+    // Pretends the device has another identifier until the next world reset.
+    static void SetDeviceUniqueIdentifier(const std::string& id);
+
     // Descriptions for diagnostics.
     static std::string deviceModel();
     static std::string operatingSystem();

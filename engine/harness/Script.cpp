@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/Random.h"
@@ -74,8 +75,10 @@ void StepFrame() {
     // Frames here run as fast as they can: an answer from a service on this
     // machine would land any number of frames late. Each frame therefore first
     // takes the answers of the requests already sent, so a script against the
-    // stand-ins gives the same result every run.
+    // stand-ins gives the same result every run. The ad library's events (raised
+    // on its own thread) are taken the same way.
     net::Http::AwaitAnswers(kAnswerWaitSeconds);
+    ads::AwaitEvents(kAnswerWaitSeconds);
     paceFrame();
     World::Get().Step(g_frameTime);
 }
@@ -136,6 +139,25 @@ bool StepUntil(const std::function<bool()>& condition, float maxSeconds) {
         StepFrame();
     }
     return condition();
+}
+
+bool AwaitRealTime(const std::function<bool()>& done, double seconds) {
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::duration<double>(seconds);
+    const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(g_frameTime));
+    auto next = clock::now();
+    while (!done()) {
+        if (clock::now() > deadline || Application::quitRequested) return false;
+        StepFrame();
+        next += frame;
+        if (next < clock::now()) next = clock::now();
+        std::this_thread::sleep_until(next);
+    }
+    return true;
+}
+
+bool StepUntilAnswered(const std::function<bool()>& condition, float maxSeconds, double realSeconds) {
+    return StepUntil(condition, maxSeconds) || AwaitRealTime(condition, realSeconds);
 }
 
 void CommandTable::Add(const std::string& name, const std::string& usage, Handler run) {

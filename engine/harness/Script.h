@@ -55,6 +55,13 @@ void StepFrames(int frames);
 void StepSeconds(float seconds);
 // Steps until the condition holds or the time runs out; true when it held.
 bool StepUntil(const std::function<bool()>& condition, float maxSeconds);
+// Steps frames at the pace of real time until done() holds, so that the
+// game's own time-outs keep their meaning; false after the limit.
+bool AwaitRealTime(const std::function<bool()>& done, double seconds);
+// For an answer from another thread or process: steps at full speed for
+// maxSeconds of game time, then, since free frames say nothing about how long
+// a loaded machine takes to answer, at real pace for up to realSeconds more.
+bool StepUntilAnswered(const std::function<bool()>& condition, float maxSeconds, double realSeconds = 30.0);
 
 struct Result {
     bool ok = true;

@@ -28,7 +28,7 @@ bool FakeRoomHub::IsRegistered(const std::string& id) const {
 }
 
 bool FakeRoomHub::Publish(const std::string& sender, const std::string& topic, const std::string& payload) {
-    bool connected = std::any_of(clients_.begin(), clients_.end(), [&](FakeRoomClient* c) { return c->id_ == sender; });
+    bool connected = std::any_of(clients_.begin(), clients_.end(), [&](FakeLink* c) { return c->id == sender; });
     if (!connected || !IsRegistered(sender) || topic.rfind("park/c/" + sender + "/", 0) != 0) {
         ++refused_;
         return false;
@@ -39,10 +39,10 @@ bool FakeRoomHub::Publish(const std::string& sender, const std::string& topic, c
 }
 
 void FakeRoomHub::deliver(const std::string& topic, const std::string& payload) {
-    for (FakeRoomClient* c : clients_)
-        for (const auto& f : c->filters_)
+    for (FakeLink* c : clients_)
+        for (const auto& f : c->filters)
             if (matches(f, topic)) {
-                c->inbox_.emplace_back(topic, payload);
+                c->inbox.emplace_back(topic, payload);
                 break;
             }
 }
@@ -55,7 +55,18 @@ void FakeRoomHub::Pump() {
         auto request = Parse(payload, kMaxKeeperMessage);
         if (!request) continue;
         std::vector<RoomRules::Send> out;
-        rules_.Handle(sender, *request, out);
+        std::string op;
+        if (failChatSubscriptions > 0 && GetString(*request, "op", op) && op == "chat.sub" &&
+            request->contains("channels") && (*request)["channels"].is_array()) {
+            --failChatSubscriptions;
+            Json results = Json::array();
+            for (size_t i = 0; i < (*request)["channels"].size(); ++i) results.push_back(false);
+            deliver(ClientInbox(sender), Dump(Json{{"op", "chat.subscribed"},
+                                                   {"channels", (*request)["channels"]},
+                                                   {"results", results}}));
+            continue;
+        }
+        HandleKeeperRequest(rules_, chat_, sender, *request, out);
         for (const auto& s : out) deliver(s.topic, Dump(s.message));
     }
 }
@@ -64,19 +75,19 @@ void FakeRoomHub::LastWill(const std::string& sender) {
     keeperInbox_.emplace_back(sender, Dump(Json{{"op", "drop"}}));
 }
 
-void FakeRoomHub::Attach(FakeRoomClient* c) {
+void FakeRoomHub::Attach(FakeLink* c) {
     if (std::find(clients_.begin(), clients_.end(), c) == clients_.end()) clients_.push_back(c);
 }
 
-void FakeRoomHub::Detach(FakeRoomClient* c) {
+void FakeRoomHub::Detach(FakeLink* c) {
     clients_.erase(std::remove(clients_.begin(), clients_.end(), c), clients_.end());
-    c->filters_.clear();
+    c->filters.clear();
 }
 
-void FakeRoomHub::Subscribe(FakeRoomClient* c, const std::string& filter) { c->filters_.push_back(filter); }
+void FakeRoomHub::Subscribe(FakeLink* c, const std::string& filter) { c->filters.push_back(filter); }
 
-void FakeRoomHub::Unsubscribe(FakeRoomClient* c, const std::string& filter) {
-    auto& f = c->filters_;
+void FakeRoomHub::Unsubscribe(FakeLink* c, const std::string& filter) {
+    auto& f = c->filters;
     f.erase(std::remove(f.begin(), f.end(), filter), f.end());
 }
 
@@ -85,12 +96,12 @@ void FakeRoomHub::Unsubscribe(FakeRoomClient* c, const std::string& filter) {
 FakeRoomClient::FakeRoomClient(std::shared_ptr<FakeRoomHub> hub) : hub_(std::move(hub)) {}
 
 FakeRoomClient::~FakeRoomClient() {
-    if (attached_) hub_->Detach(this);
+    if (attached_) hub_->Detach(&link_);
 }
 
 bool FakeRoomClient::transportOpen() {
-    if (id_.empty()) id_ = hub_->SignUp();
-    hub_->Attach(this);
+    if (link_.id.empty()) link_.id = hub_->SignUp();
+    hub_->Attach(&link_);
     attached_ = true;
     upOwed_ = true;
     return true;
@@ -99,12 +110,12 @@ bool FakeRoomClient::transportOpen() {
 void FakeRoomClient::transportClose(bool clean) {
     if (!attached_) return;
     hub_->Pump();  // what was sent before the goodbye still arrives
-    hub_->Detach(this);
+    hub_->Detach(&link_);
     attached_ = false;
-    inbox_.clear();
+    link_.inbox.clear();
     subscribedOwed_.clear();
     upOwed_ = false;
-    if (!clean) hub_->LastWill(id_);
+    if (!clean) hub_->LastWill(link_.id);
 }
 
 void FakeRoomClient::DropConnection() {
@@ -114,7 +125,7 @@ void FakeRoomClient::DropConnection() {
 }
 
 bool FakeRoomClient::PublishRaw(const std::string& topic, const std::string& payload) {
-    return attached_ && hub_->Publish(id_, topic, payload);
+    return attached_ && hub_->Publish(link_.id, topic, payload);
 }
 
 void FakeRoomClient::transportPoll() {
@@ -122,13 +133,13 @@ void FakeRoomClient::transportPoll() {
     hub_->Pump();
     if (upOwed_) {
         upOwed_ = false;
-        onTransportUp(id_);
+        onTransportUp(link_.id);
     }
     auto owed = std::move(subscribedOwed_);
     subscribedOwed_.clear();
     for (int t : owed) onSubscribed(t);
-    auto inbox = std::move(inbox_);
-    inbox_.clear();
+    auto inbox = std::move(link_.inbox);
+    link_.inbox.clear();
     for (auto& [topic, payload] : inbox) {
         if (!attached_) break;
         onMessage(topic, payload);
@@ -136,16 +147,16 @@ void FakeRoomClient::transportPoll() {
 }
 
 bool FakeRoomClient::transportPublish(const std::string& topic, const std::string& payload) {
-    return attached_ && hub_->Publish(id_, topic, payload);
+    return attached_ && hub_->Publish(link_.id, topic, payload);
 }
 
 int FakeRoomClient::transportSubscribe(const std::string& filter) {
-    hub_->Subscribe(this, filter);
+    hub_->Subscribe(&link_, filter);
     int token = nextToken_++;
     subscribedOwed_.push_back(token);
     return token;
 }
 
-void FakeRoomClient::transportUnsubscribe(const std::string& filter) { hub_->Unsubscribe(this, filter); }
+void FakeRoomClient::transportUnsubscribe(const std::string& filter) { hub_->Unsubscribe(&link_, filter); }
 
 }  // namespace engine::net

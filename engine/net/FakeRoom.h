@@ -14,12 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/ChatRules.h"
 #include "engine/net/RoomRules.h"
 #include "engine/net/RoomSession.h"
 
 namespace engine::net {
 
-class FakeRoomClient;
+// One connection to the hub: its client id, its subscriptions and what reached it.
+struct FakeLink {
+    std::string id;
+    std::vector<std::string> filters;
+    std::vector<std::pair<std::string, std::string>> inbox;
+};
 
 class FakeRoomHub {
 public:
@@ -34,12 +40,15 @@ public:
     // A connection ended without a goodbye: its last will reaches the keeper.
     void LastWill(const std::string& sender);
 
-    void Attach(FakeRoomClient* c);
-    void Detach(FakeRoomClient* c);
-    void Subscribe(FakeRoomClient* c, const std::string& filter);
-    void Unsubscribe(FakeRoomClient* c, const std::string& filter);
+    void Attach(FakeLink* c);
+    void Detach(FakeLink* c);
+    void Subscribe(FakeLink* c, const std::string& filter);
+    void Unsubscribe(FakeLink* c, const std::string& filter);
 
     RoomRules& rules() { return rules_; }
+    ChatRules& chatRules() { return chat_; }
+    // The next n chat subscriptions fail, as when the chat service cannot take them (tests).
+    int failChatSubscriptions = 0;
     // While false the keeper takes requests and answers none (a service that
     // hangs); they are handled once it answers again.
     bool keeperAnswers = true;
@@ -49,9 +58,10 @@ public:
 private:
     void deliver(const std::string& topic, const std::string& payload);
     std::vector<std::string> registered_;
-    std::vector<FakeRoomClient*> clients_;
+    std::vector<FakeLink*> clients_;
     std::vector<std::pair<std::string, std::string>> keeperInbox_;  // sender, payload
     RoomRules rules_;
+    ChatRules chat_;
     int nextId_ = 1;
     int refused_ = 0;
 };
@@ -75,14 +85,11 @@ protected:
     void transportUnsubscribe(const std::string& filter) override;
 
 private:
-    friend class FakeRoomHub;
     std::shared_ptr<FakeRoomHub> hub_;
-    std::string id_;
+    FakeLink link_;
     bool attached_ = false;
     bool upOwed_ = false;
-    std::vector<std::string> filters_;
     std::vector<int> subscribedOwed_;
-    std::vector<std::pair<std::string, std::string>> inbox_;
     int nextToken_ = 1;
 };
 

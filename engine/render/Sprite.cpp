@@ -38,6 +38,13 @@ std::shared_ptr<Texture2D> Texture2D::FromSurface(SDL_Surface* surface, const st
     return t;
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromEncoded(const std::string& bytes, const std::string& name) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!raw) Log::Warning("a picture in memory could not be read: " + std::string(IMG_GetError()));
+    return FromSurface(raw, name);
+}
+
 Texture2D::~Texture2D() {
     if (surface_) SDL_FreeSurface(surface_);
 }

@@ -33,6 +33,9 @@ public:
     static std::shared_ptr<Texture2D> FromFile(const std::string& file);
     // A texture over pixels in memory (a downloaded picture); the texture owns the surface.
     static std::shared_ptr<Texture2D> FromSurface(SDL_Surface* surface, const std::string& name = "");
+    // A texture over an encoded image in memory (a PNG or JPEG that was
+    // downloaded); one that cannot be read has no pixels.
+    static std::shared_ptr<Texture2D> FromEncoded(const std::string& bytes, const std::string& name = "");
     ~Texture2D();
 
     std::string name;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include <glm/gtc/constants.hpp>
 
@@ -11,6 +13,7 @@ namespace engine {
 
 REGISTER_COMPONENT(Image)
 REGISTER_COMPONENT(Text)
+REGISTER_COMPONENT(RawImage)
 
 // ---------------- graphic ----------------
 
@@ -75,6 +78,45 @@ bool Graphic::Raycast(const glm::vec2& p) const {
         else if (s != sign) return false;
     }
     return sign != 0;
+}
+
+// ---------------- raw image ----------------
+
+void RawImage::Draw(Painter& painter, float groupAlpha) {
+    glm::vec2 q[4];
+    screenQuad(q);
+    const glm::vec4 col = drawColor(groupAlpha);
+    const float w = uvRect.z, h = uvRect.w;
+    if (!(w > 0.0f) || !(h > 0.0f) || !std::isfinite(uvRect.x) || !std::isfinite(uvRect.y) || w > 64.0f || h > 64.0f)
+        return;
+    // Pieces of [from, from + span] that each lie within one copy of the texture.
+    struct Piece {
+        float a, b;    // fractions of the quad
+        float u0, u1;  // within the texture, 0..1
+    };
+    auto pieces = [](float from, float span) {
+        std::vector<Piece> out;
+        float at = from;
+        const float end = from + span;
+        while (at < end - 1e-6f && out.size() < 80) {
+            const float copy = std::floor(at);
+            const float next = std::min(end, copy + 1.0f);
+            out.push_back({(at - from) / span, (next - from) / span, at - copy, next - copy});
+            at = next;
+        }
+        return out;
+    };
+    auto lerp = [](glm::vec2 a, glm::vec2 b, float t) { return a + (b - a) * t; };
+    for (const Piece& px : pieces(uvRect.x, w))
+        for (const Piece& py : pieces(uvRect.y, h)) {
+            // q: bottom left, top left, top right, bottom right; py runs from the top down.
+            auto at = [&](float fx, float fy) {
+                const glm::vec2 top = lerp(q[1], q[2], fx), bottom = lerp(q[0], q[3], fx);
+                return lerp(top, bottom, fy);
+            };
+            const glm::vec2 c[4] = {at(px.a, py.b), at(px.a, py.a), at(px.b, py.a), at(px.b, py.b)};
+            painter.DrawQuad(c, texture.get(), {px.u0, py.u0, px.u1, py.u1}, col);
+        }
 }
 
 // ---------------- image ----------------
@@ -181,8 +223,89 @@ void Text::Draw(Painter& painter, float groupAlpha) {
     float scale = 1.0f;
     if (rt && rt->rect().w > 0) scale = glm::length(q[1] - q[0]) / rt->rect().w;
     int px = static_cast<int>(std::round(fontSize * scale));
-    painter.DrawText(text, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, px, drawColor(groupAlpha),
+    painter.DrawText(richText ? StripRichText(text) : text, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, px,
+                     drawColor(groupAlpha),
                      TextAnchorFromName(alignment), horizontalOverflow == "Wrap");
+}
+
+namespace {
+// Advance of one character in font sizes: narrow for Latin, none for the
+// combining marks of Thai, a full size for wide scripts and pictures.
+float advanceOf(uint32_t cp) {
+    if (cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) || (cp >= 0x0E47 && cp <= 0x0E4E)) return 0.0f;
+    if (cp < 0x0080) return cp == ' ' ? 0.3f : 0.55f;
+    if (cp >= 0x0E00 && cp <= 0x0E7F) return 0.55f;
+    return 1.0f;
+}
+
+std::vector<float> lineWidths(const std::string& text, int fontSize) {
+    std::vector<float> widths{0.0f};
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+        for (size_t k = 1; k < len && i + k < text.size(); ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
+        i += len;
+        if (cp == '\n') {
+            widths.push_back(0.0f);
+            continue;
+        }
+        widths.back() += advanceOf(cp) * fontSize;
+    }
+    return widths;
+}
+}  // namespace
+
+float Text::preferredWidth() const {
+    float w = 0.0f;
+    for (float l : lineWidths(richText ? StripRichText(text) : text, fontSize)) w = std::max(w, l);
+    return std::ceil(w);
+}
+
+float Text::preferredHeight(float width) const {
+    float rows = 0.0f;
+    for (float l : lineWidths(richText ? StripRichText(text) : text, fontSize))
+        rows += horizontalOverflow == "Wrap" && width > 0.0f ? std::max(1.0f, std::ceil(l / width)) : 1.0f;
+    return std::ceil(rows * fontSize * 1.2f);
+}
+
+std::string EscapeRichText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
+std::string StripRichText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '<') {
+            size_t end = text.find('>', i);
+            std::string tag = end == std::string::npos ? "" : text.substr(i, end - i + 1);
+            if (tag == "</color>" || (tag.rfind("<color=", 0) == 0 && tag.size() <= 24)) {
+                i = end + 1;
+                continue;
+            }
+        } else if (text[i] == '&') {
+            bool matched = false;
+            for (auto [escape, ch] : {std::pair{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}})
+                if (text.compare(i, std::char_traits<char>::length(escape), escape) == 0) {
+                    out += ch;
+                    i += std::char_traits<char>::length(escape);
+                    matched = true;
+                    break;
+                }
+            if (matched) continue;
+        }
+        out += text[i++];
+    }
+    return out;
 }
 
 }  // namespace engine

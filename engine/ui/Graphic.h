@@ -70,6 +70,18 @@ public:
     void Draw(Painter& painter, float groupAlpha) override;
 };
 
+// A texture drawn through a UV rectangle (x, y, width, height in texture
+// units, y from the top), repeating beyond the texture's edges: moving the
+// rectangle's origin scrolls the picture.
+class RawImage : public Graphic {
+public:
+    SpritePtr texture;
+    glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+    FIELDS_WITH_BASE(Graphic, texture, uvRect)
+
+    void Draw(Painter& painter, float groupAlpha) override;
+};
+
 class Text : public Graphic {
 public:
     std::string text;
@@ -77,10 +89,24 @@ public:
     int fontSize = 14;
     std::string alignment = "UpperLeft";  // UpperLeft ... LowerRight
     std::string horizontalOverflow = "Wrap";  // or "Overflow"
+    // Colour markup (<color="#RRGGBBAA"> ... </color>) and the escapes of
+    // EscapeRichText are read, not drawn.
+    bool richText = false;
     Text() { color = {0.196f, 0.196f, 0.196f, 1.0f}; }
-    FIELDS_WITH_BASE(Graphic, text, font, fontSize, alignment, horizontalOverflow)
+    FIELDS_WITH_BASE(Graphic, text, font, fontSize, alignment, horizontalOverflow, richText)
 
     void Draw(Painter& painter, float groupAlpha) override;
+
+    // The size the text asks for, as the layout measures it (the same on every
+    // back end): its longest line on one row, and its height when wrapped at width.
+    float preferredWidth() const;
+    float preferredHeight(float width) const;
 };
+
+// Text from outside for a rich-text label: "&", "<" and ">" become "&amp;",
+// "&lt;" and "&gt;", so that nothing in it reads as markup.
+std::string EscapeRichText(const std::string& text);
+// What a rich-text label shows: the colour markup taken out, the escapes read back.
+std::string StripRichText(const std::string& text);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -43,24 +44,95 @@ glm::vec4 intersect(const glm::vec4& a, const glm::vec4& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-bool clips(GameObject* o) {
-    if (auto* m = o->GetComponent<RectMask2D>(); m && m->enabled()) return true;
-    for (auto* s : o->GetComponents<ScrollRect>())
-        if (s->enabled() && s->viewportRect() == o->GetComponent<RectTransform>()) return true;
-    return false;
+// The interface's tree as the layout walks it, depth first from each root
+// canvas, with each object's rectangle and its interface components looked up
+// once. Looking them up anew for every object in every layout was most of a
+// frame. The tree's shape (objects, parents, sibling order, components) is
+// only read again when the world's hierarchy version moves on; everything
+// that changes without a change of shape (rectangle fields, transforms,
+// active and enabled flags, alphas, sorting orders, the screen's size) is
+// read afresh in every layout, so the results are those of a full walk.
+struct Node {
+    GameObject* obj;
+    RectTransform* rt;
+    RectMask2D* mask;       // the first one, as only the first is asked
+    uint32_t parent;        // index of the parent node (the root: itself)
+    uint32_t end;           // one past the last node of the subtree
+    uint32_t groups, groupsEnd;
+    uint32_t graphics, graphicsEnd;
+    uint32_t scrolls, scrollsEnd;
+};
+struct Root {
+    Canvas* canvas;
+    uint32_t node;
+};
+struct Tree {
+    std::vector<Node> nodes;
+    std::vector<CanvasGroup*> groups;
+    std::vector<Graphic*> graphics;
+    std::vector<ScrollRect*> scrolls;
+    std::vector<Root> roots;   // in the world's object order
+    std::vector<uint32_t> order;  // roots in sortingOrder, rebuilt each layout
+    bool built = false;
+    uint64_t version = 0;
+};
+Tree& tree() {
+    static Tree t;
+    return t;
 }
 
-void layoutChildren(GameObject* obj, const glm::vec4& rect);
-
-void layoutOne(GameObject* obj, const glm::vec4& parentRect) {
-    RectTransform* rt = RectTransform::Of(obj);
-    rt->Apply(parentRect);
-    layoutChildren(obj, rt->rect());
+template <class T>
+uint32_t gather(GameObject* obj, std::vector<T*>& out) {
+    for (const auto& c : obj->components())
+        if (c->alive())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return static_cast<uint32_t>(out.size());
 }
 
-void layoutChildren(GameObject* obj, const glm::vec4& rect) {
+void addSubtree(Tree& t, GameObject* obj, uint32_t parent) {
+    const auto index = static_cast<uint32_t>(t.nodes.size());
+    Node n{};
+    n.obj = obj;
+    n.rt = RectTransform::Of(obj);
+    n.mask = obj->GetComponent<RectMask2D>();
+    n.parent = parent == UINT32_MAX ? index : parent;
+    n.groups = static_cast<uint32_t>(t.groups.size());
+    n.groupsEnd = gather(obj, t.groups);
+    n.graphics = static_cast<uint32_t>(t.graphics.size());
+    n.graphicsEnd = gather(obj, t.graphics);
+    n.scrolls = static_cast<uint32_t>(t.scrolls.size());
+    n.scrollsEnd = gather(obj, t.scrolls);
+    t.nodes.push_back(n);
     const auto& kids = obj->transform.children();
-    for (size_t i = 0; i < kids.size(); ++i) layoutOne(kids[i]->gameObject, rect);
+    for (size_t i = 0; i < kids.size(); ++i) addSubtree(t, kids[i]->gameObject, index);
+    t.nodes[index].end = static_cast<uint32_t>(t.nodes.size());
+}
+
+void rebuild(Tree& t) {
+    t.nodes.clear();
+    t.groups.clear();
+    t.graphics.clear();
+    t.scrolls.clear();
+    t.roots.clear();
+    for (const auto& o : World::Get().objects()) {
+        if (!o->alive()) continue;
+        for (const auto& c : o->components()) {
+            auto* canvas = c->alive() ? dynamic_cast<Canvas*>(c.get()) : nullptr;
+            if (!canvas || !canvas->isRootCanvas()) continue;
+            t.roots.push_back(Root{canvas, static_cast<uint32_t>(t.nodes.size())});
+            addSubtree(t, o.get(), UINT32_MAX);
+        }
+    }
+    t.built = true;
+    // Rectangles added on the way moved the version on; they are in the tree.
+    t.version = World::Get().hierarchyVersion();
+}
+
+bool clips(const Tree& t, const Node& n) {
+    if (n.mask && n.mask->enabled()) return true;
+    for (uint32_t i = n.scrolls; i < n.scrollsEnd; ++i)
+        if (t.scrolls[i]->enabled() && t.scrolls[i]->viewportRect() == n.rt) return true;
+    return false;
 }
 
 struct Walk {
@@ -70,25 +142,40 @@ struct Walk {
     int clip;
 };
 
-void collect(GameObject* obj, Walk w, Pass& p) {
-    if (!obj->activeInHierarchy()) return;
-    for (auto* g : obj->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        if (g->ignoreParentGroups) w = Walk{1.0f, true, true, w.clip};
-        w.alpha *= g->alpha;
-        w.blocks = w.blocks && g->blocksRaycasts;
-        w.interactable = w.interactable && g->interactable;
+// Lists a root's drawn graphics, depth first; an inactive object hides its subtree.
+void collect(const Tree& t, uint32_t root, std::vector<Walk>& walks, Pass& p) {
+    const uint32_t end = t.nodes[root].end;
+    for (uint32_t i = root; i < end;) {
+        const Node& n = t.nodes[i];
+        if (i != root && !(n.obj->activeSelf() && n.obj->alive())) {
+            i = n.end;
+            continue;
+        }
+        Walk w = i == root ? Walk{1.0f, true, true, -1} : walks[n.parent];
+        for (uint32_t k = n.groups; k < n.groupsEnd; ++k) {
+            const CanvasGroup* g = t.groups[k];
+            if (!g->enabled()) continue;
+            if (g->ignoreParentGroups) w = Walk{1.0f, true, true, w.clip};
+            w.alpha *= g->alpha;
+            w.blocks = w.blocks && g->blocksRaycasts;
+            w.interactable = w.interactable && g->interactable;
+        }
+        for (uint32_t k = n.graphics; k < n.graphicsEnd; ++k)
+            if (t.graphics[k]->enabled()) p.items.push_back(UI::Item{t.graphics[k], w.alpha, w.blocks, w.interactable, w.clip});
+        if (clips(t, n)) {
+            glm::vec4 box = screenBox(n.rt);
+            if (w.clip >= 0) box = intersect(box, p.clips[static_cast<size_t>(w.clip)]);
+            p.clips.push_back(box);
+            w.clip = static_cast<int>(p.clips.size()) - 1;
+        }
+        walks[i] = w;
+        ++i;
     }
-    for (auto* g : obj->GetComponents<Graphic>())
-        if (g->enabled()) p.items.push_back(UI::Item{g, w.alpha, w.blocks, w.interactable, w.clip});
-    if (clips(obj)) {
-        glm::vec4 box = screenBox(obj->GetComponent<RectTransform>());
-        if (w.clip >= 0) box = intersect(box, p.clips[static_cast<size_t>(w.clip)]);
-        p.clips.push_back(box);
-        w.clip = static_cast<int>(p.clips.size()) - 1;
-    }
-    const auto& kids = obj->transform.children();
-    for (size_t i = 0; i < kids.size(); ++i) collect(kids[i]->gameObject, w, p);
+}
+
+std::vector<Walk>& walks() {
+    static std::vector<Walk> w;
+    return w;
 }
 
 bool inside(const glm::vec4& r, const glm::vec2& p) {
@@ -121,16 +208,19 @@ void UI::Layout() {
     Pass& p = pass();
     p.items.clear();
     p.clips.clear();
-    std::vector<Canvas*> roots;
-    for (const auto& o : World::Get().objects()) {
-        if (!o->alive()) continue;
-        for (auto* c : o->GetComponents<Canvas>())
-            if (c->isRootCanvas()) roots.push_back(c);
-    }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    Tree& tr = tree();
+    if (!tr.built || tr.version != World::Get().hierarchyVersion()) rebuild(tr);
+    tr.order.resize(tr.roots.size());
+    for (uint32_t i = 0; i < tr.order.size(); ++i) tr.order[i] = i;
+    std::stable_sort(tr.order.begin(), tr.order.end(), [&tr](uint32_t a, uint32_t b) {
+        return tr.roots[a].canvas->sortingOrder < tr.roots[b].canvas->sortingOrder;
+    });
+    auto& w = walks();
+    if (w.size() < tr.nodes.size()) w.resize(tr.nodes.size());
     float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
-    for (Canvas* c : roots) {
+    for (uint32_t r : tr.order) {
+        Canvas* c = tr.roots[r].canvas;
+        const uint32_t top = tr.roots[r].node;
         float s = c->scaleFactor > 0 ? c->scaleFactor : 1.0f;
         if (c->uiScaleMode == "ScaleWithScreenSize" && c->referenceResolution.x > 0 && c->referenceResolution.y > 0) {
             float m = std::clamp(c->matchWidthOrHeight, 0.0f, 1.0f);
@@ -139,7 +229,7 @@ void UI::Layout() {
         }
         c->scale_ = s;
         GameObject* obj = c->gameObject;
-        RectTransform* rt = RectTransform::Of(obj);
+        RectTransform* rt = tr.nodes[top].rt;
         Transform& t = obj->transform;
         t.localPosition = {W * 0.5f, H * 0.5f, 0.0f};
         t.localRotation = glm::quat(1, 0, 0, 0);
@@ -151,8 +241,12 @@ void UI::Layout() {
         rt->lastLocal_ = {t.localPosition.x, t.localPosition.y};
         rt->lastAnchored_ = rt->anchoredPosition;
         rt->placed_ = true;
-        layoutChildren(obj, rt->rect_);
-        if (c->enabled() && obj->activeInHierarchy()) collect(obj, Walk{1.0f, true, true, -1}, p);
+        // Depth first, so a parent's rectangle is placed before its children read it.
+        for (uint32_t i = top + 1, end = tr.nodes[top].end; i < end; ++i) {
+            const Node& n = tr.nodes[i];
+            n.rt->Apply(tr.nodes[n.parent].rt->rect_);
+        }
+        if (c->enabled() && obj->activeInHierarchy()) collect(tr, top, w, p);
     }
 }
 
@@ -189,9 +283,11 @@ GameObject* UI::Raycast(const glm::vec2& screen) {
 namespace {
 template <class F>
 bool groupsAllow(const GameObject* obj, F pick) {
+    // Asked by every selectable every frame: walk the components in place rather than list them.
     for (const Transform* t = &obj->transform; t; t = t->parent()) {
-        for (auto* g : t->gameObject->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (const auto& c : t->gameObject->components()) {
+            auto* g = c->alive() ? dynamic_cast<CanvasGroup*>(c.get()) : nullptr;
+            if (!g || !g->enabled()) continue;
             if (!pick(g)) return false;
             if (g->ignoreParentGroups) return true;
         }

@@ -157,7 +157,11 @@ engine::Routine topPlayers(int limit, Task<AgentResponse> out) {
         list.push_back(u);
     }
     list = bestFirst(std::move(list), -1);
-    for (const auto& u : list) Social::GetProfilePicture(u.socialId, nullptr);
+    for (const auto& u : list)
+        Social::GetProfilePicture(u.socialId, [id = u.socialId](Picture p) {
+            for (auto& entry : Social::Info.topPlayers)
+                if (entry.socialId == id) entry.picture = p;
+        });
     answer.Set(AgentResponse(true, list));
 }
 
@@ -273,6 +277,20 @@ engine::Routine sendGiftSteps(StatePtr s, std::string receiverId, std::string ne
     answer.Set(AgentResponse(false, engine::SaturatingCast<int>(static_cast<double>(delay) - static_cast<double>(gap))));
 }
 
+// A gift's sender is a cloud user: the picture is asked by the social id its
+// user record names, and goes to that gift's row.
+engine::Routine senderPicture(std::string requestId, std::string senderUid) {
+    if (!IsDatabaseKey(senderUid)) co_return;
+    const Task<DataSnapshot> userAsked = node("UserInfo", senderUid).GetValueAsync();
+    DataSnapshot user = co_await userAsked;
+    const std::string socialId = user.ok && user.value.is_object() ? sj::Text(user.value, "uid") : "";
+    if (socialId.empty()) co_return;
+    Social::GetProfilePicture(socialId, [requestId](Picture p) {
+        for (auto& g : Social::Info.gifts)
+            if (g.requestId == requestId) g.picture = p;
+    });
+}
+
 engine::Routine getGift(StatePtr s, Task<bool> out) {
     engine::Answer<bool> answer(out, false);
     Social::Info.gifts.clear();
@@ -291,7 +309,7 @@ engine::Routine getGift(StatePtr s, Task<bool> out) {
             r.firstName = sj::Text(g, "first_name");
             r.lastName = sj::Text(g, "last_name");
             Social::Info.gifts.push_back(r);
-            Social::GetProfilePicture(r.senderId, nullptr);
+            engine::BackgroundRoutines::Start(senderPicture(r.requestId, r.senderId), "FirebaseCloud.SenderPicture");
         }
     answer.Set(true);
 }

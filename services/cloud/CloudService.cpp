@@ -78,6 +78,17 @@ size_t codePoints(const std::string& s) {
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
+std::string header(const CloudRequest& r, const std::string& name) {
+    auto h = r.headers.find(name);
+    return h == r.headers.end() ? "" : engine::ValidUtf8(h->second);
+}
+
+// Whether the request carried "Authorization: Bearer" with a token (the token itself is never logged).
+bool bearerSent(const CloudRequest& r) {
+    const std::string a = header(r, "authorization");
+    return startsWith(a, "Bearer ") && a.size() > 7;
+}
+
 // The network of a REST identity key ("Facebook_<id>", "Private_<id>"), "" for any other key.
 std::string keyNetwork(const std::string& key) {
     for (const char* n : {"Facebook", "Private"})
@@ -211,7 +222,7 @@ void Clock::Advance(double seconds) {
 CloudService::CloudService(Options options) : options_(std::move(options)) {
     state_ = engine::Json::object();
     for (const char* part : {"db", "users", "identities", "refresh", "idTokens", "parse", "minigames", "ore",
-                             "leaderboard"})
+                             "leaderboard", "forced"})
         state_[part] = engine::Json::object();
     state_["newestBuild"] = options_.newestBuild;
 }
@@ -261,6 +272,8 @@ void CloudService::log(const CloudRequest& r, const std::string& path, const std
                                      {"path", engine::ValidUtf8(path)},
                                      {"query", engine::ValidUtf8(blankForm(query))},
                                      {"override", o == r.headers.end() ? "" : o->second},
+                                     {"bearer", bearerSent(r)},
+                                     {"contentType", header(r, "content-type")},
                                      {"body", blankBody(r.body)}});
     while (requests_.size() > kRequestLog) requests_.pop_front();
 }
@@ -771,13 +784,16 @@ CloudResponse CloudService::functions(const std::string& name, const std::multim
                                                 "updateexitedtimeore"};
     if (!games.count(name)) return Error(404, "no such function");
 
-    Caller c = bearer(r);
-    if (c.expired) return Error(401, "Auth token is expired");
-    if (!c.signedIn) return Error(401, "Permission denied");
     engine::Json body = engine::ParseJson(r.body.empty() ? "{}" : r.body).value_or(engine::Json::object());
     std::string uid = Param(params, "uid");
     if (name == "minigamecreate" && body.is_object() && body.contains("uid") && body["uid"].is_string())
         uid = body["uid"].get<std::string>();
+    // The test side's forced answer for this player and function.
+    if (const engine::Json& forced = NodeAt(state_["forced"], {uid, name}); forced.is_number_integer())
+        return Error(forced.get<int>(), "forced by the test side");
+    Caller c = bearer(r);
+    if (c.expired) return Error(401, "Auth token is expired");
+    if (!c.signedIn) return Error(401, "Permission denied");
     if (uid.empty()) return Error(400, "the uid is empty");
     auto ids = socialIds(c, "Facebook");
     for (const auto& p : socialIds(c, "Private")) ids.push_back(p);
@@ -808,7 +824,14 @@ CloudResponse CloudService::functions(const std::string& name, const std::multim
         save();
         return JsonAnswer(200, engine::Json{{"status", status}});
     }
-    if (name == "getminigameore") return JsonAnswer(200, NodeAt(state_["ore"], {key}));
+    if (name == "getminigameore") {
+        // A first visit starts the rare-ore clock now.
+        if (!NodeAt(state_["ore"], {key}).is_object()) {
+            state_["ore"][key] = engine::Json{{"uid", uid}, {"exitedTime", now}};
+            save();
+        }
+        return JsonAnswer(200, state_["ore"][key]);
+    }
     // updateexitedtimeore: the server keeps the time itself.
     state_["ore"][key] = engine::Json{{"uid", uid}, {"exitedTime", now}};
     save();
@@ -894,6 +917,48 @@ CloudResponse CloudService::admin(const Path& path, const std::multimap<std::str
         engine::Json list = engine::Json::array();
         for (const auto& e : requests_) list.push_back(e);
         return JsonAnswer(200, engine::Json{{"requests", list}});
+    }
+    // Mini-game records as the server would hold them: a running record made
+    // at given milliseconds, an exit time, or a status a function answers a player with.
+    if (what == "minigame" || what == "ore" || what == "forced") {
+        if (method != "POST") return Error(405, "the seeds take POST");
+        auto body = engine::ParseJson(r.body).value_or(engine::Json());
+        if (!body.is_object() || !body.contains("uid") || !body["uid"].is_string() || body["uid"].get<std::string>().empty())
+            return Error(400, "a seed names a uid");
+        const std::string uid = body["uid"].get<std::string>();
+        if (what == "minigame") {
+            if (!body.contains("type") || !body["type"].is_string()) return Error(400, "a record has a type");
+            const std::string type = body["type"].get<std::string>();
+            if (body.contains("createdAt") && body["createdAt"].is_number_integer()) {
+                state_["minigames"][uid][type] =
+                    engine::Json{{"uid", uid}, {"type", type}, {"createdAt", body["createdAt"].get<int64_t>()}};
+            } else if (body.contains("createdAt") && body["createdAt"].is_null()) {
+                if (state_["minigames"].contains(uid)) state_["minigames"][uid].erase(type);
+            } else {
+                return Error(400, "createdAt is whole milliseconds, or null to remove the record");
+            }
+        } else if (what == "ore") {
+            if (body.contains("exitedTime") && body["exitedTime"].is_number_integer())
+                state_["ore"][uid] = engine::Json{{"uid", uid}, {"exitedTime", body["exitedTime"].get<int64_t>()}};
+            else if (body.contains("exitedTime") && body["exitedTime"].is_null())
+                state_["ore"].erase(uid);
+            else
+                return Error(400, "exitedTime is whole milliseconds, or null to remove it");
+        } else {
+            if (!body.contains("function") || !body["function"].is_string()) return Error(400, "name the function");
+            const std::string fn = body["function"].get<std::string>();
+            if (body.contains("status") && body["status"].is_number_integer() && body["status"].get<int>() >= 100 &&
+                body["status"].get<int>() <= 599)
+                state_["forced"][uid][fn] = body["status"].get<int>();
+            else if (body.contains("status") && body["status"].is_null()) {
+                if (state_["forced"].contains(uid)) state_["forced"][uid].erase(fn);
+            } else
+                return Error(400, "status is an HTTP status, or null to answer normally again");
+        }
+        save();
+        return JsonAnswer(200, engine::Json{{"minigames", NodeAt(state_["minigames"], {uid})},
+                                            {"ore", NodeAt(state_["ore"], {uid})},
+                                            {"forced", NodeAt(state_["forced"], {uid})}});
     }
     if (what == "parse" && path.size() == 2) {
         engine::Json list = engine::Json::array();

@@ -1,38 +1,37 @@
 #pragma once
-// The stand-in on a loopback port: every request of every method goes to
-// CloudService::Handle. Only 127.0.0.1 is ever bound.
+// A stand-in on a loopback port: every request of every method goes to one
+// handler (CloudService::Handle for farm-cloud; farm-social brings its own).
+// Only 127.0.0.1 is ever bound.
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "services/cloud/CloudService.h"
-
-namespace httplib {
-class Server;
-}
+#include "services/common/Loopback.h"
 
 namespace farmcloud {
 
 class HttpFront {
 public:
+    using Handler = std::function<CloudResponse(const CloudRequest&)>;
     explicit HttpFront(CloudService& service);
+    explicit HttpFront(Handler handler);
     ~HttpFront();
     // Binds 127.0.0.1 on the port (0: a free one); false when it cannot.
-    bool Bind(int port);
-    int port() const { return port_; }
+    bool Bind(int port) { return server_.Bind(port); }
+    int port() const { return server_.port(); }
     // Serves until Stop (on the calling thread).
-    void Serve();
+    void Serve() { server_.Serve(); }
     // Serves on a thread of its own (tests, benchmarks).
-    void Start();
-    void Stop();
+    void Start() { server_.Start(); }
+    void Stop() { server_.Stop(); }
 
-    static constexpr size_t kMaxBody = 8u * 1024 * 1024;
+    static constexpr size_t kMaxBody = standin::LoopbackServer::kMaxBody;
+    standin::LoopbackServer& server() { return server_; }
 
 private:
-    CloudService& service_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = 0;
+    Handler handler_;
+    standin::LoopbackServer server_;
 };
 
 }  // namespace farmcloud

@@ -2,35 +2,12 @@
 // database, functions, the Parse-kind back end, the older leaderboard).
 //
 //   farm-cloud --port 0 --port-file PORT --data cloud.json --admin --test-identities
-#include <sys/prctl.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <thread>
 
 #include <CLI/CLI.hpp>
 
 #include "services/cloud/CloudService.h"
 #include "services/cloud/HttpFront.h"
-
-namespace {
-// Written beside and renamed over, so a reader never sees half a number.
-bool writePortFile(const std::string& file, int port) {
-    const std::string tmp = file + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << port << "\n";
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    return !ec;
-}
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"farm-cloud: the game's cloud services, on this machine only"};
@@ -61,14 +38,7 @@ int main(int argc, char** argv) {
         o.events[e.substr(0, eq)] = value == "true";
     }
 
-    // Started for one run of the game or of a test: it ends with whoever started it.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // every thread after this waits for them here
+    standin::PrepareProcess();
 
     farmcloud::CloudService service(o);
     std::string why;
@@ -77,23 +47,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     farmcloud::HttpFront front(service);
-    if (!front.Bind(port)) {
-        std::cerr << "farm-cloud: cannot listen on 127.0.0.1:" << port << "\n";
-        return 1;
-    }
-    if (!portFile.empty() && !writePortFile(portFile, front.port())) {
-        std::cerr << "farm-cloud: cannot write " << portFile << "\n";
-        return 1;
-    }
-    std::cerr << "farm-cloud: listening on 127.0.0.1:" << front.port() << (o.admin ? " (test side on)" : "") << "\n";
-    std::thread stopper([&front, stopSignals] {
-        int sig = 0;
-        sigwait(&stopSignals, &sig);
-        front.Stop();
-    });
-    front.Serve();
-    // Serve ended without a signal (the socket failed): let the waiting thread go.
-    kill(getpid(), SIGTERM);
-    stopper.join();
-    return 0;
+    return standin::Serve(front.server(), "farm-cloud", port, portFile, o.admin ? " (test side on)" : "");
 }

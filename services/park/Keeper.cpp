@@ -315,7 +315,7 @@ void Keeper::handle(const std::string& topic, const std::string& payload) {
     if (!request) return;
     std::vector<engine::net::RoomRules::Send> out;
     std::lock_guard<std::mutex> lock(mutex_);
-    rules_.Handle(sender, *request, out);
+    engine::net::HandleKeeperRequest(rules_, chat_, sender, *request, out);
     for (const auto& s : out) publish(s);
 }
 

@@ -4,7 +4,8 @@
 // security plugin so that the broker admits only them, each allowed to
 // publish only under its own id), and runs the room rules
 // (engine/net/RoomRules.h) on every client's requests, taking the sender from
-// the topic the broker delivered them on.
+// the topic the broker delivered them on, and relays the park's chat (the
+// chat rules, engine/net/ChatRules.h) over the same inboxes.
 //
 // The broker connection runs on libmosquitto's thread, the sign-up address on
 // an HTTP server's; one lock keeps the rules.
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/net/ChatRules.h"
 #include "engine/net/RoomRules.h"
 
 struct mosquitto;
@@ -62,6 +64,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     engine::net::RoomRules rules_;
+    engine::net::ChatRules chat_;
     std::map<std::string, std::string> answers_;  // correlation → dynamic security answer
     bool connected_ = false;
     int subscriptions_ = 0;

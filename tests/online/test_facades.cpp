@@ -231,7 +231,7 @@ TEST_F(FacadeTest, TheStartUpAgentsInstallAndAnswerNotAvailable) {
 
     EXPECT_FALSE(Ad::Ready());
     EXPECT_FALSE(Ad::Show(0).get());
-    EXPECT_FALSE(admob->didShowAd);
+    EXPECT_FALSE(admob->state->didShowAd);
     Analytic::LogEvent("OnEnterMenu");
     EXPECT_EQ(Cloud::UserId(), "");
     EXPECT_FALSE(Cloud::LoadProfile().get());

@@ -59,7 +59,7 @@ protected:
     }
     template <class F>
     void stepUntil(F done) {
-        engine::harness::StepUntil(done, 60.0f);
+        engine::harness::StepUntilAnswered(done, 60.0f);
     }
     std::unique_ptr<testing_support::CloudStandIn> cloud;
 };

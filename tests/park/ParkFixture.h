@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/harness/Script.h"
 #include "engine/io/Settings.h"
+#include "engine/net/FakeChat.h"
 #include "engine/net/FakeRoom.h"
 #include "engine/net/Network.h"
 #include "park/NetworkController.h"
@@ -27,8 +28,11 @@ protected:
         Brindle::DataManager::Boot();
         hub = std::make_shared<engine::net::FakeRoomHub>();
         engine::net::Network::Use(std::make_unique<engine::net::FakeRoomClient>(hub));
+        // The park's chat goes through the same hub.
+        engine::net::ChatClient::UseNext(std::make_unique<engine::net::FakeChatClient>(hub));
     }
     void TearDown() override {
+        peerChat.reset();
         peer.reset();
         engine::Settings::ClearOverrides();
         GameResourcesTest::TearDown();
@@ -42,6 +46,7 @@ protected:
         return engine::harness::StepUntil(
             [&] {
                 if (peer) peer->Service();
+                if (peerChat) peerChat->Service();
                 return done();
             },
             seconds);
@@ -91,8 +96,18 @@ protected:
         peer->Stream(view, {at, glm::quat(1, 0, 0, 0), true, glm::vec3(0.0f), profile});
     }
 
+    // The other player's chat, on the public channel under that name.
+    void chatPeer(const std::string& name) {
+        peerChat = std::make_unique<engine::net::FakeChatClient>(hub);
+        peerChat->Connect(engine::Settings::Get("parkAppId"), "1.0", name);
+        ASSERT_TRUE(until([&] { return peerChat->CanChat(); }, 5.0f));
+        peerChat->Subscribe({"serverChannel"}, 0);
+        step(0.2f);
+    }
+
     std::shared_ptr<engine::net::FakeRoomHub> hub;
     std::unique_ptr<engine::net::FakeRoomClient> peer;
+    std::unique_ptr<engine::net::FakeChatClient> peerChat;
 };
 
 }  // namespace parktest

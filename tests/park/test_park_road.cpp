@@ -13,6 +13,7 @@
 #include "engine/device/Device.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/ui/Graphic.h"
+#include "park/ChatController.h"
 #include "park/DownloadParkSceneController.h"
 #include "park/RoomNetworkController.h"
 #include "tests/park/ParkFixture.h"
@@ -220,7 +221,9 @@ TEST_P(ParkTimeout, AStepNotDoneInTimeDisconnectsAndEndsAtTheParksGate) {
     ASSERT_TRUE(until([&] {
         auto& c = engine::net::Network::Client();
         if (begun < 0.0 && c.State() == k.from) begun = engine::Time::unscaledTime;
-        if (k.silentInLobby && !sawLobby && c.InLobby()) {
+        // The chat goes through the keeper too: it stops answering once the chat stands.
+        auto* chat = Brindle::ChatController::Instance();
+        if (k.silentInLobby && !sawLobby && c.InLobby() && chat && chat->IsConnected() && !chat->channelList.empty()) {
             sawLobby = true;
             hub->keeperAnswers = false;
         }

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/net/FakeChat.h"
 #include "engine/net/FakeRoom.h"
+#include "engine/net/MqttChatClient.h"
 #include "engine/net/MqttRoomClient.h"
 
 namespace parktest {
@@ -55,6 +57,46 @@ struct Recorder : RoomListener {
     }
 };
 
+// What a chat client was told, one short line per call.
+struct ChatRecorder : ChatListener {
+    std::vector<std::string> lines;
+    void OnConnected() override { lines.push_back("connected"); }
+    void OnDisconnected(const std::string& cause) override { lines.push_back("disconnected " + cause); }
+    void OnSubscribed(const std::vector<std::string>& channels, const std::vector<bool>& results) override {
+        for (size_t i = 0; i < channels.size(); ++i)
+            lines.push_back("subscribed " + channels[i] + (results[i] ? " ok" : " failed"));
+    }
+    void OnGetMessages(const std::string& channel, const std::vector<std::string>& senders,
+                       const std::vector<ChatMessage>& messages) override {
+        std::string line = "messages " + channel;
+        for (size_t i = 0; i < messages.size(); ++i) {
+            auto it = messages[i].find("msg");
+            line += " [" + senders[i] + ": " + (it == messages[i].end() ? "" : it->second) + "]";
+        }
+        lines.push_back(line);
+    }
+    void OnPrivateMessage(const std::string& sender, const ChatMessage& message, const std::string&) override {
+        auto it = message.find("msg");
+        lines.push_back("private " + sender + ": " + (it == message.end() ? "" : it->second));
+    }
+    bool has(const std::string& line) const {
+        for (const auto& l : lines)
+            if (l == line) return true;
+        return false;
+    }
+    int count(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+
+struct ChatBox {
+    std::unique_ptr<ChatSession> session;
+    ChatRecorder rec;
+    ChatSession* operator->() { return session.get(); }
+};
+
 enum class Kind { Fake, Broker };
 
 struct Client {
@@ -90,10 +132,38 @@ public:
         return *clients_.back();
     }
 
+    ChatBox& MakeChat() {
+        auto c = std::make_unique<ChatBox>();
+        if (kind_ == Kind::Fake) {
+            c->session = std::make_unique<FakeChatClient>(hub_);
+        } else {
+            MqttRoomSettings s;
+            std::string why;
+            brokerSettings(s, why);
+            c->session = std::make_unique<MqttChatClient>(s);
+        }
+        c->session->listener = &c->rec;
+        chats_.push_back(std::move(c));
+        return *chats_.back();
+    }
+    // Connects to the app's chat as that user and subscribes to the public channel with that much history.
+    bool ChatIn(ChatBox& c, const std::string& app, const std::string& user, int history = 0) {
+        if (!c->Connect(app, "1.0", user)) return false;
+        if (!Until([&] { return c->CanChat(); })) return false;
+        c->Subscribe({"serverChannel"}, history);
+        return Until([&] { return c.rec.has("subscribed serverChannel ok"); });
+    }
+    void DropChat(ChatBox& c) {
+        if (auto* f = dynamic_cast<FakeChatClient*>(c.session.get())) f->DropConnection();
+        else static_cast<MqttChatClient*>(c.session.get())->DropConnection();
+    }
+    FakeRoomHub& hub() { return *hub_; }
+
     // One frame: posted answers (sign-up), then every client's service.
     void Pump() {
         engine::World::Get().Step(1.0f / 60.0f);
         for (auto& c : clients_) c->session->Service();
+        for (auto& c : chats_) c->session->Service();
         if (kind_ == Kind::Broker) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 
@@ -163,6 +233,7 @@ private:
     Kind kind_;
     std::shared_ptr<FakeRoomHub> hub_;
     std::vector<std::unique_ptr<Client>> clients_;
+    std::vector<std::unique_ptr<ChatBox>> chats_;
 };
 
 }  // namespace parktest

@@ -336,6 +336,8 @@ TEST_F(CloudServiceTest, TheRequestLogKeepsNoTokenOrPassword) {
                                  {"path", "/db/UserInfo.json"},
                                  {"query", "orderBy=%22uid%22&auth="},
                                  {"override", ""},
+                                 {"bearer", false},
+                                 {"contentType", ""},
                                  {"body", ""}}));
 }
 

@@ -20,6 +20,7 @@
 #include "events/EventManager.h"
 #include "online/Social.h"
 #include "shell/AppManager.h"
+#include "online/SocialNetScreen.h"
 #include "shell/MainMenu.h"
 #include "shell/TitleAnimationController.h"
 #include "village/AchievementChecker.h"
@@ -290,7 +291,7 @@ TEST_F(TitleMenu, SwitchesFollowAndWriteThePreferences) {
     }
 }
 
-TEST_F(TitleMenu, SignInFailsWithTheNotAvailableAgentAndNeedsANetwork) {
+TEST_F(TitleMenu, SignInCancelledInTheNetworksScreenFailsAndNeedsANetwork) {
     boot();
     untilTouchable();
     engine::Device::SetReachable(false);
@@ -299,6 +300,11 @@ TEST_F(TitleMenu, SignInFailsWithTheNotAvailableAgentAndNeedsANetwork) {
     EXPECT_TRUE(menu->touchable);
     engine::Device::SetReachable(true);
     menu->LoginFacebook();
+    frames(3);
+    // The network's own sign-in waits; the player backs out of it.
+    ASSERT_NE(SocialNetScreen::Shown(), nullptr);
+    EXPECT_EQ(SocialNetScreen::Shown()->kind, "login");
+    SocialNetScreen::Shown()->Cancel();
     frames(3);
     EXPECT_FALSE(menu->signingIn);
     EXPECT_TRUE(menu->touchable);

@@ -67,7 +67,7 @@ public:
 // Steps frames until the task has its value (each frame first takes the answers already sent).
 template <class T>
 T Await(const engine::Task<T>& task, float maxSeconds = 120.0f) {
-    engine::harness::StepUntil([&] { return task.ready(); }, maxSeconds);
+    engine::harness::StepUntilAnswered([&] { return task.ready(); }, maxSeconds);
     if (!task.ready()) throw std::runtime_error("the task never got its value");
     return task.get();
 }

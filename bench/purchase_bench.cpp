@@ -1,0 +1,97 @@
+// The gem shop's figures: checking and granting one store receipt, the save
+// with it (budget 5 ms), and the purchase event's labels over six packs
+// (FetchComplete, budget 0.2 ms).
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <benchmark/benchmark.h>
+
+#include "data/DataManager.h"
+#include "data/TextManager.h"
+#include "engine/base/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/harness/Script.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/io/Settings.h"
+#include "engine/net/Http.h"
+#include "engine/store/Store.h"
+#include "events/IAPInterfaceManager.h"
+#include "events/PurchaseGrants.h"
+#include "online/RemoteConfig.h"
+#include "services/store/StoreService.h"
+
+namespace {
+
+struct ShopFixture {
+    std::filesystem::path dir;
+    ShopFixture() {
+        dir = std::filesystem::temp_directory_path() / ("farm-bench-shop-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        engine::harness::Options o;
+        o.dataDir = dir.string();
+        o.resources = engine::Application::LocateResources("");
+        o.seed = 1;
+        engine::harness::Boot(o);
+        Brindle::DataManager::Boot();
+        Brindle::TextManager::Init();
+        // Acknowledgements go nowhere: the figure is the game's own work.
+        engine::Settings::Set("services.store.url", "http://127.0.0.1:9");
+    }
+    ~ShopFixture() {
+        engine::net::Http::Shutdown();
+        engine::Settings::ClearOverrides();
+        engine::PlayerPrefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+void BM_CheckAndGrantAReceipt(benchmark::State& state) {
+    ShopFixture f;
+    farmstore::Options o;
+    o.catalogFile = engine::Application::resourcesPath + "/IAPProductCatalog.json";
+    o.keyFile = std::string(FARM_STORE_DEV_KEY);
+    farmstore::StoreService store(o);
+    std::string why;
+    if (!store.Load(why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    Brindle::PurchaseGrants::Install();
+    long long n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto r = store.Receipt({{"transactionId", "B" + std::to_string(++n)},
+                                      {"productId", "com.brindle.farm.gem1"},
+                                      {"account", "bench"},
+                                      {"purchaseTime", n}});
+        const engine::store::Receipt receipt{r["payload"].get<std::string>(), r["signature"].get<std::string>()};
+        state.ResumeTiming();
+        if (engine::store::Store::Deliver(receipt) != engine::store::Verdict::Grant) {
+            state.SkipWithError("the receipt was not granted");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_CheckAndGrantAReceipt)->Unit(benchmark::kMillisecond);
+
+void BM_FetchCompleteOverSixPacks(benchmark::State& state) {
+    ShopFixture f;
+    std::ofstream(f.dir / "remote.json") << R"({"entries": {"inapp_event": "true", "gem1": "1.5", "gem2": "1.25",
+        "gem3": "2", "gem4": "3", "gem5": "2.5", "gem6": "1", "inapp_event_text": "Sale"}, "state": "UPDATE"})";
+    engine::Settings::Set(Brindle::RemoteConfig::kUrlSetting, "file://remote.json");
+    engine::Instantiate("Template/HUD/PanelInApp");
+    engine::harness::StepUntil([] { return Brindle::IAPInterfaceManager::instance &&
+                                           Brindle::IAPInterfaceManager::instance->fetchDone; }, 5.0f);
+    Brindle::IAPInterfaceManager* shop = Brindle::IAPInterfaceManager::instance;
+    if (!shop || !shop->inappEvent) {
+        state.SkipWithError("the shop did not see the event");
+        return;
+    }
+    for (auto _ : state) shop->FetchComplete(true);
+}
+BENCHMARK(BM_FetchCompleteOverSixPacks)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// The local app store: the products of the game's catalogue, purchases with
+// signed receipts, their acknowledgement, an account's unacknowledged
+// purchases and its owned non-consumables. Thread-safe; kept in a data file
+// when one is given.
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "services/common/Loopback.h"
+
+namespace farmstore {
+
+struct Options {
+    std::string catalogFile;  // {"products": [{"id", "type", "title", "price"}]}
+    std::string keyFile;      // the Ed25519 private key (PEM)
+    std::string dataFile;     // "": memory only
+};
+
+class StoreService {
+public:
+    explicit StoreService(Options o) : options_(std::move(o)) {}
+    // False (with why) when the catalogue, the key or the data file cannot be read.
+    bool Load(std::string& why);
+    standin::Response Handle(const standin::Request& r);
+    // A receipt {"payload", "signature"} for a purchase record (tests, benchmarks).
+    nlohmann::json Receipt(const nlohmann::json& purchase) const;
+
+private:
+    void save();
+    Options options_;
+    std::string key_;
+    nlohmann::json products_ = nlohmann::json::array();
+    nlohmann::json purchases_ = nlohmann::json::array();  // {transactionId, productId, account, purchaseTime, acknowledged}
+    long long next_ = 1;
+    std::mutex mutex_;
+};
+
+}  // namespace farmstore
