@@ -5,9 +5,14 @@
   resources/Template/HUD/MailRow.json        one row of the mailbox list
   resources/Template/HUD/PanelShopGifts.json the gift shop
   resources/Animators/Chest.json             the farm chest's lid
+  resources/Template/HUD/ElfOffer.json       the elf button on the HUD's time panel, with the elf offer's manager
+  resources/Template/HUD/PanelElf.json       the elf panel and the loading overlay of its video
+  resources/Template/HUD/PanelSpecialItemsShop.json  the special-items shop
+  resources/Template/HUD/SpecialDialogPopup.json     the popup of a special offer (Santa's gift)
   resources/Text/Bonus.xml                   the texts of these screens and the letters' closing lines (EN, TH)
 
-Each template is one line of resources/Template/HUD.json.
+Each template is one line of resources/Template/HUD.json (ElfOffer under /Canvas/HUD/PanelTime, so that it
+slides with the HUD; the others under /Canvas/HUD/Panels).
 """
 import os
 import sys
@@ -43,6 +48,42 @@ TEXTS = {
                       "สร้อยคอสวยมาก! ฉันไม่เคยมีอะไรสวยขนาดนี้มาก่อนเลย ขอบคุณนะ!"),
     "Ring_Tida": ("A ring... for me? My heart is beating so fast. I will keep it forever.",
                   "แหวน... ให้ฉันเหรอ? หัวใจฉันเต้นแรงมากเลย ฉันจะเก็บไว้ตลอดไป"),
+    # The elves' offer.
+    "Mana": ("Mana", "มานะ"),
+    "Mani": ("Manee", "มณี"),
+    "ElfTitle": ("An elf is visiting!", "มีเอลฟ์มาเยี่ยม!"),
+    "ElfWatchVideo": ("Watch", "ดูวิดีโอ"),
+    "Mana_elfWelcome": ("Hello, farmer! I am Mana. Watch a short video or give me a few diamonds, and I will clear "
+                        "the weeds, stones and logs from your field.",
+                        "สวัสดีชาวไร่! ฉันชื่อมานะ ดูวิดีโอสั้น ๆ หรือให้เพชรฉันสักนิด "
+                        "แล้วฉันจะเก็บวัชพืช ก้อนหิน และท่อนไม้ออกจากไร่ของคุณให้"),
+    "Mana_elfAccept": ("Thank you! Your field will be clear of weeds, stones and logs before the day is over.",
+                       "ขอบคุณนะ! ไร่ของคุณจะไม่มีวัชพืช ก้อนหิน และท่อนไม้ก่อนหมดวัน"),
+    "Mani_elfWelcome": ("Hi there! I am Manee. Watch a short video or give me a few diamonds, and I will water "
+                        "every dug plot of your farm.",
+                        "สวัสดีจ้า! ฉันชื่อมณี ดูวิดีโอสั้น ๆ หรือให้เพชรฉันสักนิด "
+                        "แล้วฉันจะรดน้ำแปลงที่ขุดไว้ทุกแปลงในไร่ของคุณ"),
+    "Mani_elfAccept": ("Wonderful! Every dug plot of your farm will be watered before the day is over.",
+                       "เยี่ยมเลย! แปลงที่ขุดไว้ทุกแปลงจะได้รับน้ำก่อนหมดวัน"),
+    # The special-items shop's goods: the name and the buy dialog's description of each booster.
+    "ExpBoosterName": ("Experience booster", "บูสเตอร์ประสบการณ์"),
+    "ExpBooster": ("Doubles the experience you earn for three days.",
+                   "เพิ่มประสบการณ์ที่ได้รับเป็นสองเท่าเป็นเวลาสามวัน"),
+    "CoinBoosterName": ("Coin booster", "บูสเตอร์เหรียญ"),
+    "CoinBooster": ("Doubles the coins you earn for three days.", "เพิ่มเหรียญที่ได้รับเป็นสองเท่าเป็นเวลาสามวัน"),
+    "FriendBoosterName": ("Friendship booster", "บูสเตอร์มิตรภาพ"),
+    "FriendBooster": ("Doubles the friendship you win with the villagers for three days.",
+                      "เพิ่มมิตรภาพกับชาวบ้านเป็นสองเท่าเป็นเวลาสามวัน"),
+    "GrowthBoosterName": ("Growth booster", "บูสเตอร์การเติบโต"),
+    "GrowthBooster": ("Your animals grow twice as fast for three days.",
+                      "สัตว์ของคุณโตเร็วขึ้นสองเท่าเป็นเวลาสามวัน"),
+    "TimeMachineName": ("Time machine", "เครื่องย้อนเวลา"),
+    "TimeMachine": ("Turns the clock back three hours.", "ย้อนเวลากลับไปสามชั่วโมง"),
+    # Santa's gift in the village.
+    "SantaPopupTopic": ("A gift from Santa!", "ของขวัญจากซานต้า!"),
+    "SantaPopupDetail": ("Santa thanks the hard-working farmers of the village with a present.",
+                         "ซานต้ามอบของขวัญขอบคุณชาวไร่ผู้ขยันของหมู่บ้าน"),
+    "SantaPopupReward": ("You receive [x] coins.", "คุณได้รับ [x] เหรียญ"),
 }
 
 
@@ -105,6 +146,85 @@ def chest_animator():
                         {"from": "Open", "to": "OpenIdle", "hasExitTime": True, "exitTime": 1}]}]})
 
 
+def top_left(pos, size):
+    return {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
+
+
+def elf_offer():
+    """The elf button under the time panel (below the booster icons); its group carries the offer's manager."""
+    path = "/Canvas/HUD/PanelTime/ElfOffer"
+    screens = HUD + "ElfScreens/"
+    write_json("resources/Template/HUD/ElfOffer.json", {
+        "name": "ElfOffer", "components": [
+            top_left((8, -164), (84, 84)),
+            {"type": "ElfInterfaceManager", "elfInterfaceObj": screens + "PanelElf",
+             "loadingObj": screens + "Loading", "btnWatchAd": screens + "PanelElf/ButtonVideo",
+             "btnInApp": screens + "PanelElf/ButtonDiamond", "gemPrice": 5, "buttonElf": "ButtonElf",
+             "gemPriceLB": screens + "PanelElf/ButtonDiamond/Price", "titleLB": screens + "PanelElf/Title",
+             "detailLB": screens + "PanelElf/Detail", "nameLB": screens + "PanelElf/Name",
+             "elfPortrait": screens + "PanelElf/Portrait"}],
+        "children": [button("ButtonElf", (0, 0), (84, 84), "ElfBoy", path, "ShowElfInterface")]})
+    # The elf panel and, over everything, the overlay while the video loads and plays.
+    elf = panel("PanelElf", (680, 420), [], [
+        label("Title", (0, 168), (600, 50), 32, key="ElfTitle"),
+        image("Portrait", (-220, 30), (180, 180), sprite="Mana_Small"),
+        label("Name", (-220, -82), (220, 40), 28),
+        label("Detail", (90, 30), (400, 200), 24, align="UpperLeft"),
+        button("ButtonVideo", (-120, -150), (220, 64), "BTVideo", path, "ShowVideo",
+               children=[label("Label", (70, 0), (96, 56), 26, key="ElfWatchVideo", align="MiddleLeft")]),
+        button("ButtonDiamond", (140, -150), (220, 64), "BTDiamond", path, "BuyElfWithGem",
+               children=[label("Price", (24, 0), (160, 56), 28)]),
+        button("Close", (-8, -8), (56, 56), "BTClose", path, "HideElfInterface")], pos=(0, 100000))
+    close = elf["children"][-1]["components"][0]
+    close.update({"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1]})
+    loading = {"name": "Loading", "components": [
+        {**stretch(), "anchoredPosition": [0, 100000]},
+        {"type": "Image", "color": [0, 0, 0, 0.6], "raycastTarget": True}],
+        "children": [image("Icon", (0, 40), (96, 96), sprite="Loading"),
+                     label("Label", (0, -40), (400, 50), 30, key="Loading", color=[1, 1, 1, 1])]}
+    write_json("resources/Template/HUD/PanelElf.json",
+               {"name": "ElfScreens", "components": [stretch()], "children": [elf, loading]})
+
+
+def special_items_shop():
+    """The village's special-items shop: a panel of its own that its manager moves."""
+    path = "PanelSpecialItemsShop"
+    write_json(f"resources/Template/HUD/{path}.json", {
+        "name": path, "components": [
+            stretch(),
+            {"type": "SpecialItemsShopInterfaceManager", "panelParent": "Shop/Grid",
+             "slotShopPF": "Template/HUD/ShopCell", "buyButton": "Shop/ButtonBuy", "closeButton": "Shop/ButtonClose",
+             "maxItem": 15, "panelTrf": "Shop"}],
+        "children": [panel("Shop", (900, 560), [], [
+            label("Title", (0, 236), (600, 56), 34, key="SpecialItemsShopName"),
+            {"name": "Grid", "components": [rect((0, 20), (640, 400))]},
+            button("ButtonBuy", (0, 10000), (220, 64), "BTBuy", track=True,
+                   children=[label("Label", (0, 0), (200, 56), 28, key="Buy")]),
+            button("ButtonClose", (0, -240), (220, 64), "BTCloseWide", HUD + path, "CloseShop",
+                   children=[label("Label", (0, 0), (200, 56), 28, key="Close")])])]})
+
+
+def special_popup():
+    path = HUD + "SpecialDialogPopup"
+    write_json("resources/Template/HUD/SpecialDialogPopup.json", {
+        "name": "SpecialDialogPopup", "components": [
+            stretch(),
+            {"type": "SpecialDialogPopup", "_topicText": "Popup/Topic", "_detailText": "Popup/Detail",
+             "_rewardText": "Popup/Reward", "_rectTrf": "Popup"}],
+        "children": [panel("Popup", (600, 380), [], [
+            label("Topic", (0, 148), (540, 56), 34),
+            image("Picture", (0, 66), (96, 96), sprite="Santa"),
+            label("Detail", (0, -20), (540, 80), 24),
+            label("Reward", (0, -80), (540, 44), 28),
+            button("ButtonOK", (0, -146), (200, 60), "BTOK", path, "Accept")])]})
+
+
 def texts():
     def esc(t):
         return t.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
@@ -123,6 +243,9 @@ def main():
     mailbox()
     gift_shop()
     chest_animator()
+    elf_offer()
+    special_items_shop()
+    special_popup()
     texts()
 
 

@@ -1,6 +1,6 @@
 // Harness commands of the daily extras and letters: mailbox, letter,
-// shop-cells. They work the screens as a finger would: the rows and buttons
-// are pressed where a player taps them.
+// shop-cells, elf, chest. They work the screens as a finger would: the rows
+// and buttons are pressed where a player taps them.
 #include <stdexcept>
 #include <string>
 
@@ -8,16 +8,23 @@
 #include "app/commands/Gestures.h"
 #include "economy/ShopScreen.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/harness/Script.h"
 #include "engine/ui/UI.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "events/ChestController.h"
+#include "events/ElfInterfaceManager.h"
 #include "events/LetterManager.h"
 #include "events/MailBoxControl.h"
 #include "events/MailBoxManager.h"
+#include "events/SpecialItemsShopInterfaceManager.h"
+#include "player/ActionController.h"
+#include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
+#include "village/NpcDialogInterfaceManager.h"
 
 namespace app {
 
@@ -169,7 +176,11 @@ Result shopCellsCommand(const Context& c) {
     if (!c.words.empty()) return Result::Fail("usage: shop-cells");
     GameInterfaceManager* hud = GameInterfaceManager::Instance();
     for (ShopScreen* s : ShopScreen::All()) {
-        if (!hud || !shownAt0(hud->PanelObject(s->PanelName()))) continue;
+        // The special-items shop moves a panel of its own, not a HUD row's.
+        const bool special = s == SpecialItemsShopInterfaceManager::instance;
+        if (special ? !SpecialItemsShopInterfaceManager::instance->IsShown()
+                    : !hud || !shownAt0(hud->PanelObject(s->PanelName())))
+            continue;
         Json cells = Json::array();
         for (int tab = 0; tab < s->TabCount(); ++tab)
             for (ShopButtonInfoScript* cell : s->Cells(tab)) {
@@ -187,6 +198,111 @@ Result shopCellsCommand(const Context& c) {
     return Result::Fail("shop-cells: no shop screen is open");
 }
 
+// ---- the elf offer and the farm chest ----
+
+constexpr float kVideoLimit = 180.0f;
+constexpr float kChestFaceLimit = 2.0f;
+
+Json buttonJson(GameObject* b) {
+    auto* button = b ? b->GetComponent<engine::Button>() : nullptr;
+    return Json{{"active", b && b->activeInHierarchy()}, {"interactable", button && button->IsInteractable()}};
+}
+
+Json elfJson(ElfInterfaceManager& m) {
+    const bool panel = m.PanelShown();
+    Json detail;
+    if (panel && !m.DetailKey().empty()) detail = Json{{"key", m.DetailKey()}, {"text", textOf(m.detailLB, m.gameObject)}};
+    return Json{{"type", ElfInterfaceManager::Name(m.elfType)},
+                {"offer", m.OfferShown()},
+                {"panel", panel},
+                {"detail", detail},
+                {"video", buttonJson(m.btnWatchAd.Resolve(m.gameObject))},
+                {"diamond", buttonJson(m.btnInApp.Resolve(m.gameObject))},
+                {"loading", m.LoadingShown()}};
+}
+
+Result elfCommand(const Context& c) {
+    const auto& w = c.words;
+    ElfInterfaceManager* m = ElfInterfaceManager::instance;
+    if (!m) return Result::Fail("elf: no elf offer in this scene");
+    if (w.empty()) return Result::Value(elfJson(*m));
+    if (w.size() != 1) return Result::Fail("usage: elf [open|video|diamond|close]");
+    GameObject* button = nullptr;
+    if (w[0] == "open") button = m->buttonElf.Resolve(m->gameObject);
+    else if (w[0] == "video") button = m->btnWatchAd.Resolve(m->gameObject);
+    else if (w[0] == "diamond") button = m->btnInApp.Resolve(m->gameObject);
+    else if (w[0] == "close") {
+        GameObject* panel = m->elfInterfaceObj.Resolve(m->gameObject);
+        engine::Transform* t = panel ? panel->transform.Find("Close") : nullptr;
+        button = t ? t->gameObject : nullptr;
+    } else {
+        return Result::Fail("usage: elf [open|video|diamond|close]");
+    }
+    if (!button) return Result::Fail("elf: the offer has no button for " + w[0]);
+    if (std::string e = FingerPress(button); !e.empty()) return Result::Fail("elf: " + e);
+    engine::harness::StepFrames(1);
+    if (w[0] == "video" &&
+        !engine::harness::StepUntil([m] { return !m->VideoRunning(); }, kVideoLimit))
+        return Result::Fail("elf: the video did not answer within 180 s");
+    engine::harness::StepFrames(1);
+    return Result::Value(elfJson(*m));
+}
+
+ChestController* sceneChest() {
+    for (const auto& o : engine::World::Get().objects())
+        if (o->alive() && o->activeInHierarchy())
+            if (auto* chest = o->GetComponent<ChestController>()) return chest;
+    return nullptr;
+}
+
+Json chestJson(ChestController& chest) {
+    NpcDialogInterfaceManager* talk = NpcDialogInterfaceManager::Instance();
+    const bool shown = talk && talk->IsShown() && talk->Kind() == "chest";
+    return Json{{"key", chest.shownKey.empty() ? Json() : Json(chest.shownKey)},
+                {"text", shown ? Json(talk->ShownText()) : Json()},
+                {"trigger", chest.lastTrigger.empty() ? Json() : Json(chest.lastTrigger)},
+                {"diamond", chest.DiamondShown()}};
+}
+
+Result chestCommand(const Context& c) {
+    if (!c.words.empty()) return Result::Fail("usage: chest");
+    ChestController* chest = sceneChest();
+    auto* farmer = PlayerController::instance();
+    GameInterfaceManager* hud = GameInterfaceManager::Instance();
+    if (!chest) return Result::Fail("chest: no chest in this scene");
+    if (!farmer || !hud) return Result::Fail("chest: the scene has no farmer");
+    hud->ResetItemInHand();
+    // Where a tap on the chest would bring him: a walk-up's distance from it, facing it, on a side he can
+    // stand on (the chest may stand against a fence).
+    const glm::vec3 at = chest->transform().position();
+    const glm::vec3 sides[] = {{0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+    bool faced = false;
+    for (const glm::vec3& side : sides) {
+        const glm::vec3 stand = at + side;
+        if (auto* agent = farmer->agent()) agent->Warp(stand);
+        farmer->transform().setPosition(stand);
+        farmer->transform().LookAt(glm::vec3(at.x, stand.y, at.z));
+        ActionController::point = glm::vec3(0.0f);
+        ActionController::action = "Normal";
+        PlayerController::tileActive = -1;
+        ActionController::currentTileSelected = nullptr;
+        ActionController::standPointPosition = at;
+        faced = engine::harness::StepUntil([] { return ActionController::action == "CHEST"; }, kChestFaceLimit / 4);
+        if (faced) break;
+    }
+    if (!faced)
+        return Result::Fail("chest: the farmer before the chest does not face it (action " + ActionController::action +
+                            ")");
+    GameObject* button = hud->Obj(hud->buttonA);
+    if (!button) return Result::Fail("chest: the HUD has no action button");
+    chest->shownKey.clear();
+    if (std::string e = FingerPress(button); !e.empty()) return Result::Fail("chest: ButtonAction: " + e);
+    NpcDialogInterfaceManager* talk = NpcDialogInterfaceManager::Instance();
+    if (!engine::harness::StepUntil([talk] { return talk && talk->IsShown() && talk->Kind() == "chest"; }, 3.0f))
+        return Result::Fail("chest: the chest's words did not show within 3 s");
+    return Result::Value(chestJson(*chest));
+}
+
 }  // namespace
 
 void AddBonusCommands(engine::harness::CommandTable& t) {
@@ -200,6 +316,15 @@ void AddBonusCommands(engine::harness::CommandTable& t) {
           [](Context& c) { return letterCommand(c); });
     t.Add("shop-cells", "shop-cells: the open shop screen's cells, {shop, cells [{id, image, draggable}]}",
           [](Context& c) { return shopCellsCommand(c); });
+    t.Add("elf",
+          "elf [open|video|diamond|close]: {type: None|Mana|Mani, offer, panel, detail {key, text} or null, video "
+          "{active, interactable}, diamond {active, interactable}, loading}; open presses the HUD's elf button, video "
+          "and diamond the panel's buttons (video steps until the video answered, 180 s), close the panel's close",
+          [](Context& c) { return elfCommand(c); });
+    t.Add("chest",
+          "chest: the farmer before the farm chest presses ButtonAction until its words show; {key, text, trigger "
+          "(the lid's last trigger), diamond}; ok closes them",
+          [](Context& c) { return chestCommand(c); });
 }
 
 }  // namespace app

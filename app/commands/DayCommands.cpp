@@ -25,6 +25,7 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/Widgets.h"
 #include "events/DailyRewardInterfaceManager.h"
+#include "events/SpecialDialogPopup.h"
 #include "player/ActionController.h"
 #include "shell/DialogUIController.h"
 #include "shell/GameInterfaceManager.h"
@@ -149,6 +150,13 @@ Screen waiting() {
             s.answer = answer("AskQuit", Json(), "BackToMenuText", text, true);
             return s;
         }
+    }
+    if (SpecialDialogPopup* p = SpecialDialogPopup::Instance(); p && p->IsShown()) {
+        GameObject* popup = resolve(p->_rectTrf, p);
+        if (auto* ok = popup ? popup->transform.Find("ButtonOK") : nullptr) s.one = ok->gameObject;
+        s.pressable = true;
+        s.answer = answer("SpecialDialogPopup", p->ShownId(), p->ShownId() + "PopupTopic", p->RewardText(), true);
+        return s;
     }
     if (DialogUIController* m = DialogUIController::Instance(); m && m->IsShown()) {
         s.one = resolve(m->okBT, m);

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/Widgets.h"
+#include "events/SpecialItemsShopInterfaceManager.h"
 #include "player/ActionController.h"
 #include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
@@ -83,6 +84,7 @@ Json screen() {
     for (const ScreenRow& r : kScreens)
         if (shownAt0(hud->PanelObject(r.panel))) return r.shop;
     if (auto* m = ActiveMineShopInterfaceManager::instance; m && m->IsShown()) return "ActiveMineShop";
+    if (auto* m = SpecialItemsShopInterfaceManager::instance; m && m->IsShown()) return "SpecialItemsShop";
     if (shownAt0(hud->PanelObject("Warehouse"))) return "Warehouse";
     return nullptr;
 }
@@ -92,6 +94,8 @@ ShopScreen* shownShop() {
     for (ShopScreen* s : ShopScreen::All()) {
         if (s->PanelName() == "ActiveMineItemShop") {
             if (auto* m = ActiveMineShopInterfaceManager::instance; m == s && m->IsShown()) return s;
+        } else if (s->PanelName() == "SpecialItemsShop") {
+            if (auto* m = SpecialItemsShopInterfaceManager::instance; m == s && m->IsShown()) return s;
         } else if (hud && shownAt0(hud->PanelObject(s->PanelName()))) {
             return s;
         }
