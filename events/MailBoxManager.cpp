@@ -73,8 +73,12 @@ void MailBoxManager::BuildList() {
     mailCount = box ? static_cast<int>(box->mails.size()) : 0;
     if (mailCount == 0 && arrow) arrow->SetActive(false);
     if (grid && !mailTitle.empty()) {
+        // The template is read once; the other rows are copies of the first (a long list builds in one go).
+        engine::GameObject* first = nullptr;
         for (int i = 0; i < mailCount; ++i) {
-            engine::GameObject* row = engine::Instantiate(mailTitle, &grid->transform);
+            engine::GameObject* row = first ? engine::Instantiate(first, &grid->transform)
+                                            : engine::Instantiate(mailTitle, &grid->transform);
+            if (!first) first = row;
             auto* ctrl = row ? row->GetComponent<MailBoxControl>() : nullptr;
             if (!ctrl) {
                 engine::Log::Error("MailBoxManager: the row template " + mailTitle + " has no MailBoxControl");
