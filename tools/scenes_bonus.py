@@ -8,11 +8,12 @@
 
 
 def farm_chest(chest):
-    # Tall enough for the farmer's front ray (1.0 above the ground) to meet it: he faces the chest when he
-    # stands before it.
-    for c in chest["components"]:
-        if c["type"] == "BoxCollider":
-            c.update({"size": [1.0, 1.4, 0.7], "center": [0, 0.7, 0]})
+    # The farmer's front ray runs 1.0 above the ground, over the low chest: a taller trigger of the chest's
+    # tag and layer is what it meets, so he faces the chest when he stands before it. A trigger, it stops
+    # no walk that passes by.
+    chest["children"].append(
+        {"name": "Front", "tag": chest["tag"], "layer": chest["layer"],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 1.4, 0.7], "center": [0, 0.7, 0]}]})
     chest["components"].append({"type": "ChestController", "activeRen": "ChestActive", "diamondObj": "Diamond"})
     chest["children"] += [
         {"name": "Lid", "components": [{"type": "Animator", "controller": "Animators/Chest"}]},
