@@ -26,12 +26,17 @@ HouseOfLuckShopInterfaceManager* HouseOfLuckShopInterfaceManager::instance = nul
 namespace {
 constexpr const char* kPanel = "ShopHouseOfLuck";
 
-void prepare(GameInterfaceManager& hud) {
+HouseOfLuckShopInterfaceManager* shopOf(GameInterfaceManager& hud) {
     engine::GameObject* panel = hud.PanelObject(kPanel);
-    if (auto* shop = panel ? panel->GetComponent<HouseOfLuckShopInterfaceManager>() : nullptr) shop->CheckButton();
+    return panel ? panel->GetComponent<HouseOfLuckShopInterfaceManager>() : nullptr;
 }
-const engine::FillHook fillOpen(GameInterfaceManager::Step(kPanel, PanelOp::Open), prepare);
-const engine::FillHook fillReshow(GameInterfaceManager::Step(kPanel, PanelOp::Reshow), prepare);
+const engine::FillHook fillOpen(GameInterfaceManager::Step(kPanel, PanelOp::Open), [](GameInterfaceManager& hud) {
+    if (auto* shop = shopOf(hud)) shop->CheckButton();
+});
+// Brought back over a paid round, the screen keeps it: a fresh round would lose the pick.
+const engine::FillHook fillReshow(GameInterfaceManager::Step(kPanel, PanelOp::Reshow), [](GameInterfaceManager& hud) {
+    if (auto* shop = shopOf(hud); shop && !shop->RoundUnderWay()) shop->CheckButton();
+});
 
 // The show after the chosen card has paid, in unscaled seconds since each step began.
 constexpr float kRewardSoundFrom = 0.7f, kStep1 = 2.1f, kOthersOpen = 1.0f, kAllClose = 2.0f, kNextRound = 1.5f;
@@ -70,6 +75,10 @@ void HouseOfLuckShopInterfaceManager::play(const engine::AudioClip& clip) { Soun
 void HouseOfLuckShopInterfaceManager::setY(const engine::ObjectRef& ref, float y) {
     if (engine::GameObject* o = obj(ref))
         if (auto* r = engine::RectTransform::Of(o)) r->anchoredPosition.y = y;
+}
+
+bool HouseOfLuckShopInterfaceManager::RoundUnderWay() const {
+    return videoPending_ || holCard || isShowNextStep || !Shown(blockCard);
 }
 
 bool HouseOfLuckShopInterfaceManager::Shown(const engine::ObjectRef& ref) const {

@@ -74,6 +74,8 @@ public:
     std::vector<HOLCardScript*> Cards() const;
     engine::AudioSource* source() const;
     bool Shown(const engine::ObjectRef& ref) const;
+    // Paid for (or paying) and not yet back to the next round's buttons.
+    bool RoundUnderWay() const;
 
 private:
     static HouseOfLuckShopInterfaceManager* instance;

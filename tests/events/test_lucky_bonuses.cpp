@@ -268,6 +268,10 @@ TEST_F(LuckyBonusTest, ADiamondRoundTurnsPaysShowsAndResetsWhilePaused) {
     EXPECT_FALSE(shop->Shown(shop->blockCard));
     EXPECT_FALSE(active(shop->buyByDiamond) || active(shop->buyByMovie) || active(shop->closeBT));
 
+    // Brought back over the paid round, the screen keeps it.
+    hud->ReshowPanel("ShopHouseOfLuck");
+    EXPECT_FALSE(shop->Shown(shop->blockCard));
+
     std::vector<HOLCardScript*> cards = shop->Cards();
     shop->RandomCard(cards[1]);
     shop->RandomCard(cards[0]);  // one pick a round
