@@ -10,6 +10,7 @@
   resources/Template/HUD/PanelSpecialItemsShop.json  the special-items shop
   resources/Template/HUD/SpecialDialogPopup.json     the popup of a special offer (Santa's gift)
   resources/Text/Bonus.xml                   the texts of these screens and the letters' closing lines (EN, TH)
+  and the gift of the day's and the lucky cards' templates (tools/bonus_luck.py)
 
 Each template is one line of resources/Template/HUD.json (ElfOffer under /Canvas/HUD/PanelTime, so that it
 slides with the HUD; the others under /Canvas/HUD/Panels).
@@ -19,6 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from gen_shop_screens import ROOT, button, image, label, panel, rect, shop, write_json  # noqa: E402
+import bonus_luck  # noqa: E402
 
 HUD = "/Canvas/HUD/Panels/"
 ROW_SPACING = 100
@@ -231,7 +233,7 @@ def texts():
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              "<!-- Written by tools/gen_bonus_screens.py: edit the script, not this file. -->",
              "<LocalizeData>", "  <List>"]
-    for key, (en, th) in TEXTS.items():
+    for key, (en, th) in {**TEXTS, **bonus_luck.TEXTS}.items():
         lines.append(f'    <Text ID="{key}"><EN>{esc(en)}</EN><TH>{esc(th)}</TH></Text>')
     lines += ["  </List>", "</LocalizeData>", ""]
     with open(os.path.join(ROOT, "resources/Text/Bonus.xml"), "w", encoding="utf-8") as f:
@@ -246,6 +248,7 @@ def main():
     elf_offer()
     special_items_shop()
     special_popup()
+    bonus_luck.write()
     texts()
 
 
