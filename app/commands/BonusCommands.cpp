@@ -1,5 +1,5 @@
 // Harness commands of the daily extras and letters: mailbox, letter,
-// shop-cells. They work the screens as a finger would: the rows and buttons
+// shop-cells, santa. They work the screens as a finger would: the rows and buttons
 // are pressed where a player taps them.
 #include <stdexcept>
 #include <string>
@@ -17,6 +17,12 @@
 #include "events/LetterManager.h"
 #include "events/MailBoxControl.h"
 #include "events/MailBoxManager.h"
+#include "data/DataManager.h"
+#include "engine/nav/NavMesh.h"
+#include "events/SantaVillage.h"
+#include "events/SantaVillageView.h"
+#include "events/VillageController.h"
+#include "online/ServerClock.h"
 #include "shell/GameInterfaceManager.h"
 
 namespace app {
@@ -187,6 +193,42 @@ Result shopCellsCommand(const Context& c) {
     return Result::Fail("shop-cells: no shop screen is open");
 }
 
+// ---- the village Santa ----
+
+const char* fetchName(VillageController::Fetch f) {
+    switch (f) {
+        case VillageController::Fetch::Pending: return "pending";
+        case VillageController::Fetch::Ok: return "ok";
+        case VillageController::Fetch::Failed: return "failed";
+        default: return "none";
+    }
+}
+
+Result santaCommand(Context& c) {
+    if (c.words.size() > 1) return Result::Fail("usage: santa [KEY]");
+    VillageController* village = VillageController::Instance();
+    SantaVillage* santa = village ? village->santa() : nullptr;
+    if (!santa) return Result::Fail("santa: no village Santa in this scene");
+    const SantaVillageView* view = santa->GetComponent<SantaVillageView>();
+    const auto* agent = santa->GetComponent<engine::NavMeshAgent>();
+    const glm::vec3 at = santa->transform().position();
+    const std::optional<int64_t> clock = ServerClock::Last();
+    Json out{
+        {"active", santa->active()},
+        {"shown", santa->gameObject->activeInHierarchy()},
+        {"reward", santa->reward},
+        {"stamp", DataManager::eventProfile ? Json(DataManager::eventProfile->santaNewYearCooldownTimeStamp) : Json()},
+        {"fetch", fetchName(village->fetchState())},
+        {"serverTime", clock ? Json(*clock) : Json()},
+        {"moving", view && view->_moving},
+        {"velocity", agent ? glm::length(agent->velocity()) : 0.0f},
+        {"position", Json::array({at.x, at.y, at.z})},
+        {"effects", view ? view->effectsPlayed : 0}};
+    if (c.words.empty()) return Result::Value(out);
+    if (!out.contains(c.words[0])) return Result::Fail("santa: no member " + c.words[0]);
+    return Result::Value(out[c.words[0]]);
+}
+
 }  // namespace
 
 void AddBonusCommands(engine::harness::CommandTable& t) {
@@ -200,6 +242,11 @@ void AddBonusCommands(engine::harness::CommandTable& t) {
           [](Context& c) { return letterCommand(c); });
     t.Add("shop-cells", "shop-cells: the open shop screen's cells, {shop, cells [{id, image, draggable}]}",
           [](Context& c) { return shopCellsCommand(c); });
+    t.Add("santa",
+          "santa [KEY]: the village Santa, {active, shown, reward, stamp, fetch (none|pending|ok|failed), serverTime (the "
+          "last clock answer or null), moving, velocity, position [x, y, z], effects (times he vanished with the "
+          "effect)}, or its one member KEY",
+          [](Context& c) { return santaCommand(c); });
 }
 
 }  // namespace app
