@@ -191,8 +191,8 @@ void DataManager::ResetProfile() {
 }
 
 engine::Routine DataManager::santaRoutine(int64_t cooldownSec) {
-    const engine::Task<std::optional<int64_t>> asked = ServerClock::Now();
-    const std::optional<int64_t> server = co_await asked;
+    const engine::Task<engine::net::HttpResponse> asked = ServerClock::Ask();
+    const std::optional<int64_t> server = ServerClock::Read(co_await asked);
     // A payout must always leave a cool-down behind: without the server's
     // clock, the device's stands in (the engine's, which tests and the
     // harness can set).

@@ -170,8 +170,8 @@ engine::Routine MiniGameAPI::Check(std::string type, CheckHandler callback) {
     std::optional<int64_t> now;
     {
         Counted c;
-        const auto asked = ServerClock::Now();
-        now = co_await asked;
+        const auto asked = ServerClock::Ask();
+        now = ServerClock::Read(co_await asked);
     }
     if (!now) {
         call(callback, failed());
@@ -245,8 +245,8 @@ engine::Routine MiniGameAPI::CheckOfflineTime(CheckOfflineHandler callback) {
     std::optional<int64_t> now;
     {
         Counted c;
-        const auto asked = ServerClock::Now();
-        now = co_await asked;
+        const auto asked = ServerClock::Ask();
+        now = ServerClock::Read(co_await asked);
     }
     if (!now) {
         call(callback, failed());

@@ -76,8 +76,8 @@ void VillageController::FetchComplete() {
 
 engine::Routine VillageController::CheckEventTimeStamp(int64_t timeStamp, std::function<void()> onActiveCallback,
                                                        std::function<void(bool)> onInactiveCallback) {
-    const engine::Task<std::optional<int64_t>> asked = ServerClock::Now();
-    const std::optional<int64_t> now = co_await asked;
+    const engine::Task<engine::net::HttpResponse> asked = ServerClock::Ask();
+    const std::optional<int64_t> now = ServerClock::Read(co_await asked);
     if (!now) co_return;
     if (*now < timeStamp) {
         if (onInactiveCallback) onInactiveCallback(false);

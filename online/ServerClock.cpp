@@ -3,10 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <utility>
 
 #include "engine/base/Log.h"
-#include "engine/core/BackgroundRoutines.h"
 #include "engine/io/JsonText.h"
 #include "online/CloudAuth.h"
 #include "online/agents/FireRestCloud.h"
@@ -36,24 +34,18 @@ std::optional<int64_t> ServerClock::Seconds(const HttpResponse& answer) {
     return std::nullopt;
 }
 
-engine::Routine ServerClock::ask(engine::Task<std::optional<int64_t>> out) {
-    engine::Answer<std::optional<int64_t>> answer(out, std::nullopt);
-    const engine::Task<HttpResponse> asked = CloudAuth::Send(
+engine::Task<HttpResponse> ServerClock::Ask() {
+    return CloudAuth::Send(
         [] { return FireRestCloud::GetWebRequest("/timestamp", "GET", std::nullopt, std::nullopt, true); });
-    const HttpResponse r = co_await asked;
-    std::optional<int64_t> now = ServerClock::Seconds(r);
-    if (!now)
-        engine::Log::Warning("server clock: no time read (" +
-                             (r.ok ? std::string("the answer holds no \"timestamp\" in range") : r.error) + ")");
-    // Kept for whoever reports the clock, whichever caller asked.
-    last = now;
-    answer.Set(now);
 }
 
-engine::Task<std::optional<int64_t>> ServerClock::Now() {
-    engine::Task<std::optional<int64_t>> out;
-    engine::BackgroundRoutines::Start(ask(out), "ServerClock.Now");
-    return out;
+std::optional<int64_t> ServerClock::Read(const HttpResponse& answer) {
+    last = Seconds(answer);
+    if (!last)
+        engine::Log::Warning("server clock: no time read (" +
+                             (answer.ok ? std::string("the answer holds no \"timestamp\" in range") : answer.error) +
+                             ")");
+    return last;
 }
 
 }  // namespace Brindle

@@ -18,16 +18,17 @@ public:
     // to its whole seconds; nothing for a failed request, an answer without
     // the number, or a number out of the 64-bit range.
     static std::optional<int64_t> Seconds(const engine::net::HttpResponse& answer);
-    // Asks the server; the task ends on the main loop with its seconds, or
-    // nothing when the clock could not be read. Sent with the signed-in
-    // player's ID token when there is one (the function needs none).
-    static engine::Task<std::optional<int64_t>> Now();
+    // Asks the server (with the signed-in player's ID token when there is
+    // one; the function needs none); the answer comes on the main loop:
+    //     const auto asked = ServerClock::Ask();
+    //     const std::optional<int64_t> now = ServerClock::Read(co_await asked);
+    static engine::Task<engine::net::HttpResponse> Ask();
+    // Seconds, kept as the run's last reading (logged when there is none).
+    static std::optional<int64_t> Read(const engine::net::HttpResponse& answer);
     // The last reading this run (nothing before the first or after a failure).
     static std::optional<int64_t> Last() { return last; }
 
 private:
-    static engine::Routine ask(engine::Task<std::optional<int64_t>> out);
-
     static inline std::optional<int64_t> last;
     static inline const engine::ClassState resetState{"ServerClock", last};
 };
