@@ -6,6 +6,7 @@
   resources/Template/HUD/PanelShopGifts.json the gift shop
   resources/Animators/Chest.json             the farm chest's lid
   resources/Text/Bonus.xml                   the texts of these screens and the letters' closing lines (EN, TH)
+  and the gift of the day's and the lucky cards' templates (tools/bonus_luck.py)
 
 Each template is one line of resources/Template/HUD.json.
 """
@@ -14,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from gen_shop_screens import ROOT, button, image, label, panel, rect, shop, write_json  # noqa: E402
+import bonus_luck  # noqa: E402
 
 HUD = "/Canvas/HUD/Panels/"
 ROW_SPACING = 100
@@ -111,7 +113,7 @@ def texts():
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              "<!-- Written by tools/gen_bonus_screens.py: edit the script, not this file. -->",
              "<LocalizeData>", "  <List>"]
-    for key, (en, th) in TEXTS.items():
+    for key, (en, th) in {**TEXTS, **bonus_luck.TEXTS}.items():
         lines.append(f'    <Text ID="{key}"><EN>{esc(en)}</EN><TH>{esc(th)}</TH></Text>')
     lines += ["  </List>", "</LocalizeData>", ""]
     with open(os.path.join(ROOT, "resources/Text/Bonus.xml"), "w", encoding="utf-8") as f:
@@ -123,6 +125,7 @@ def main():
     mailbox()
     gift_shop()
     chest_animator()
+    bonus_luck.write()
     texts()
 
 

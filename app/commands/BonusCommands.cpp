@@ -1,5 +1,5 @@
 // Harness commands of the daily extras and letters: mailbox, letter,
-// shop-cells, santa. They work the screens as a finger would: the rows and buttons
+// shop-cells, gift-of-day, cards, santa. They work the screens as a finger would: the rows and buttons
 // are pressed where a player taps them.
 #include <stdexcept>
 #include <string>
@@ -14,6 +14,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "data/DataManager.h"
+#include "events/GiftOfTheDayInterfaceManager.h"
+#include "events/HOLCardScript.h"
+#include "events/HouseOfLuckShopInterfaceManager.h"
 #include "events/LetterManager.h"
 #include "events/MailBoxControl.h"
 #include "events/MailBoxManager.h"
@@ -231,6 +235,144 @@ Result santaCommand(Context& c) {
 
 }  // namespace
 
+
+// ---- gift of the day and lucky cards ----
+namespace {
+
+GameObject* childOf(GameObject* parent, const char* name) {
+    engine::Transform* t = parent ? parent->transform.Find(name) : nullptr;
+    return t ? t->gameObject : nullptr;
+}
+
+Json giftJson() {
+    GiftOfTheDayInterfaceManager* g = GiftOfTheDayInterfaceManager::instance;
+    if (!g) return Json{{"offer", false}, {"popup", false}, {"text", nullptr}, {"money", 0}, {"loading", false},
+                        {"finish", nullptr}};
+    return Json{{"offer", g->OfferShown()},
+                {"popup", g->PopupShown()},
+                {"text", g->PopupShown() ? textOf(g->godPopupLB, g->gameObject) : Json()},
+                {"money", g->money},
+                {"loading", g->LoadingShown()},
+                {"finish", g->FinishShown() ? textOf(g->finishLB, g->gameObject) : Json()}};
+}
+
+Result giftCommand(const Context& c) {
+    const auto& w = c.words;
+    if (w.empty()) return Result::Value(giftJson());
+    GiftOfTheDayInterfaceManager* g = GiftOfTheDayInterfaceManager::instance;
+    if (!g) return Result::Fail("gift-of-day: this scene has no gift of the day");
+    if (w.size() != 1) return Result::Fail("usage: gift-of-day [open|yes|no|ok]");
+    GameObject* popup = g->giftOfThedayPanelObj.Resolve(g->gameObject);
+    if (w[0] == "open") {
+        if (std::string e = FingerPress(g->rewardButton.Resolve(g->gameObject)); !e.empty())
+            return Result::Fail("gift-of-day open: " + e);
+        engine::harness::StepSeconds(0.3f);
+    } else if (w[0] == "yes") {
+        const int answers = g->videoAnswers;
+        if (std::string e = FingerPress(childOf(popup, "ButtonYes")); !e.empty())
+            return Result::Fail("gift-of-day yes: " + e);
+        if (!engine::harness::StepUntilAnswered(
+                [g, answers] { return g->videoAnswers != answers && !g->LoadingShown(); }, 180.0f))
+            return Result::Fail("gift-of-day yes: the video did not answer within 180 s");
+        engine::harness::StepFrames(1);
+    } else if (w[0] == "no") {
+        if (std::string e = FingerPress(childOf(popup, "ButtonNo")); !e.empty())
+            return Result::Fail("gift-of-day no: " + e);
+        engine::harness::StepSeconds(0.3f);
+    } else if (w[0] == "ok") {
+        if (std::string e = FingerPress(childOf(g->finishPanelObj.Resolve(g->gameObject), "ButtonOK")); !e.empty())
+            return Result::Fail("gift-of-day ok: " + e);
+        engine::harness::StepFrames(2);
+    } else {
+        return Result::Fail("usage: gift-of-day [open|yes|no|ok]");
+    }
+    return Result::Value(giftJson());
+}
+
+Json buttonJson(GameObject* b) {
+    auto* button = b ? b->GetComponent<engine::Button>() : nullptr;
+    const bool active = b && b->activeInHierarchy();
+    return Json{{"active", active}, {"interactable", active && button && button->interactable}};
+}
+
+Json cardsJson() {
+    HouseOfLuckShopInterfaceManager* m = HouseOfLuckShopInterfaceManager::Instance();
+    GameInterfaceManager* hud = GameInterfaceManager::Instance();
+    const bool open = hud && shownAt0(hud->PanelObject("ShopHouseOfLuck"));
+    if (!m) return Json{{"open", open}};
+    Json cards = Json::array();
+    for (HOLCardScript* card : m->Cards()) {
+        const std::string reward = card->ShownReward();
+        cards.push_back(Json{{"face", card->FaceSprite()}, {"reward", reward.empty() ? Json() : Json(reward)},
+                             {"amount", card->ShownAmount()}});
+    }
+    return Json{{"open", open},
+                {"diamond", buttonJson(m->buyByDiamond.Resolve(m->gameObject))},
+                {"video", buttonJson(m->buyByMovie.Resolve(m->gameObject))},
+                {"close", Json{{"active", buttonJson(m->closeBT.Resolve(m->gameObject))["active"]}}},
+                {"blocked", m->Shown(m->blockCard)},
+                {"showing", m->isShowNextStep || m->Shown(m->blockAllObj)},
+                {"cards", cards}};
+}
+
+// Taps card n and watches the round to its end, noting each card as it opens.
+Result pickCommand(HouseOfLuckShopInterfaceManager* m, const std::string& word) {
+    const std::vector<HOLCardScript*> cards = m->Cards();
+    if (word.size() != 1 || word[0] < '0' || word[0] > '9' || static_cast<size_t>(word[0] - '0') >= cards.size())
+        return Result::Fail("cards pick N: N is a card from 0 to " + std::to_string(cards.size() - 1));
+    const size_t n = static_cast<size_t>(word[0] - '0');
+    const ProfileSlot* s = DataManager::Slot();
+    const int money = s ? s->Money : 0, diamond = s ? s->Diamond : 0;
+    std::vector<Json> seen(cards.size());
+    auto note = [&] {
+        for (size_t i = 0; i < cards.size(); ++i)
+            if (seen[i].is_null() && !cards[i]->ShownReward().empty())
+                seen[i] = Json{{"reward", cards[i]->ShownReward()}, {"amount", cards[i]->ShownAmount()}};
+    };
+    if (std::string e = FingerPress(cards[n]->gameObject); !e.empty()) return Result::Fail("cards pick: " + e);
+    if (m->holCard != cards[n]) return Result::Fail("cards pick: the card took no pick (is the round paid?)");
+    if (!engine::harness::StepUntil([&] { note(); return !m->isShowNextStep && !m->holCard; }, 10.0f))
+        return Result::Fail("cards pick: the round did not end within 10 s");
+    Json others = Json::array();
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (i != n) others.push_back(seen[i]);
+    return Result::Value(Json{{"chosen", seen[n]},
+                              {"others", others},
+                              {"paid", Json{{"money", (s ? s->Money : 0) - money},
+                                            {"diamond", (s ? s->Diamond : 0) - diamond}}}});
+}
+
+Result cardsCommand(const Context& c) {
+    const auto& w = c.words;
+    if (w.empty()) return Result::Value(cardsJson());
+    HouseOfLuckShopInterfaceManager* m = HouseOfLuckShopInterfaceManager::Instance();
+    if (!m) return Result::Fail("cards: this scene has no lucky cards");
+    const char* usage = "usage: cards [diamond|video|pick N|close]";
+    if (w[0] == "pick") return w.size() == 2 ? pickCommand(m, w[1]) : Result::Fail(usage);
+    if (w.size() != 1) return Result::Fail(usage);
+    if (w[0] == "diamond") {
+        if (std::string e = FingerPress(m->buyByDiamond.Resolve(m->gameObject)); !e.empty())
+            return Result::Fail("cards diamond: " + e);
+        engine::harness::StepFrames(2);
+    } else if (w[0] == "video") {
+        const int answers = m->videoAnswers;
+        if (std::string e = FingerPress(m->buyByMovie.Resolve(m->gameObject)); !e.empty())
+            return Result::Fail("cards video: " + e);
+        if (!engine::harness::StepUntilAnswered([m, answers] { return m->videoAnswers != answers; }, 180.0f))
+            return Result::Fail("cards video: the video did not answer within 180 s");
+        engine::harness::StepFrames(2);
+    } else if (w[0] == "close") {
+        if (std::string e = FingerPress(m->closeBT.Resolve(m->gameObject)); !e.empty())
+            return Result::Fail("cards close: " + e);
+        engine::harness::StepSeconds(0.5f);
+    } else {
+        return Result::Fail(usage);
+    }
+    return Result::Value(cardsJson());
+}
+
+}  // namespace
+
 void AddBonusCommands(engine::harness::CommandTable& t) {
     t.Add("mailbox",
           "mailbox [open|scroll Y|close]: {open, rows [{name, id, sender, title, picture, unread}], arrow, mark}; "
@@ -242,6 +384,17 @@ void AddBonusCommands(engine::harness::CommandTable& t) {
           [](Context& c) { return letterCommand(c); });
     t.Add("shop-cells", "shop-cells: the open shop screen's cells, {shop, cells [{id, image, draggable}]}",
           [](Context& c) { return shopCellsCommand(c); });
+    t.Add("gift-of-day",
+          "gift-of-day [open|yes|no|ok]: {offer, popup, text, money, loading, finish}; open presses the offer, "
+          "yes/no the popup's buttons (yes steps until the video answered and the overlay is gone, 180 s), ok the "
+          "thank-you popup's",
+          [](Context& c) { return giftCommand(c); });
+    t.Add("cards",
+          "cards [diamond|video|pick N|close]: {open, diamond {active, interactable}, video {active, interactable}, "
+          "close {active}, blocked, showing, cards [{face, reward, amount}]}; video steps until the video answered; "
+          "pick N taps card N and steps until the round ends: {chosen {reward, amount}, others [...], paid "
+          "{money, diamond}}",
+          [](Context& c) { return cardsCommand(c); });
     t.Add("santa",
           "santa [KEY]: the village Santa, {active, shown, reward, stamp, fetch (none|pending|ok|failed), serverTime (the "
           "last clock answer or null), moving, velocity, position [x, y, z], effects (times he vanished with the "

@@ -70,7 +70,7 @@ const char* const kCodeNames[] = {
     "Starcopper", "Starsilver", "StarGloden",                               // quest tiers
     "UnlockFarmTile", "UnlockCow", "UnlockChicken",                         // map unlock screen
     "Yes", "No", "CheckBox", "CheckBoxActive", "loudSupeker", "NoloudSupeker", "English", "Thai",
-    "warehouseTab1", "warehouseTab2", "Card00", "Card01"};
+    "warehouseTab1", "warehouseTab2", "Card00", "Card01", "gem", "money1", "money2"};
 
 void walkPath(const Json& j, const std::vector<std::string>& keys, size_t at, const std::function<void(const std::string&)>& f) {
     if (j.is_array()) {
