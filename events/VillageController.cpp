@@ -69,7 +69,7 @@ void VillageController::FetchComplete() {
     } else {
         s->Inactive(false);
     }
-    // Only the whole part is paid; a value no int holds (or none) keeps the reward.
+    // Only the whole part is paid; a value no int holds keeps the reward.
     const double money = std::trunc(RemoteConfig::GetDouble("santa_money"));
     if (engine::FitsInteger<int>(money)) s->reward = static_cast<int>(money);
 }
