@@ -103,6 +103,8 @@ protected:
             });
         NpcControl::Of(santa->gameObject)->ShowDialog();
         NpcDialogInterfaceManager::Instance()->ClickSpecialButton();
+        // The answer above holds this call's locals.
+        NpcDialogInterfaceManager::Hooks::SpecialDialogPopup_Open.Set(nullptr);
         if (ok) ok();
         waitWhile([] { return DataManager::Instance()->IsRunning("SetSantaVillageTimeStamp"); });
         return offered;
