@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <filesystem>
 
@@ -15,11 +16,13 @@
 #include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/device/DeviceClock.h"
 #include "engine/io/Files.h"
 #include "engine/io/JsonText.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Http.h"
+#include "online/ServerClock.h"
 
 namespace Brindle {
 
@@ -188,39 +191,12 @@ void DataManager::ResetProfile() {
 }
 
 engine::Routine DataManager::santaRoutine(int64_t cooldownSec) {
-    std::string base = engine::Settings::Get(kCloudFunctionsSetting);
-    int64_t now = 0;
-    bool fromServer = false;
-    if (!base.empty()) {
-        while (!base.empty() && base.back() == '/') base.pop_back();
-        engine::net::HttpResponse r = co_await engine::net::Http::Get(base + "/timestamp");
-        if (r.ok) {
-            engine::Json j = engine::ParseJson(r.body).value_or(engine::Json());
-            if (j.is_object() && j.contains("timestamp") && j["timestamp"].is_number()) {
-                const engine::Json& t = j["timestamp"];
-                if (t.is_number_unsigned()) {
-                    fromServer = std::in_range<int64_t>(t.get<uint64_t>());
-                    if (fromServer) now = static_cast<int64_t>(t.get<uint64_t>());
-                } else if (t.is_number_integer()) {
-                    now = t.get<int64_t>();
-                    fromServer = true;
-                } else {
-                    // Fractions of a second are dropped; a number beyond the range is no time.
-                    fromServer = engine::DoubleToInteger(std::floor(t.get<double>()), now);
-                }
-                if (!fromServer) Log::Warning("server clock: the answer's \"timestamp\" is out of range");
-            } else {
-                Log::Warning("server clock: the answer holds no \"timestamp\" number");
-            }
-        } else {
-            Log::Warning("server clock: the request failed (" + r.error + ")");
-        }
-    } else {
-        Log::Warning(std::string("server clock: the setting '") + kCloudFunctionsSetting + "' is empty");
-    }
+    const engine::Task<engine::net::HttpResponse> asked = ServerClock::Ask();
+    const std::optional<int64_t> server = ServerClock::Read(co_await asked);
     // A payout must always leave a cool-down behind: without the server's
-    // clock, the device's stands in.
-    if (!fromServer) now = static_cast<int64_t>(std::time(nullptr));
+    // clock, the device's stands in (the engine's, which tests and the
+    // harness can set).
+    const int64_t now = server ? *server : engine::DeviceClock::Now();
     // Added without overflow: a time stamp near the end of the range stays there.
     int64_t until = 0;
     if (__builtin_add_overflow(now, cooldownSec, &until))

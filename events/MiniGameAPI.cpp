@@ -7,6 +7,7 @@
 #include "engine/core/ClassState.h"
 #include "engine/io/JsonText.h"
 #include "online/CloudAuth.h"
+#include "online/ServerClock.h"
 #include "online/Social.h"
 #include "online/agents/FireRestCloud.h"
 
@@ -85,20 +86,7 @@ std::optional<int64_t> MiniGameAPI::MillisToSeconds(const Json& value) {
 }
 
 std::optional<int64_t> MiniGameAPI::ServerSeconds(const HttpResponse& answer) {
-    auto j = readable(answer);
-    if (!j || !j->is_object() || !j->contains("timestamp")) return std::nullopt;
-    const Json& t = (*j)["timestamp"];
-    if (t.is_number_integer()) {
-        if (t.is_number_unsigned() && t.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-            return std::nullopt;
-        return t.get<int64_t>();
-    }
-    if (t.is_number_float()) {
-        const double s = std::trunc(t.get<double>());
-        if (!std::isfinite(s) || std::fabs(s) > 9.0e15) return std::nullopt;
-        return static_cast<int64_t>(s);
-    }
-    return std::nullopt;
+    return ServerClock::Seconds(answer);
 }
 
 engine::Task<HttpResponse> MiniGameAPI::send(const std::string& path, const std::string& method,
@@ -182,8 +170,8 @@ engine::Routine MiniGameAPI::Check(std::string type, CheckHandler callback) {
     std::optional<int64_t> now;
     {
         Counted c;
-        const auto asked = send("/timestamp", "GET", std::nullopt, std::nullopt);
-        now = ServerSeconds(co_await asked);
+        const auto asked = ServerClock::Ask();
+        now = ServerClock::Read(co_await asked);
     }
     if (!now) {
         call(callback, failed());
@@ -257,8 +245,8 @@ engine::Routine MiniGameAPI::CheckOfflineTime(CheckOfflineHandler callback) {
     std::optional<int64_t> now;
     {
         Counted c;
-        const auto asked = send("/timestamp", "GET", std::nullopt, std::nullopt);
-        now = ServerSeconds(co_await asked);
+        const auto asked = ServerClock::Ask();
+        now = ServerClock::Read(co_await asked);
     }
     if (!now) {
         call(callback, failed());

@@ -81,7 +81,7 @@ public:
     // A record time in milliseconds ("createdAt", "exitedTime": a number or a
     // numeric text) as whole seconds, truncated; nothing when unreadable.
     static std::optional<int64_t> MillisToSeconds(const engine::Json& value);
-    // The server clock's seconds of a "/timestamp" answer; nothing when unreadable.
+    // The server clock's seconds of a "/timestamp" answer (ServerClock::Seconds); nothing when unreadable.
     static std::optional<int64_t> ServerSeconds(const engine::net::HttpResponse& answer);
 
 private:

@@ -53,6 +53,7 @@ import scenes_events
 import scenes_home
 import scenes_minigames
 import scenes_park
+import scenes_santa
 import scenes_social
 import scenes_village
 
@@ -838,7 +839,7 @@ def village_scene():
         sign(name, "SignShops", [-12.0, 0, -2.4], "Shops open from morning to evening.",
              "ร้านค้าเปิดตั้งแต่เช้าถึงเย็น"),
         *fishing_water(name, [16.0, 0, -8.0], 6.0, 2.4),
-        *villagers(name, [(-6.0, 2.4), (6.0, 2.4), (-6.0, -2.6), (7.0, -2.6), (12.0, 2.4)]),
+        *scenes_santa.village_santa(villagers(name, [(-6.0, 2.4), (6.0, 2.4), (-6.0, -2.6), (7.0, -2.6), (12.0, 2.4)])),
         *dig_spots([(-12.0, -9.0), (-6.0, -9.5), (0.0, -8.5), (6.0, -9.0), (-18.0, -8.0)]),
         sky_color(),
         *border_trees(44, 22, gaps=[(-22, 0), (22, 0)]),

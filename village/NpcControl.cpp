@@ -2,6 +2,7 @@
 
 #include "data/TextManager.h"
 #include "engine/core/Scene.h"
+#include "events/SantaVillage.h"
 #include "player/ActionController.h"
 #include "shell/GameInterfaceManager.h"
 #include "village/LevelManager.h"
@@ -57,7 +58,11 @@ void NpcControl::Start() {
 }
 
 void NpcControl::UpdateStanding() {
-    gameObject->SetActive(NpcManager::IsPresent(id, engine::SceneManager::GetActiveScene().name));
+    bool present = NpcManager::IsPresent(id, engine::SceneManager::GetActiveScene().name);
+    // The village Santa comes and goes by his own event: the schedule alone
+    // (a time machine's) never brings him back.
+    if (const SantaVillage* santa = SantaVillage::Of(gameObject)) present = present && santa->active();
+    gameObject->SetActive(present);
     HideNpcActive();
 }
 

@@ -1,6 +1,6 @@
 // Harness commands of the daily extras and letters: mailbox, letter,
-// shop-cells, gift-of-day, cards, elf, chest. They work the screens as a finger would: the rows and
-// buttons are pressed where a player taps them.
+// shop-cells, gift-of-day, cards, santa, elf, chest. They work the screens as a finger would: the
+// rows and buttons are pressed where a player taps them.
 #include <stdexcept>
 #include <string>
 
@@ -24,7 +24,12 @@
 #include "events/LetterManager.h"
 #include "events/MailBoxControl.h"
 #include "events/MailBoxManager.h"
+#include "engine/nav/NavMesh.h"
+#include "events/SantaVillage.h"
+#include "events/SantaVillageView.h"
 #include "events/SpecialItemsShopInterfaceManager.h"
+#include "events/VillageController.h"
+#include "online/ServerClock.h"
 #include "player/ActionController.h"
 #include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
@@ -200,6 +205,42 @@ Result shopCellsCommand(const Context& c) {
         return Result::Value(Json{{"shop", s->PanelName()}, {"cells", cells}});
     }
     return Result::Fail("shop-cells: no shop screen is open");
+}
+
+// ---- the village Santa ----
+
+const char* fetchName(VillageController::Fetch f) {
+    switch (f) {
+        case VillageController::Fetch::Pending: return "pending";
+        case VillageController::Fetch::Ok: return "ok";
+        case VillageController::Fetch::Failed: return "failed";
+        default: return "none";
+    }
+}
+
+Result santaCommand(Context& c) {
+    if (c.words.size() > 1) return Result::Fail("usage: santa [KEY]");
+    VillageController* village = VillageController::Instance();
+    SantaVillage* santa = village ? village->santa() : nullptr;
+    if (!santa) return Result::Fail("santa: no village Santa in this scene");
+    const SantaVillageView* view = santa->GetComponent<SantaVillageView>();
+    const auto* agent = santa->GetComponent<engine::NavMeshAgent>();
+    const glm::vec3 at = santa->transform().position();
+    const std::optional<int64_t> clock = ServerClock::Last();
+    Json out{
+        {"active", santa->active()},
+        {"shown", santa->gameObject->activeInHierarchy()},
+        {"reward", santa->reward},
+        {"stamp", DataManager::eventProfile ? Json(DataManager::eventProfile->santaNewYearCooldownTimeStamp) : Json()},
+        {"fetch", fetchName(village->fetchState())},
+        {"serverTime", clock ? Json(*clock) : Json()},
+        {"moving", view && view->_moving},
+        {"velocity", agent ? glm::length(agent->velocity()) : 0.0f},
+        {"position", Json::array({at.x, at.y, at.z})},
+        {"effects", view ? view->effectsPlayed : 0}};
+    if (c.words.empty()) return Result::Value(out);
+    if (!out.contains(c.words[0])) return Result::Fail("santa: no member " + c.words[0]);
+    return Result::Value(out[c.words[0]]);
 }
 
 }  // namespace
@@ -464,6 +505,11 @@ void AddBonusCommands(engine::harness::CommandTable& t) {
           "pick N taps card N and steps until the round ends: {chosen {reward, amount}, others [...], paid "
           "{money, diamond}}",
           [](Context& c) { return cardsCommand(c); });
+    t.Add("santa",
+          "santa [KEY]: the village Santa, {active, shown, reward, stamp, fetch (none|pending|ok|failed), serverTime (the "
+          "last clock answer or null), moving, velocity, position [x, y, z], effects (times he vanished with the "
+          "effect)}, or its one member KEY",
+          [](Context& c) { return santaCommand(c); });
     t.Add("elf",
           "elf [open|video|diamond|close]: {type: None|Mana|Mani, offer, panel, detail {key, text} or null, video "
           "{active, interactable}, diamond {active, interactable}, loading}; open presses the HUD's elf button, video "

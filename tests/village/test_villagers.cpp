@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
+#include "events/SantaVillage.h"
 #include "player/ActionController.h"
 #include "player/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
@@ -235,7 +236,11 @@ TEST_F(TalkPanelTest, ChestCallbackRunsOnce) {
 }
 
 TEST_F(TalkPanelTest, SantasClaimOnlyForSanta) {
-    NpcControl* santa = NpcControl::Of(engine::GameObject::Find("NPC_Santa"));
+    // He is there only while his event says so.
+    engine::GameObject* santaObject = engine::GameObject::FindByPath("NPC_Santa");
+    ASSERT_NE(SantaVillage::Of(santaObject), nullptr);
+    SantaVillage::Of(santaObject)->Active();
+    NpcControl* santa = NpcControl::Of(santaObject);
     ASSERT_NE(santa, nullptr);
     std::string opened;
     NpcDialogInterfaceManager::Hooks::SpecialDialogPopup_Open.Set(
