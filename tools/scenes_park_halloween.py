@@ -56,10 +56,10 @@ def avatar(player):
 PUMPKIN = "Park/Halloween/Pumpkin"
 BAT = "Park/Halloween/BaseballBat"
 BURSTS = {"normal": "Park/Halloween/PumpkinBurst", "boss": "Park/Halloween/BossPumpkinBurst"}
-# The small pumpkins' groups: on open lawn clear of the paths' crossing, the
-# fountain, the benches and the trees (the park is 44 x 36 around the origin).
-GROUPS = [("PumpkinGroupWest", [-12.0, 0, -3.0], 3.0), ("PumpkinGroupEast", [12.0, 0, -3.0], 3.0),
-          ("PumpkinGroupSouth", [-6.0, 0, -11.0], 2.5)]
+# The small pumpkins' groups: on open lawn clear of the villagers, the fountain,
+# the benches and the trees (the park is 44 x 36 around the origin).
+GROUPS = [("PumpkinGroupWest", [-11.0, 0, -5.0], 2.5), ("PumpkinGroupEast", [11.0, 0, -5.0], 2.5),
+          ("PumpkinGroupNorth", [-5.0, 0, 13.5], 2.0)]
 
 
 def burst(sprite, count, size, speed):
