@@ -24,8 +24,6 @@ const engine::FillHook fillHit(ParkHalloweenPlayerEventController::Hooks::BossPu
                                });
 }  // namespace
 
-void BossPumpkinScript::Awake() { type = PumpkinType::BOSS; }
-
 void BossPumpkinScript::Active(SpawnBossPumpkinManager* manager, std::shared_ptr<PumpkinData> record) {
     mainBoss = manager;
     hitCnt = 0;

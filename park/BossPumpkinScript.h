@@ -21,7 +21,7 @@ public:
     int HitCnt() const { return hitCnt; }
     SpawnBossPumpkinManager* mainBoss = nullptr;
 
-    void Awake() override;
+    BossPumpkinScript() { type = PumpkinType::BOSS; }
     void Active(SpawnBossPumpkinManager* manager, std::shared_ptr<PumpkinData> record);
     // The avatar's hit: counted for this client, then dealt (master) or sent.
     int BossOnDamage(int damage);
