@@ -52,11 +52,13 @@ import scenes_events
 import scenes_home
 import scenes_minigames
 import scenes_park
+import scenes_park_newyear
 import scenes_social
 import scenes_village
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 scenes_park.G = sys.modules[__name__]
+scenes_park_newyear.G = sys.modules[__name__]
 SPACING = 1.25  # world units between plot centres
 
 
@@ -1705,6 +1707,7 @@ def park_world():
     bundles = [park_scene(), park_avatar_scene()]
     write_json(f"resources/StreamingAssets/AssetBundles/{PARK_PLATFORM}/{PARK_PLATFORM}", {"bundles": bundles})
     scenes_park.write_texts()
+    scenes_park_newyear.write_files()
 
 
 def templates():

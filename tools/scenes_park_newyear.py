@@ -1,0 +1,88 @@
+"""The New Year form of the park, for tools/gen_scenes.py.
+
+gen_scenes.py sets G to itself before calling these, so that the shared
+helpers (billboard, box_collider, write_json, ...) are its own.
+
+Writes:
+  resources/Animators/ParkNewYearVillager.json  the villager's state machine ("give")
+  resources/Text/ParkEvents.xml                 the gift's four texts (EN, TH)
+
+write_files() writes the two files; newyear_objects() gives the form's objects for the park scene: the manager
+with the gift villager (tag "ChineseNewYear", hidden until the cloud says the
+event is on) and the effect played at an avatar on a gift.
+"""
+
+G = None  # tools/gen_scenes.py
+
+MANAGER = "ChineseNewYearManager"
+VILLAGER = "ChineseNewYearNPC"
+PARTICLE = "GiftParticle"
+# The path the avatars' event hook finds the gift effect by.
+PARTICLE_PATH = f"/{MANAGER}/{PARTICLE}"
+# In sight of the arrival from the village, clear of the paths' villagers.
+VILLAGER_PLACE = [4.5, 0, -5.0]
+
+# The texts' keys are the hook's own; the cooldown ones tell the time left.
+TEXTS = {
+    "CNYNPCGiveItem": ("Happy New Year! A red envelope for you, with my best wishes.",
+                       "สวัสดีปีใหม่! อั่งเปานี้ให้เธอ ขอให้โชคดีตลอดปีนะ"),
+    "CNYPlayerReceiveItem": ("Thank you! 100 money, what luck!",
+                             "ขอบคุณครับ! ได้เงินตั้ง 100 โชคดีจัง"),
+    "CNYNPCCooldown": ("I have given you your envelope. Come back in [m] min [s] s!",
+                       "ให้อั่งเปาไปแล้วนะ กลับมาใหม่ในอีก [m] นาที [s] วินาที"),
+    "CNYPlayerCooldown": ("The next envelope in [m] min [s] s. I'll be back!",
+                          "อั่งเปาซองต่อไปอีก [m] นาที [s] วินาที เดี๋ยวกลับมาใหม่"),
+}
+
+
+def villager_animator():
+    G.write_json("resources/Animators/ParkNewYearVillager.json", {
+        "name": "ParkNewYearVillager",
+        "parameters": [{"name": "give", "type": "Trigger"}],
+        "layers": [{"name": "Base", "defaultState": "Idle",
+                    "states": [{"name": "Idle", "length": 2.0, "loop": True},
+                               {"name": "Give", "length": 1.0, "behaviours": ["ParkEmotePose"]}],
+                    "transitions": [
+                        {"from": "Any", "to": "Give", "duration": 0.1, "conditions": [{"parameter": "give", "mode": "If"}]},
+                        {"from": "Give", "to": "Idle", "hasExitTime": True, "exitTime": 1, "duration": 0.1}]}]})
+
+
+def villager():
+    """The gift villager: tapped like a villager (layer 16), met within the hit distance."""
+    x, _, z = VILLAGER_PLACE
+    return {"name": VILLAGER, "tag": "ChineseNewYear", "layer": 16, "position": [x, 0, z],
+            "rotation": [0, G.yaw_towards(VILLAGER_PLACE, [0, 0, -9.0]), 0],
+            "components": [G.billboard("ParkNewYearVillager", 1.6), G.box_collider([1.0, 2.0, 1.0]), G.obstacle(),
+                           {"type": "Animator", "controller": "Animators/ParkNewYearVillager"},
+                           {"type": "ParkBaseAnimationController"},
+                           {"type": "ParkChineseNewYearNPCController", "balloonTarget": "BalloonPos",
+                            "presentObj": "Present", "giveAnimId": "give"}],
+            "children": [{"name": "BalloonPos", "position": [0, 2.4, 0]},
+                         {"name": "Present", "active": False, "position": [0.7, 1.0, 0],
+                          "components": [G.billboard("ParkNewYearPresent", 0.6, order=6)]},
+                         # Seen while the state machine is in "Give".
+                         {"name": "Pose_Give", "active": False, "position": [0.55, 1.9, 0],
+                          "components": [G.billboard("ParkNewYearGive", 0.5, order=10)]}]}
+
+
+def particle():
+    """The burst at the avatar on a gift: gold sparks rising, once."""
+    return {"name": PARTICLE, "active": False,
+            "components": [{"type": "ParticleSystem", "sprite": "ParkNewYearSpark", "color": [1, 0.85, 0.3, 1],
+                            "rate": 30, "lifetime": 1.2, "size": 0.35, "velocity": [0, 1.6, 0],
+                            "spread": [1.2, 0.4, 1.2], "maxParticles": 40, "playOnAwake": False}]}
+
+
+def write_files():
+    villager_animator()
+    G.write_text_file("resources/Text/ParkEvents.xml", TEXTS)
+
+
+def newyear_objects():
+    return [{"name": MANAGER, "components": [{"type": "ParkChineseNewYearManager", "arpaeNpc": VILLAGER}],
+             "children": [villager(), particle()]}]
+
+
+# What the form puts on every avatar.
+def avatar_hook():
+    return {"type": "ParkChineseNewYearPlayerEventController", "particleFx": PARTICLE_PATH}
