@@ -1,6 +1,7 @@
 #include "park/ParkChineseNewYearManager.h"
 
 #include "engine/base/Log.h"
+#include "park/EventCloudManager.h"
 
 namespace Brindle {
 
@@ -26,7 +27,7 @@ void ParkChineseNewYearManager::Awake() {
 
 void ParkChineseNewYearManager::Start() {
     std::weak_ptr<engine::Component> self = weak_from_this();
-    Hooks::EventCloudManager_LoadEventData(cnyEventId, [self](bool isActive) {
+    EventCloudManager::Instance()->LoadEventData(cnyEventId, [self](bool isActive) {
         // The answer may come after the player left the park.
         if (auto c = self.lock(); c && c->alive()) static_cast<ParkChineseNewYearManager*>(c.get())->CheckEventCallback(isActive);
     });

@@ -3,12 +3,10 @@
 // "cny_01" is on. The question is asked once when the park scene starts; until
 // the answer comes (and whenever it is not exactly "true", a failed request
 // included) the villager stays hidden.
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/ui/ObjectRef.h"
 
@@ -16,13 +14,6 @@ namespace Brindle {
 
 class ParkChineseNewYearManager : public engine::Behaviour {
 public:
-    // ---- the event state in the cloud (engine/core/Hook.h) ----
-    struct Hooks {
-        // Asks whether the event is on and calls back with the answer (empty: never answers).
-        static inline engine::Hook<void(const std::string&, std::function<void(bool)>)>
-            EventCloudManager_LoadEventData{"EventCloudManager.LoadEventData"};
-    };
-
     static inline const std::string cnyEventId = "cny_01";
 
     engine::ObjectRef arpaeNpc;

@@ -1,4 +1,4 @@
-"""The New Year form of the park, for tools/gen_scenes.py.
+"""The New Year form of the park, for tools/gen_scenes.py (its part of `park_form`).
 
 gen_scenes.py sets G to itself before calling these, so that the shared
 helpers (billboard, box_collider, write_json, ...) are its own.
@@ -7,18 +7,20 @@ Writes:
   resources/Animators/ParkNewYearVillager.json  the villager's state machine ("give")
   resources/Text/ParkEvents.xml                 the gift's four texts (EN, TH)
 
-write_files() writes the two files; newyear_objects() gives the form's objects for the park scene: the manager
-with the gift villager (tag "ChineseNewYear", hidden until the cloud says the
-event is on) and the effect played at an avatar on a gift.
+write_files() writes the two files; into the New Year bundle go the scene's
+objects (scene_objects: the manager with the gift villager, tag
+"ChineseNewYear", hidden until the cloud says the event is on) and the
+templates (templates: the avatar with the New Year event hook and the effect
+it plays on a gift).
 """
+
+import copy
 
 G = None  # tools/gen_scenes.py
 
 MANAGER = "ChineseNewYearManager"
 VILLAGER = "ChineseNewYearNPC"
 PARTICLE = "GiftParticle"
-# The path the avatars' event hook finds the gift effect by.
-PARTICLE_PATH = f"/{MANAGER}/{PARTICLE}"
 # In sight of the arrival from the village, clear of the paths' villagers.
 VILLAGER_PLACE = [4.5, 0, -5.0]
 
@@ -67,10 +69,11 @@ def villager():
 
 def particle():
     """The burst at the avatar on a gift: gold sparks rising, once."""
-    return {"name": PARTICLE, "active": False,
+    return {"name": PARTICLE, "active": False, "position": [0, 0.4, 0],
             "components": [{"type": "ParticleSystem", "sprite": "ParkNewYearSpark", "color": [1, 0.85, 0.3, 1],
                             "rate": 30, "lifetime": 1.2, "size": 0.35, "velocity": [0, 1.6, 0],
-                            "spread": [1.2, 0.4, 1.2], "maxParticles": 40, "playOnAwake": False}]}
+                            "spread": [1.2, 0.4, 1.2], "maxParticles": 40, "playOnAwake": False,
+                            "sortingOrder": 9}]}
 
 
 def write_files():
@@ -78,11 +81,20 @@ def write_files():
     G.write_text_file("resources/Text/ParkEvents.xml", TEXTS)
 
 
-def newyear_objects():
+def avatar(player):
+    """The plain avatar with the New Year hook and its gift effect."""
+    doc = copy.deepcopy(player)
+    for i, comp in enumerate(doc["components"]):
+        if comp["type"] == "PlayerEventController":
+            doc["components"][i] = {"type": "ParkChineseNewYearPlayerEventController", "particleFx": PARTICLE}
+    doc["children"].append(particle())
+    return doc
+
+
+def templates(player):
+    return {"Network/ParkPlayer": avatar(player)}
+
+
+def scene_objects():
     return [{"name": MANAGER, "components": [{"type": "ParkChineseNewYearManager", "arpaeNpc": VILLAGER}],
-             "children": [villager(), particle()]}]
-
-
-# What the form puts on every avatar.
-def avatar_hook():
-    return {"type": "ParkChineseNewYearPlayerEventController", "particleFx": PARTICLE_PATH}
+             "children": [villager()]}]

@@ -5,18 +5,24 @@
 
 #include "data/TextManager.h"
 #include "engine/device/DeviceClock.h"
+#include "engine/io/JsonText.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "events/SpecialItemManager.h"
+#include "online/Cloud.h"
+#include "online/agents/FirebaseCloud.h"
 #include "park/BlockPanelController.h"
 #include "park/ParkChineseNewYearManager.h"
 #include "park/ParkChineseNewYearNPCController.h"
 #include "park/ParkChineseNewYearPlayerEventController.h"
 #include "tests/park/ParkFixture.h"
+#include "tests/support/CloudStandIn.h"
 
 using namespace Brindle;
 using namespace parktest;
 using Gift = ParkChineseNewYearPlayerEventController;
+using engine::Json;
 
 namespace {
 
@@ -96,43 +102,50 @@ TEST_F(NewYearClock, TheTextsTellTheMinutesAndTheSecondsLeft) {
     }
 }
 
-TEST_F(NewYearClock, TheVillagerShowsOnlyForTheAnswerOn) {
-    using Hooks = ParkChineseNewYearManager::Hooks;
-    auto make = [] {
-        engine::GameObject* root = engine::World::Get().CreateObject("Manager");
-        engine::World::Get().CreateObject("Villager", &root->transform);
-        auto* m = root->AddComponent<ParkChineseNewYearManager>();
-        m->arpaeNpc = "Villager";
-        return m;
-    };
-    // No event state in the run: the question is never answered, the villager stays hidden.
-    ParkChineseNewYearManager* m = make();
-    frames(2);
-    EXPECT_FALSE(m->answered());
-    EXPECT_FALSE(m->villager()->activeSelf());
-    engine::World::Get().Destroy(m->gameObject);
-    frames(1);
-
-    std::function<void(bool)> answer;
-    std::string asked;
-    Hooks::EventCloudManager_LoadEventData.Set([&](const std::string& id, std::function<void(bool)> cb) {
-        asked = id;
-        answer = std::move(cb);
-    });
-    m = make();
-    frames(2);
-    EXPECT_EQ(asked, "cny_01");
-    EXPECT_FALSE(m->villager()->activeSelf());  // hidden until answered
-    for (bool on : {true, false, true}) {
-        answer(on);
-        EXPECT_TRUE(m->answered());
-        EXPECT_EQ(m->villager()->activeSelf(), on);
+// The event's answer through the cloud stand-in: the villager shows only for "true".
+class NewYearEvent : public testing_support::GameResourcesTest {
+protected:
+    void SetUp() override {
+        GameResourcesTest::SetUp();
+        engine::PlayerPrefs::DeleteAll();
+        cloud = std::make_unique<testing_support::CloudStandIn>();
+        ASSERT_NE(DataManager::Boot(), nullptr);
+        Cloud::Init(std::make_shared<FirebaseCloud>());
     }
-    // An answer after the park was left finds nothing to show.
-    engine::World::Get().Destroy(m->gameObject);
-    frames(1);
-    answer(true);
-    EXPECT_EQ(ParkChineseNewYearManager::Instance(), nullptr);
+    void TearDown() override {
+        Cloud::Init(nullptr);
+        cloud.reset();
+        engine::Settings::ClearOverrides();
+        GameResourcesTest::TearDown();
+    }
+    // A park start's manager with its villager; steps until the question is answered.
+    ParkChineseNewYearManager* start() {
+        engine::GameObject* root = engine::World::Get().CreateObject("ChineseNewYearManager");
+        engine::World::Get().CreateObject("ChineseNewYearNPC", &root->transform);
+        auto* m = root->AddComponent<ParkChineseNewYearManager>();
+        m->arpaeNpc = "ChineseNewYearNPC";
+        EXPECT_FALSE(m->villager()->activeSelf());  // hidden until answered
+        engine::harness::StepUntilAnswered([m] { return m->answered(); }, 30.0f);
+        return m;
+    }
+    std::unique_ptr<testing_support::CloudStandIn> cloud;
+};
+
+TEST_F(NewYearEvent, TheVillagerShowsOnlyForTheAnswerOn) {
+    for (const char* reply : {"true", "True", "", "true"}) {
+        ASSERT_EQ(cloud->Call("POST", "/_admin/event", engine::DumpJson(Json{{"id", "cny_01"}, {"reply", reply}})).status,
+                  200);
+        ParkChineseNewYearManager* m = start();
+        ASSERT_TRUE(m->answered()) << reply;
+        EXPECT_EQ(m->villager()->activeSelf(), std::string(reply) == "true") << '"' << reply << '"';
+        engine::World::Get().Destroy(m->gameObject);
+        frames(1);
+    }
+    // No stand-in to ask: answered as off, the villager stays hidden.
+    engine::Settings::Set("cloudFunctionsUrl", "http://127.0.0.1:1/functions");
+    ParkChineseNewYearManager* m = start();
+    EXPECT_TRUE(m->answered());
+    EXPECT_FALSE(m->villager()->activeSelf());
 }
 
 class NewYearGift : public ParkTest {
