@@ -17,15 +17,13 @@ engine::GameObject* ParkChineseNewYearManager::villager() const {
     return o && o->alive() && !o->destroyPending() ? o.get() : nullptr;
 }
 
-void ParkChineseNewYearManager::Awake() {
-    instance_ = weak_from_this();
+void ParkChineseNewYearManager::Awake() { instance_ = weak_from_this(); }
+
+void ParkChineseNewYearManager::Start() {
     // Hidden before anything is asked: the event is off until the cloud says otherwise.
     if (engine::GameObject* o = arpaeNpc.Resolve(gameObject)) npc_ = o->weak();
     else engine::Log::Warning("ParkChineseNewYearManager: no villager at '" + arpaeNpc.path + "'");
     if (engine::GameObject* o = villager()) o->SetActive(false);
-}
-
-void ParkChineseNewYearManager::Start() {
     std::weak_ptr<engine::Component> self = weak_from_this();
     EventCloudManager::Instance()->LoadEventData(cnyEventId, [self](bool isActive) {
         // The answer may come after the player left the park.

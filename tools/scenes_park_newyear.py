@@ -9,7 +9,8 @@ Writes:
 
 write_files() writes the two files; into the New Year bundle go the scene's
 objects (scene_objects: the manager with the gift villager, tag
-"ChineseNewYear", hidden until the cloud says the event is on) and the
+"ChineseNewYear", hidden until the cloud says the event is on, and the input
+blocker the gift puts up) and the
 templates (templates: the avatar with the New Year event hook and the effect
 it plays on a gift).
 """
@@ -95,6 +96,15 @@ def templates(player):
     return {"Network/ParkPlayer": avatar(player)}
 
 
+def blocker():
+    """The input blocker the gift puts up over the park's interface (parked out of sight, transparent)."""
+    return G.canvas([{"name": "BlockPanel", "components": [G.rect(pos=(0, 100000), size=(4000, 4000)),
+                                                          {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": True},
+                                                          {"type": "BlockPanelController"}]}],
+                    name="BlockCanvas", order=40)
+
+
 def scene_objects():
     return [{"name": MANAGER, "components": [{"type": "ParkChineseNewYearManager", "arpaeNpc": VILLAGER}],
-             "children": [villager()]}]
+             "children": [villager()]},
+            blocker()]

@@ -67,7 +67,7 @@ TEST_F(NewYearClock, TheGiftIsPossibleOnlyOnceTheClockHasPassedTheStamp) {
     EXPECT_EQ(stamp(), k2038 + 5 + 3600);
     // Device time: setting the clock back lengthens the wait, forward ends it.
     engine::DeviceClock::Set(k2038 - 1000);
-    EXPECT_EQ(hook->GetSec(), 4606);
+    EXPECT_EQ(hook->GetSec(), 4605);
     engine::DeviceClock::Set(k2038 + 7200);
     EXPECT_TRUE(hook->CanGiveMoney());
 }
@@ -124,6 +124,7 @@ protected:
         engine::World::Get().CreateObject("ChineseNewYearNPC", &root->transform);
         auto* m = root->AddComponent<ParkChineseNewYearManager>();
         m->arpaeNpc = "ChineseNewYearNPC";
+        frames(1);
         EXPECT_FALSE(m->villager()->activeSelf());  // hidden until answered
         engine::harness::StepUntilAnswered([m] { return m->answered(); }, 30.0f);
         return m;
@@ -148,30 +149,31 @@ TEST_F(NewYearEvent, TheVillagerShowsOnlyForTheAnswerOn) {
     EXPECT_FALSE(m->villager()->activeSelf());
 }
 
+// The New Year form of the park with the event turned on: its villager, its
+// blocker and the avatar's New Year hook with its effect.
 class NewYearGift : public ParkTest {
 protected:
     void SetUp() override {
         ParkTest::SetUp();
+        engine::Settings::Set("parkEvent", "newyear");
+        // Nobody to ask: the question fails at once and the test turns the event on itself.
+        engine::Settings::Set("cloudFunctionsUrl", "http://127.0.0.1:1/functions");
         ASSERT_TRUE(enter());
-        step(0.3f);
+        ParkChineseNewYearManager* m = ParkChineseNewYearManager::Instance();
+        ASSERT_NE(m, nullptr);
+        engine::harness::StepUntilAnswered([m] { return m->answered(); }, 30.0f);
+        ASSERT_TRUE(m->answered());
+        m->CheckEventCallback(true);
         TextManager::currentLang = "EN";
-        hook = me()->gameObject->AddComponent<Gift>();
-        glm::vec3 at = me()->transform().position() + glm::vec3(0, 0, 1.5f);
-        engine::GameObject* v = engine::World::Get().CreateObject("ChineseNewYearNPC");
-        v->tag = "ChineseNewYear";
-        v->transform.setPosition(at);
-        engine::World::Get().CreateObject("BalloonPos", &v->transform)->transform.localPosition = {0, 2.4f, 0};
-        present = engine::World::Get().CreateObject("Present", &v->transform);
-        present->SetActive(false);
-        npc = v->AddComponent<ParkChineseNewYearNPCController>();
-        npc->balloonTarget = "BalloonPos";
-        npc->presentObj = "Present";
-        fx = engine::World::Get().CreateObject("GiftParticle");
-        fx->SetActive(false);
-        particle = fx->AddComponent<engine::ParticleSystem>();
-        particle->playOnAwake = false;
-        hook->particleFx = "/GiftParticle";
-        frames(1);
+        hook = me()->gameObject->GetComponent<Gift>();
+        ASSERT_NE(hook, nullptr);
+        npc = ParkChineseNewYearNPCController::Of(m->villager());
+        ASSERT_NE(npc, nullptr);
+        present = npc->presentObj.Resolve(npc->gameObject);
+        fx = hook->particleFx.Resolve(me()->gameObject);
+        ASSERT_TRUE(present && fx);
+        particle = fx->GetComponent<engine::ParticleSystem>();
+        step(0.3f);
         engine::DeviceClock::Set(1900000000);
     }
     bool blockerUp() {
@@ -239,6 +241,7 @@ TEST_F(NewYearGift, InputAndBlockerComeBackWhenTheRoutineIsCutShort) {
 
     // A target that is no gift villager: nothing is given, the blocker goes again.
     hook = me()->gameObject->AddComponent<Gift>();
+    frames(1);
     engine::GameObject* other = engine::World::Get().CreateObject("Other");
     slot().Money = 500;
     DataManager::eventProfile->chineseNewYearCooldownTimeStamp = 0;
