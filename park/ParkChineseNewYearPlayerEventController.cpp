@@ -148,7 +148,14 @@ void ParkChineseNewYearPlayerEventController::playParticle(ParkPlayerController*
     // A scene-wide effect is brought to the avatar it is played for.
     if (!fx->transform.IsChildOf(&gameObject->transform)) fx->transform.setPosition(me->transform().position());
     fx->SetActive(true);
-    if (auto* ps = fx->GetComponent<engine::ParticleSystem>()) ps->Play();
+    auto* ps = fx->GetComponent<engine::ParticleSystem>();
+    if (!ps) return;
+    ps->Play();
+    // One burst per gift: the emission stops, the sparks live out their time.
+    std::weak_ptr<engine::Component> weakPs = ps->weak_from_this();
+    Invoke("StopParticle", kParticleTime, [weakPs] {
+        if (auto* p = live<engine::ParticleSystem>(weakPs)) p->Stop();
+    });
 }
 
 engine::Routine ParkChineseNewYearPlayerEventController::StartTalkAnimation(ParkPlayerController* player,

@@ -34,6 +34,8 @@ public:
     static constexpr float kStillSpeed = 0.3f;
     static constexpr float kNpcTalkTime = 2.0f;
     static constexpr float kPlayerTalkTime = 5.0f;
+    // How long the gift effect gives off sparks.
+    static constexpr float kParticleTime = 1.0f;
 
     std::string npcGiveItemTextId = "CNYNPCGiveItem";
     std::string playerGiveItemTextId = "CNYPlayerReceiveItem";

@@ -60,7 +60,8 @@ def villager():
                            {"type": "ParkBaseAnimationController"},
                            {"type": "ParkChineseNewYearNPCController", "balloonTarget": "BalloonPos",
                             "presentObj": "Present", "giveAnimId": "give"}],
-            "children": [{"name": "BalloonPos", "position": [0, 2.4, 0]},
+            # His balloon sits above the one of the avatar he talks to.
+            "children": [{"name": "BalloonPos", "position": [0, 3.8, 0]},
                          {"name": "Present", "active": False, "position": [0.7, 1.0, 0],
                           "components": [G.billboard("ParkNewYearPresent", 0.6, order=6)]},
                          # Seen while the state machine is in "Give".

@@ -210,6 +210,8 @@ TEST_F(NewYearGift, AGiftThenTheCooldownTalkWithInputAndBlockerBack) {
     hook->Hit(npc->gameObject, me()->characterObj());  // a second call while giving is dropped
     step(0.5f);
     EXPECT_FALSE(present->activeSelf());  // held out for half a second
+    step(0.5f);
+    EXPECT_FALSE(particle->isPlaying());  // one burst
     ASSERT_TRUE(until([&] { return !hook->IsGiving(); }, 10.0f));
     EXPECT_EQ(hook->lastTalk(), (std::vector<std::string>{npcGive, playerGive}));
     EXPECT_TRUE(me()->isEnable);
