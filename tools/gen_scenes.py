@@ -53,6 +53,7 @@ import scenes_home
 import scenes_minigames
 import scenes_park
 import scenes_park_halloween
+import scenes_park_boss
 import scenes_park_newyear
 import scenes_social
 import scenes_village
@@ -60,6 +61,7 @@ import scenes_village
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 scenes_park.G = sys.modules[__name__]
 scenes_park_halloween.G = sys.modules[__name__]
+scenes_park_boss.G = sys.modules[__name__]
 scenes_park_newyear.G = sys.modules[__name__]
 SPACING = 1.25  # world units between plot centres
 
@@ -1695,6 +1697,8 @@ def park_form(form, player):
     if form == "halloween":
         objects += scenes_park_halloween.scene_objects()
         templates.update(scenes_park_halloween.templates(player))
+        objects += scenes_park_boss.scene_objects()
+        templates.update(scenes_park_boss.templates())
     elif form == "christmas":
         pass
     elif form == "newyear":
