@@ -55,6 +55,7 @@ import scenes_minigames
 import scenes_park
 import scenes_park_boss
 import scenes_park_halloween
+import scenes_park_newyear
 import scenes_santa
 import scenes_social
 import scenes_village
@@ -63,6 +64,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 scenes_park.G = sys.modules[__name__]
 scenes_park_halloween.G = sys.modules[__name__]
 scenes_park_boss.G = sys.modules[__name__]
+scenes_park_newyear.G = sys.modules[__name__]
 SPACING = 1.25  # world units between plot centres
 
 
@@ -1705,7 +1707,8 @@ def park_form(form, player):
     elif form == "christmas":
         pass
     elif form == "newyear":
-        pass
+        objects += scenes_park_newyear.scene_objects()
+        templates.update(scenes_park_newyear.templates(player))
     return objects, templates
 
 
@@ -1761,6 +1764,7 @@ def park_world():
     bundles = [park_form_bundle(form, player) for form in PARK_FORMS] + [park_avatar_scene()]
     write_json(f"resources/StreamingAssets/AssetBundles/{PARK_PLATFORM}/{PARK_PLATFORM}", {"bundles": bundles})
     scenes_park.write_texts()
+    scenes_park_newyear.write_files()
 
 
 def templates():

@@ -26,6 +26,8 @@
 #include "park/BossPumpkinSyncScript.h"
 #include "park/BalloonWidget.h"
 #include "park/NetworkController.h"
+#include "park/ParkChineseNewYearManager.h"
+#include "park/ParkChineseNewYearPlayerEventController.h"
 #include "park/ParkMovement.h"
 #include "park/ParkPlayerController.h"
 #include "park/ParkSceneDataManager.h"
@@ -121,8 +123,33 @@ Json bossMember() {
                 {"saving", sync && sync->isStartCheckSaving}};
 }
 
-// A target of park-hit: a group's first shown pumpkin, or the boss (the shown pumpkin of type BOSS).
+// ---- the New Year villager ----
+
+// null without the New Year form's manager in the scene.
+Json villagerMember() {
+    auto* m = Brindle::ParkChineseNewYearManager::Instance();
+    if (!m) return nullptr;
+    engine::GameObject* v = m->villager();
+    Json cooldown = nullptr;
+    if (ParkPlayerController* p = ParkPlayerController::Instance())
+        if (auto* gift = p->gameObject->GetComponent<Brindle::ParkChineseNewYearPlayerEventController>())
+            cooldown = gift->GetSec();
+    return {{"answered", m->answered()}, {"shown", v && v->activeInHierarchy()}, {"cooldown", cooldown}};
+}
+
+engine::GameObject* villagerTarget(std::string& error) {
+    auto* m = Brindle::ParkChineseNewYearManager::Instance();
+    engine::GameObject* v = m ? m->villager() : nullptr;
+    if (!v) error = "no New Year villager in this park";
+    else if (!v->activeInHierarchy()) error = "the New Year villager is hidden (the event is off)";
+    else return v;
+    return nullptr;
+}
+
+// A target of park-hit: a group's first shown pumpkin, the boss (the shown pumpkin of type BOSS) or the
+// New Year villager.
 engine::GameObject* hitTarget(const std::string& name, std::string& error) {
+    if (name == "villager") return villagerTarget(error);
     if (name == "boss") {
         for (Brindle::PumpkinScript* p : engine::FindObjectsOfType<Brindle::PumpkinScript>())
             if (p->type == Brindle::PumpkinType::BOSS && p->IsActive() && p->gameObject->activeInHierarchy())
@@ -168,6 +195,7 @@ Json ParkEventState() {
     s["isMainServer"] = isMainServerMember();
     s["groups"] = groupsMember();
     s["boss"] = bossMember();
+    s["villager"] = villagerMember();
     s["eventCoin"] = eventCoinMember();
     s["money"] = moneyMember();
     s["input"] = inputMember();
@@ -199,7 +227,7 @@ const Json* ParkEventMember(const Json& state, const std::string& path) {
 
 void AddParkEventCommands(engine::harness::CommandTable& t) {
     t.Add("park-event",
-          "park-event: the seasonal event's state {\"form\", \"isMainServer\", \"groups\", \"eventCoin\", \"money\", "
+          "park-event: the seasonal event's state {\"form\", \"isMainServer\", \"groups\", \"villager\", \"eventCoin\", \"money\", "
           "\"input\", ...}",
           [](Context& c) {
               if (!c.args.empty()) return Result::Fail("usage: park-event");
@@ -225,10 +253,10 @@ void AddParkEventCommands(engine::harness::CommandTable& t) {
           });
 
     t.Add("park-hit",
-          "park-hit TARGET: the local avatar, 1.5 from a group's first shown pumpkin (or the boss), taps it and "
+          "park-hit TARGET: the local avatar, 1.5 from a group's first shown pumpkin (or the boss, or the villager), taps it and "
           "steps until the hit is over (30 s); {\"target\", \"hp\", \"fell\", \"eventCoin\", \"money\", \"talk\"}",
           [](Context& c) {
-              if (c.words.size() != 1) return Result::Fail("usage: park-hit GROUP|boss");
+              if (c.words.size() != 1) return Result::Fail("usage: park-hit GROUP|boss|villager");
               ParkPlayerController* me = ParkPlayerController::Instance();
               Brindle::ParkMovement* m = me ? me->parkMove() : nullptr;
               engine::NavMeshAgent* agent = m ? m->Agent() : nullptr;
