@@ -52,11 +52,14 @@ import scenes_events
 import scenes_home
 import scenes_minigames
 import scenes_park
+import scenes_park_ghosts
+import scenes_park_xmas
 import scenes_social
 import scenes_village
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 scenes_park.G = sys.modules[__name__]
+scenes_park_ghosts.G = scenes_park_xmas.G = sys.modules[__name__]
 SPACING = 1.25  # world units between plot centres
 
 
@@ -1700,6 +1703,7 @@ def park_world():
     scenes_park.park_ui()
     park_animator()
     park_player()
+    scenes_park_xmas.santa_prefab()
     park_lobby_scene()
     park_download_scene()
     bundles = [park_scene(), park_avatar_scene()]
