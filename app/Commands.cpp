@@ -68,6 +68,7 @@ engine::harness::CommandTable build() {
     AddSceneCommands(t);
     AddParkCommands(t);
     AddParkScreenCommands(t);
+    AddParkEventCommands(t);
     AddDayCommands(t);
     AddLandCommands(t);
     AddAnimalCommands(t);

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/harness/Script.h"
 
 namespace app {
@@ -53,6 +55,16 @@ void AddParkScreenCommands(engine::harness::CommandTable& t);
 bool ParkChatHas(const std::string& text);
 // What the chat command answers.
 engine::Json ParkChatState();
+// The park's seasonal events: park-event, park-hit (app/commands/ParkEventCommands.cpp).
+void AddParkEventCommands(engine::harness::CommandTable& t);
+// What park-event answers, and one of its members by a dotted path ("boss.hp",
+// "groups.0.name"); nullptr when there is none.
+engine::Json ParkEventState();
+const engine::Json* ParkEventMember(const engine::Json& state, const std::string& path);
+// The park's tap helpers (app/commands/ParkCommands.cpp): a world point's screen
+// pixel (false and why when it is off the screen), and a tap there, stepped.
+bool ParkScreenPointOf(const glm::vec3& world, glm::vec2& out, std::string& error);
+void ParkTapScreen(const glm::vec2& at);
 // Fishing and the fish pond: fishing, fish, pond (app/commands/FishCommands.cpp).
 void AddFishCommands(engine::harness::CommandTable& t);
 // Puts the first entry with that id on the tool, seed, item, then bag bar into

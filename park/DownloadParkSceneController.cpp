@@ -5,6 +5,8 @@
 #include "data/DataManager.h"
 #include "data/SoundManager.h"
 #include "data/TextManager.h"
+#include "engine/base/Log.h"
+#include "engine/bundles/AssetBundleManager.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Graphic.h"
@@ -78,13 +80,24 @@ engine::Routine DownloadParkSceneController::LoadScene() {
     // scene it brings replaces this one: the last progress finds it gone.
     // (Started apart from the co_await: a temporary holding a weak pointer there would be destroyed twice.)
     std::weak_ptr<engine::Component> self = weak_from_this();
+    const std::string bundle = ParkSceneDataManager::BundleOf(ParkSceneDataManager::loadScene);
+    if (ParkSceneDataManager::loadScene == ParkSceneDataManager::parkScene) {
+        // The season's templates come before its scene: the avatar and the room
+        // objects are made from them once the scene is in.
+        engine::Coroutine init = GameAssetBundleManager::Init();
+        co_await init;
+        if (auto op = engine::AssetBundleManager::ProvideTemplatesAsync(bundle, "Object")) {
+            co_await engine::WaitUntil([op] { return op->IsDone(); });
+            if (op->failed) engine::Log::Warning("Park: the templates of " + bundle + ": " + op->error);
+        }
+    }
     engine::Coroutine load = LoadSceneAssetBundleManager::Instance()->LoadScene(
         ParkSceneDataManager::loadScene, additive,
         [self](bool isLoadScene, float p) {
             if (auto c = self.lock(); c && c->alive())
                 static_cast<DownloadParkSceneController*>(c.get())->SetProgress(isLoadScene, p);
         },
-        nullptr);
+        nullptr, bundle);
     co_await load;
     if (!additive) co_return;
     if (engine::GameObject* ui = uiRoot.Resolve(gameObject)) engine::World::Get().Destroy(ui);

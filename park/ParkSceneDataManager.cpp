@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/core/ClassState.h"
+#include "engine/io/Settings.h"
 #include "engine/core/Scene.h"
 #include "engine/net/Network.h"
+#include "shell/GameAssetBundleManager.h"
 #include "shell/ScreenController.h"
 
 namespace Brindle {
@@ -44,5 +47,20 @@ void ParkSceneDataManager::LoadParkLobbyScene() { engine::SceneManager::LoadScen
 bool ParkSceneDataManager::IsDownloadOfflineScene() { return listed(offlineSceneList, loadScene); }
 bool ParkSceneDataManager::IsGameScene() { return listed(gameSceneList, loadScene); }
 bool ParkSceneDataManager::IsInParkSceneList(const std::string& scene) { return listed(parkSceneList, scene); }
+
+std::string ParkSceneDataManager::EventForm() {
+    std::string form = engine::Settings::Get(kEventSetting);
+    if (form.empty() || listed(eventForms, form)) return form;
+    engine::Log::Warning("Park: no park form named '" + form + "' (setting " + kEventSetting + "): the plain park");
+    return "";
+}
+
+std::string ParkSceneDataManager::BundleOf(const std::string& scene) {
+    std::string bundle = GameAssetBundleManager::BundleNameOf(scene);
+    if (scene != parkScene) return bundle;
+    const std::string form = EventForm();
+    return form.empty() ? bundle : bundle.substr(0, bundle.size() - std::string("-bundle").size()) + "-" + form +
+                                       "-bundle";
+}
 
 }  // namespace Brindle

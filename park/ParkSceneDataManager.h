@@ -42,6 +42,18 @@ public:
     static bool IsDownloadOfflineScene();
     static bool IsGameScene();
     static bool IsInParkSceneList(const std::string& scene);
+
+    // The season's form of "ParkScene", standing for the season's bundle: the
+    // setting "parkEvent" names it ("halloween", "christmas", "newyear"; empty
+    // for the plain park). Each form is a bundle of its own holding the scene
+    // and the templates of the season (the avatar with the season's event hook,
+    // the season's room objects, its local objects), provided under "Object".
+    static constexpr const char* kEventSetting = "parkEvent";
+    static inline const std::vector<std::string> eventForms{"halloween", "christmas", "newyear"};
+    // The form this client loads; an unknown name is the plain park (with a warning).
+    static std::string EventForm();
+    // The bundle a park scene is loaded from: "parkscene-<form>-bundle" for a season's park.
+    static std::string BundleOf(const std::string& scene);
 };
 
 }  // namespace Brindle

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "online/Agents.h"
+#include "park/BossCloudManager.h"
 #include "park/NetworkController.h"
 #include "park/SantaController.h"
 
@@ -70,32 +71,27 @@ void SantaSyncScript::Update() {
 
 void SantaSyncScript::SaveBossData() {
     if (isSaving) return;
+    // The other members stay as a fresh record has them: not active, no hit points, no spawn time.
+    bossData.bossId = BossCloudManager::santaId;
+    bossData.position = transform().position();
     isSaving = true;
-    ++savesStarted;
     std::weak_ptr<engine::Component> self = weak_from_this();
-    auto done = [self](bool) {
+    ThenTask<bool>(BossCloudManager::SaveBossData(bossData), [self](bool ok) {
         if (auto c = self.lock(); c && c->alive()) static_cast<SantaSyncScript*>(c.get())->isSaving = false;
-    };
-    if (!Hooks::BossCloudManager_SaveBossData.Filled()) {
-        done(false);
-        return;
-    }
-    Hooks::BossCloudManager_SaveBossData(kSantaId, transform().position(), done);
+        return ok;
+    });
 }
 
 void SantaSyncScript::loadRecord(std::function<void(std::optional<glm::vec3>)> done) {
     std::weak_ptr<engine::Component> self = weak_from_this();
-    auto guarded = [self, done = std::move(done)](std::optional<glm::vec3> position) {
-        auto c = self.lock();
-        if (!c || !c->alive()) return;  // the Santa left the room meanwhile
-        if (position && !finite(*position)) position.reset();
-        done(position);
-    };
-    if (!Hooks::BossCloudManager_LoadBossData.Filled()) {
-        guarded(std::nullopt);
-        return;
-    }
-    Hooks::BossCloudManager_LoadBossData(kSantaId, guarded);
+    BossCloudManager::LoadBossData(BossCloudManager::santaId,
+                                   [self, done = std::move(done)](std::shared_ptr<BossData> record) {
+                                       auto c = self.lock();
+                                       if (!c || !c->alive()) return;  // the Santa left the room meanwhile
+                                       std::optional<glm::vec3> position;
+                                       if (record && finite(record->position)) position = record->position;
+                                       done(position);
+                                   });
 }
 
 void SantaSyncScript::LoadSantaForStart() {
@@ -119,7 +115,10 @@ void SantaSyncScript::LoadBossDataCallback(const std::optional<glm::vec3>& posit
     if (!NetworkController::IsMainServer()) return;
     SantaController* s = santa();
     // Without a record he stays where the last stream put him.
-    if (position && s) s->Place(*position);
+    if (position) {
+        bossData.position = *position;
+        if (s) s->Place(*position);
+    }
     SetOwner(ownerId);
     StartSaving();
     if (s) s->GoToNextPoint();

@@ -11,8 +11,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/net/Network.h"
+#include "park/BossData.h"
 
 namespace Brindle {
 
@@ -20,22 +20,14 @@ class SantaController;
 
 class SantaSyncScript : public engine::net::NetworkBehaviour {
 public:
-    // ---- the event state in the cloud (engine/core/Hook.h) ----
-    struct Hooks {
-        // Reads a creature's stored position; an empty hook answers "no record" at once.
-        static inline engine::Hook<void(const std::string&, std::function<void(std::optional<glm::vec3>)>)>
-            BossCloudManager_LoadBossData{"BossCloudManager.LoadBossData"};
-        // Saves a creature's position; calls back with whether it was written (empty: false at once).
-        static inline engine::Hook<void(const std::string&, const glm::vec3&, std::function<void(bool)>)>
-            BossCloudManager_SaveBossData{"BossCloudManager.SaveBossData"};
-    };
-    static inline const std::string kSantaId = "santa01";
 
     int ownerId = 0;
     float cntSaveTime = 0.0f;
     float delaySaveTime = 1.0f;
     bool isSaving = false;
     bool isStartCheckSaving = false;
+    // What is saved: "santa01" with his position; the record read on a hand-over.
+    BossData bossData;
     FIELDS(delaySaveTime)
 
     // The live Santa's sync script.
@@ -62,9 +54,6 @@ public:
     bool IsMine();
 
     SantaController* santa();
-    // The saves started since the world's start (for tests and the harness).
-    int savesStarted = 0;
-
 private:
     void loadRecord(std::function<void(std::optional<glm::vec3>)> done);
     std::weak_ptr<engine::Component> santa_;

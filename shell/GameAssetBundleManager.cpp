@@ -129,19 +129,21 @@ void LoadSceneAssetBundleManager::OnDestroy() {
 
 engine::Coroutine LoadSceneAssetBundleManager::LoadScene(const std::string& sceneName, bool isAdditive,
                                                          std::function<void(bool, float)> progressUpdate,
-                                                         std::function<void()> callback) {
+                                                         std::function<void()> callback,
+                                                         const std::string& bundleName) {
     return StartCoroutine(LoadSceneFromAssetBundle(sceneName, isAdditive, std::move(progressUpdate),
-                                                   std::move(callback)));
+                                                   std::move(callback), bundleName));
 }
 
 engine::Routine LoadSceneAssetBundleManager::LoadSceneFromAssetBundle(std::string sceneName, bool isAdditive,
                                                                       std::function<void(bool, float)> progressUpdate,
-                                                                      std::function<void()> callback) {
+                                                                      std::function<void()> callback,
+                                                                      std::string bundleName) {
     GameAssetBundleManager::Instance();
     co_await engine::NextFrame();
     co_await GameAssetBundleManager::Init();
-    auto request = engine::AssetBundleManager::LoadLevelAsync(GameAssetBundleManager::BundleNameOf(sceneName),
-                                                             sceneName, isAdditive);
+    if (bundleName.empty()) bundleName = GameAssetBundleManager::BundleNameOf(sceneName);
+    auto request = engine::AssetBundleManager::LoadLevelAsync(bundleName, sceneName, isAdditive);
     if (!request) {
         engine::Log::Info("request = null");
         co_return;

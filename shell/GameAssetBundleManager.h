@@ -55,11 +55,13 @@ public:
     static LoadSceneAssetBundleManager* Instance();
     // Starts LoadSceneFromAssetBundle and returns the running routine.
     // progressUpdate(isSceneLoad, progress) each frame while it loads; callback once it has.
+    // The scene comes from its own bundle (BundleNameOf) unless bundleName names another.
     engine::Coroutine LoadScene(const std::string& sceneName, bool isAdditive,
-                                std::function<void(bool, float)> progressUpdate, std::function<void()> callback);
+                                std::function<void(bool, float)> progressUpdate, std::function<void()> callback,
+                                const std::string& bundleName = "");
     engine::Routine LoadSceneFromAssetBundle(std::string sceneName, bool isAdditive,
                                              std::function<void(bool, float)> progressUpdate,
-                                             std::function<void()> callback);
+                                             std::function<void()> callback, std::string bundleName = "");
 
     void Awake() override;
     void OnDestroy() override;

@@ -54,12 +54,14 @@ import scenes_minigames
 import scenes_park
 import scenes_park_ghosts
 import scenes_park_xmas
+import scenes_park_halloween
 import scenes_social
 import scenes_village
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 scenes_park.G = sys.modules[__name__]
 scenes_park_ghosts.G = scenes_park_xmas.G = sys.modules[__name__]
+scenes_park_halloween.G = sys.modules[__name__]
 SPACING = 1.25  # world units between plot centres
 
 
@@ -1483,9 +1485,10 @@ def park_animator():
         {"from": "Sit", "to": "SitUp", "conditions": [{"parameter": "SitBackToIdle", "mode": "Greater", "threshold": 0.5}]},
         {"from": "SitUp", "to": "Idle", "hasExitTime": True, "exitTime": 1},
     ]
-    write_json("resources/Animators/ParkPlayer.json", {"name": "ParkPlayer", "parameters": params,
-                                                        "layers": [{"name": "Base", "defaultState": "Idle",
-                                                                    "states": states, "transitions": transitions}]})
+    doc = {"name": "ParkPlayer", "parameters": params,
+           "layers": [{"name": "Base", "defaultState": "Idle", "states": states, "transitions": transitions}]}
+    write_json("resources/Animators/ParkPlayer.json", doc)
+    return doc
 
 
 def park_clothes():
@@ -1546,7 +1549,7 @@ def park_player():
     for n in range(1, 6):
         sounds += [{"name": f"Park/MaleEmote{n}"}, {"name": f"Park/FemaleEmote{n}"}]
     sounds.append({"name": "Park/Footsteps"})
-    write_json("resources/Object/Network/ParkPlayer.json", {
+    return {
         "name": "ParkPlayer", "layer": 8,
         "components": [
             {"type": "NetworkView"},
@@ -1572,7 +1575,7 @@ def park_player():
             {"name": "NamePos", "position": [0, 2.05, 0]},
             park_model("male", "boy", rows),
             park_model("female", "girl", rows),
-            park_items(rows)]})
+            park_items(rows)]}
 
 
 def park_lobby_scene():
@@ -1642,8 +1645,9 @@ def park_bundle(scene, objects):
     return bundle
 
 
-def park_scene():
-    """The park: open lawn around the arrival from the village, the gate back, paths and trees around."""
+def park_scene(form="", extra=()):
+    """The park: open lawn around the arrival from the village, the gate back, paths and trees around;
+    a season's form adds its objects (extra)."""
     w, d = 44, 36
     arrival = [0, 0, -9.0]
     objects = [
@@ -1667,10 +1671,53 @@ def park_scene():
         *border_trees(w, d, gaps=[(0, -18)]),
         *scenes_park.park_screen(),
         *scenes_park.park_life(),
-        # The seasonal objects go here (later).
         *reserved([("ParkVillagers", [0, 0, 10]), ("EventObjects", [8, 0, 0])]),
+        *extra,
     ]
-    return park_bundle("ParkScene", objects)
+    return objects
+
+
+# ---- the season's forms of the park ----
+# Each form is a bundle of its own, "parkscene-<form>-bundle" ("parkscene-bundle"
+# for the plain park), standing for the season's download: the park's scene
+# with the season's objects, and the templates the room's objects are made from
+# on this client, provided as "Object/<name>" while that form is loaded: the
+# avatar with the season's event hook ("Network/ParkPlayer"), the season's room
+# objects ("Network/<name>") and its local objects. A client loads the form its
+# setting "parkEvent" names; a room object whose template its form lacks is
+# skipped.
+PARK_FORMS = ["", "halloween", "christmas", "newyear"]
+
+
+def park_form(form, player):
+    """A form's extra scene objects and its templates ({"Network/ParkPlayer": document, ...});
+    player is the plain avatar's template."""
+    objects, templates = [], {}
+    if form == "halloween":
+        objects += scenes_park_halloween.scene_objects()
+        templates.update(scenes_park_halloween.templates(player))
+        objects += scenes_park_ghosts.scene_objects()
+    elif form == "christmas":
+        objects += scenes_park_xmas.scene_objects()
+        templates.update(scenes_park_xmas.templates())
+    elif form == "newyear":
+        pass
+    return objects, templates
+
+
+def park_form_bundle(form, player):
+    scene = "ParkScene"
+    bundle = f"{scene.lower()}-{form}-bundle" if form else f"{scene.lower()}-bundle"
+    objects, templates = park_form(form, player)
+    base = f"resources/StreamingAssets/AssetBundles/{PARK_PLATFORM}/{bundle}"
+    manifest = {"scenes": {scene: f"Scenes/{scene}.json"}}
+    if templates:
+        manifest["assets"] = {name: f"Object/{name}.json" for name in templates}
+    write_json(f"{base}/manifest.json", manifest)
+    write_json(f"{base}/Scenes/{scene}.json", {"objects": park_scene(form, objects)})
+    for name, doc in templates.items():
+        write_json(f"{base}/Object/{name}.json", doc)
+    return bundle
 
 
 def park_avatar_scene():
@@ -1701,12 +1748,13 @@ def park_avatar_scene():
 
 def park_world():
     scenes_park.park_ui()
-    park_animator()
-    park_player()
-    scenes_park_xmas.santa_prefab()
+    animator = park_animator()
+    player = park_player()
+    write_json("resources/Object/Network/ParkPlayer.json", player)
+    scenes_park_halloween.animator(animator)
     park_lobby_scene()
     park_download_scene()
-    bundles = [park_scene(), park_avatar_scene()]
+    bundles = [park_form_bundle(form, player) for form in PARK_FORMS] + [park_avatar_scene()]
     write_json(f"resources/StreamingAssets/AssetBundles/{PARK_PLATFORM}/{PARK_PLATFORM}", {"bundles": bundles})
     scenes_park.write_texts()
 

@@ -6,7 +6,7 @@ helpers (billboard, write_json, ...) are its own.
 Writes:
   resources/Animators/ParkGhost.json   a ghost's state machine ("velocity",
                                        "trick", "starttrickloop", "stoptrickloop")
-The ghosts themselves are objects of the Halloween form (`halloween_ghosts()`).
+The ghosts themselves are objects of the Halloween form (`scene_objects()`).
 """
 
 G = None  # tools/gen_scenes.py
@@ -46,7 +46,7 @@ def ghost(name, kind, at, speed, picture):
                                          G.billboard(picture, 1.3, order=6)]}]}
 
 
-def halloween_ghosts():
+def scene_objects():
     """A normal and a playful ghost; the park's path manager hands them their paths."""
     ghost_animator()
     ghosts = [ghost(*g) for g in GHOSTS]

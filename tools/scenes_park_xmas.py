@@ -3,12 +3,12 @@
 gen_scenes.py sets G to itself before calling these, so that the shared
 helpers (billboard, write_json, ...) are its own.
 
-Writes:
-  resources/Object/Network/SantaPrefab.json  the room object the master client makes
-  resources/Animators/ParkSanta.json         his state machine ("velocity")
-The Christmas form's own objects are `christmas_objects()`: the spawner, where
-the Santa first stands; he walks the park's walking paths (every path of the
-plain park has two or more points).
+Writes resources/Animators/ParkSanta.json (his state machine, "velocity"); the
+rest goes into the Christmas bundle: the template of the room object
+"SantaPrefab" that the master client makes (`templates()`) and the form's
+object, the spawner, where the Santa first stands (`scene_objects()`). He
+walks the park's walking paths (every path of the plain park has two or more
+points).
 """
 
 G = None  # tools/gen_scenes.py
@@ -30,8 +30,7 @@ def santa_animator():
 
 
 def santa_prefab():
-    santa_animator()
-    G.write_json("resources/Object/Network/SantaPrefab.json", {
+    return {
         "name": "SantaPrefab", "layer": 0,
         "components": [
             {"type": "NetworkView"},
@@ -45,8 +44,13 @@ def santa_prefab():
              "components": [{"type": "Animator", "controller": "Animators/ParkSanta"},
                             G.billboard("ParkSanta", 1.8, order=6)]},
             {"name": "Shadow", "position": [0, 0.01, 0],
-             "components": [G.flat("FarmerShadow", 1.0, 1.0, 4, color=[0, 0, 0, 0.22])]}]})
+             "components": [G.flat("FarmerShadow", 1.0, 1.0, 4, color=[0, 0, 0, 0.22])]}]}
 
 
-def christmas_objects():
+def templates():
+    santa_animator()
+    return {"Network/SantaPrefab": santa_prefab()}
+
+
+def scene_objects():
     return [{"name": "ParkXmasManager", "position": SANTA_SPAWN, "components": [{"type": "ParkXmasManager"}]}]

@@ -291,6 +291,15 @@ Result cloudCommand(Context& c) {
         if (!value) return Result::Fail("cloud clock: " + error);
         return Result::Value(Json{{"now", (*value)["now"]}});
     }
+    if (op == "event" && w.size() >= 3) {
+        const size_t from = c.args.find(w[1], c.args.find("event") + 5) + w[1].size();
+        std::string error;
+        std::optional<Json> reply = engine::harness::ParseScriptJson(c.args.substr(from), error);
+        if (!reply || !reply->is_string()) return Result::Fail("cloud event: TEXT is a JSON string");
+        auto value = admin("POST", "/event", engine::DumpJson(Json{{"id", w[1]}, {"reply", *reply}}), error);
+        if (!value) return Result::Fail("cloud event: " + error);
+        return Result::Value(Json{{"id", (*value)["id"]}, {"reply", (*value)["reply"]}});
+    }
     if (op == "requests" && w.size() == 1) {
         std::string error;
         auto value = admin("GET", "/requests", "", error);
@@ -301,7 +310,7 @@ Result cloudCommand(Context& c) {
         "usage: cloud [agent firebase|rest|parse | signin SOCIALID [FIRST LAST] | signin anonymous ID | friends ID... "
         "| save | load | score N | gift SOCIALID [PAYLOAD] | gifts | accept ID | ignore ID | top friends|players N "
         "| get|put|patch|delete PATH [JSON] | signup USER PASSWORD | login USER PASSWORD | dump [PATH] "
-        "| dump parse CLASS | clock freeze|run|+S | requests]");
+        "| dump parse CLASS | clock freeze|run|+S | event ID TEXT | requests]");
 }
 
 template <class T>

@@ -246,6 +246,12 @@ Json entryOf(const std::string& name) {
 
 }  // namespace
 
+bool ParkScreenPointOf(const glm::vec3& world, glm::vec2& out, std::string& error) {
+    return screenPointOf(world, out, error);
+}
+
+void ParkTapScreen(const glm::vec2& at) { tapScreen(at); }
+
 void AddParkCommands(engine::harness::CommandTable& t) {
     t.Add("park-enter", "park-enter: into the park's lobby as through the village's park gate; answers park-state",
           [](Context&) { return enterPark(); });
@@ -421,11 +427,11 @@ void AddParkCommands(engine::harness::CommandTable& t) {
 
     t.Add("park-wait",
           "park-wait [SECONDS] players N | avatar NAME [X Z] | emotion NAME STATE | gone NAME | scene NAME | chat "
-          "TEXT: steps until it holds (30 s)",
+          "TEXT | event PATH JSON: steps until it holds (30 s)",
           [](Context& c) {
               const std::string usage =
                   "usage: park-wait [SECONDS] players N | avatar NAME [X Z] | emotion NAME STATE | gone NAME | "
-                  "scene NAME | chat TEXT";
+                  "scene NAME | chat TEXT | event PATH JSON";
               std::vector<std::string> w = c.words;
               float limit = kLimit;
               if (!w.empty() && number(w[0], limit)) {
@@ -481,6 +487,19 @@ void AddParkCommands(engine::harness::CommandTable& t) {
                   if (line.empty()) return Result::Fail(usage);
                   holds = [line] { return ParkChatHas(line); };
                   answer = ParkChatState;
+              } else if (what == "event" && w.size() >= 3) {
+                  // park-event's member at a dotted path equals the JSON (the rest of the line).
+                  const std::string path = w[1];
+                  const size_t jsonAt = c.args.find(path, c.args.find("event ") + 6) + path.size();
+                  std::string error;
+                  auto want = engine::harness::ParseScriptJson(c.args.substr(jsonAt), error);
+                  if (!want) return Result::Fail("park-wait event: " + error);
+                  holds = [path, want = *want] {
+                      const Json s = ParkEventState();
+                      const Json* v = ParkEventMember(s, path);
+                      return v && *v == want;
+                  };
+                  answer = ParkEventState;
               } else if (what == "scene" && w.size() == 2) {
                   const std::string name = w[1];
                   holds = [name] { return engine::SceneManager::IsSceneLoaded(name); };
@@ -492,6 +511,7 @@ void AddParkCommands(engine::harness::CommandTable& t) {
                   Json seen = what == "players" || what == "gone" ? roomState()
                               : what == "scene"                    ? parkState()
                               : what == "chat"                     ? ParkChatState()
+                              : what == "event"                    ? ParkEventState()
                                                                    : avatars();
                   return Result::Fail("park-wait " + c.args + ": not so after " + std::to_string(limit) +
                                       " s; saw " + engine::DumpJson(seen));

@@ -224,4 +224,28 @@ std::shared_ptr<AssetBundleLoadOperation> AssetBundleManager::LoadAssetAsync(con
     return op;
 }
 
+std::shared_ptr<AssetBundleLoadOperation> AssetBundleManager::ProvideTemplatesAsync(const std::string& bundleName,
+                                                                                   const std::string& folder) {
+    if (!IsManifestLoaded() || !IsBundleName(bundleName) || !IsListed(bundleName)) return nullptr;
+    auto op = std::make_shared<AssetBundleLoadOperation>();
+    std::weak_ptr<AssetBundleLoadOperation> weak = op;
+    fetch(bundleName, *op, [weak, folder](std::shared_ptr<AssetBundle> b, const std::string& why) {
+        auto load = weak.lock();
+        if (!load) return;
+        if (!b) return load->Finish(false, why);
+        SceneLoader::Withdraw(folder);
+        std::string errors;
+        if (auto assets = b->manifest().find("assets"); assets != b->manifest().end() && assets->is_object()) {
+            for (auto it = assets->begin(); it != assets->end(); ++it) {
+                const std::string& name = it.key();
+                std::string error;
+                if (auto doc = b->LoadAsset(name, error)) SceneLoader::Provide(folder + "/" + name, std::move(*doc));
+                else errors += (errors.empty() ? "" : "; ") + error;
+            }
+        }
+        load->Finish(errors.empty(), errors);
+    });
+    return op;
+}
+
 }  // namespace engine

@@ -62,6 +62,12 @@ public:
     static std::shared_ptr<AssetBundleLoadOperation> LoadAssetAsync(const std::string& bundleName,
                                                                     const std::string& assetName);
 
+    // Every object template a bundle holds, provided as "<folder>/<asset name>"
+    // (SceneLoader::Provide) in place of those provided there before: content
+    // that comes with the bundle rather than the application.
+    static std::shared_ptr<AssetBundleLoadOperation> ProvideTemplatesAsync(const std::string& bundleName,
+                                                                          const std::string& folder);
+
     // A plain bundle name: letters, digits, '-', '_' and '.', not starting with '.'.
     static bool IsBundleName(const std::string& name);
     // Forgets the source, the manifest and the bundles read (a clean run for a test).

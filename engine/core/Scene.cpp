@@ -21,6 +21,7 @@ struct SceneState {
     std::map<int, std::function<void(const Scene&)>> loadedCallbacks;
     int nextCallback = 1;
     std::map<std::string, std::unique_ptr<Json>> templates;
+    std::map<std::string, std::unique_ptr<Json>> provided;
 };
 
 SceneState& state() {
@@ -392,6 +393,7 @@ GameObject* SceneLoader::Build(const Json& entry, Transform* parent, const std::
 }
 
 const Json* SceneLoader::Template(const std::string& path) {
+    if (auto it = state().provided.find(path); it != state().provided.end()) return it->second.get();
     auto& cache = state().templates;
     if (auto it = cache.find(path); it != cache.end()) return it->second.get();
     int errors = 0;
@@ -401,6 +403,22 @@ const Json* SceneLoader::Template(const std::string& path) {
 }
 
 void SceneLoader::ClearCache() { state().templates.clear(); }
+
+void SceneLoader::Provide(const std::string& path, Json document) {
+    state().provided[path] = std::make_unique<Json>(std::move(document));
+}
+
+void SceneLoader::Withdraw(const std::string& folder) {
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    auto& provided = state().provided;
+    for (auto it = provided.begin(); it != provided.end();)
+        it = it->first.compare(0, prefix.size(), prefix) == 0 ? provided.erase(it) : std::next(it);
+}
+
+bool SceneLoader::HasTemplate(const std::string& path) {
+    const auto& s = state();
+    return s.provided.count(path) || s.templates.count(path) || Resources::Exists(path);
+}
 
 GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
     const Json* tpl = SceneLoader::Template(templatePath);

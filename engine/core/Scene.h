@@ -98,6 +98,13 @@ public:
     // The parsed template, cached; nullptr (and an error) when missing or malformed.
     static const Json* Template(const std::string& path);
     static void ClearCache();
+    // Templates that come from elsewhere than the resources (a bundle's
+    // assets): a provided path hides the resource of that path until it is
+    // withdrawn. Withdraw takes back every provided path under the folder.
+    static void Provide(const std::string& path, Json document);
+    static void Withdraw(const std::string& folder);
+    // Whether a template can be had at that path, quietly (no error when not).
+    static bool HasTemplate(const std::string& path);
 };
 
 // Creates a template's objects in the current scene, woken and enabled.

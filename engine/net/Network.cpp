@@ -206,6 +206,12 @@ void Network::Service() {
 
 GameObject* Network::Spawn(const RoomObject& o) {
     auto& s = state();
+    // Clients may run different content (a park without the season's objects):
+    // an object this client has no template for is left out here, not an error.
+    if (!SceneLoader::HasTemplate(PrefabPath(o.prefab))) {
+        Log::Warning("Network: no template for the room object '" + o.prefab + "' here: skipped");
+        return nullptr;
+    }
     s.pending = Pending{o.view, o.prefab};
     GameObject* go = engine::Instantiate(PrefabPath(o.prefab), o.position, o.rotation);
     s.pending.reset();

@@ -774,10 +774,16 @@ CloudResponse CloudService::functions(const std::string& name, const std::multim
         return out;
     }
     if (name == "getevent") {
-        auto it = options_.events.find(Param(params, "id"));
+        // A reply the test side set answers byte for byte; else what the options say.
+        const std::string id = Param(params, "id");
         CloudResponse out;
-        out.body = it != options_.events.end() && it->second ? "true" : "false";
         out.contentType = "text/plain";
+        if (const engine::Json& reply = NodeAt(state_["eventReplies"], {id}); reply.is_string()) {
+            out.body = reply.get<std::string>();
+            return out;
+        }
+        auto it = options_.events.find(id);
+        out.body = it != options_.events.end() && it->second ? "true" : "false";
         return out;
     }
     static const std::set<std::string> games = {"minigameread", "minigamecreate", "minigameupdate", "getminigameore",
@@ -911,6 +917,18 @@ CloudResponse CloudService::admin(const Path& path, const std::multimap<std::str
             save();
         }
         return JsonAnswer(200, engine::Json{{"newest", state_["newestBuild"]}});
+    }
+    // What "/getevent?id=ID" answers from now on: {"id": ID, "reply": TEXT}.
+    if (what == "event") {
+        if (method != "POST") return Error(405, "the event replies take POST");
+        auto body = engine::ParseJson(r.body).value_or(engine::Json());
+        if (!body.is_object() || !body.contains("id") || !body["id"].is_string() || !body.contains("reply") ||
+            !body["reply"].is_string())
+            return Error(400, "an event reply is {\"id\": ID, \"reply\": TEXT}");
+        const std::string id = body["id"].get<std::string>();
+        state_["eventReplies"][id] = body["reply"].get<std::string>();
+        save();
+        return JsonAnswer(200, engine::Json{{"id", id}, {"reply", state_["eventReplies"][id]}});
     }
     if (what == "requests") {
         if (method == "DELETE") requests_.clear();

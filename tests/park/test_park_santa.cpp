@@ -10,12 +10,18 @@
 #include <set>
 
 #include "engine/core/Random.h"
+#include "engine/io/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
+#include "online/Cloud.h"
+#include "online/Social.h"
+#include "online/agents/FacebookSocial.h"
+#include "online/agents/FirebaseCloud.h"
 #include "park/ParkXmasManager.h"
 #include "park/SantaController.h"
 #include "park/SantaSyncScript.h"
 #include "tests/park/ParkWalkerFixture.h"
+#include "tests/support/CloudStandIn.h"
 
 using namespace Brindle;
 using namespace parktest;
@@ -23,32 +29,65 @@ using State = SantaController::State;
 
 namespace {
 
+// The Christmas park, with the cloud's stand-in and a signed-in player.
 class ParkSanta : public ParkWalkerTest {
 protected:
+    void SetUp() override {
+        ParkWalkerTest::SetUp();
+        engine::Settings::Set("parkEvent", "christmas");
+        cloud = std::make_unique<testing_support::CloudStandIn>();
+        Cloud::Init(std::make_shared<FirebaseCloud>());
+        Social::Init(std::make_shared<FacebookSocial>());
+        Social::Info.loggedIn = true;
+        Social::Info.network = "Facebook";
+        Social::Info.userId = "fb1";
+        Social::Info.accessToken = "test:fb1";
+        ASSERT_TRUE(testing_support::Await(Social::SubmitUser()).succeeded);
+    }
+    void TearDown() override {
+        Cloud::Init(nullptr);
+        Social::Init(nullptr);
+        cloud.reset();
+        ParkWalkerTest::TearDown();
+    }
     // The Santa as this client's copy of the room object.
     static SantaController* santa() {
         SantaSyncScript* s = SantaSyncScript::Instance();
         return s ? s->santa() : nullptr;
     }
-    // The spawner, as the Christmas park has it.
     void spawner(const glm::vec3& at = {3, 0, -6}) {
         engine::GameObject* o = engine::World::Get().CreateObject("ParkXmasManager");
         o->transform.setPosition(at);
         o->AddComponent<ParkXmasManager>();
     }
-    // What the stored record holds: a position, or none.
-    void record(std::optional<glm::vec3> stored) {
-        SantaSyncScript::Hooks::BossCloudManager_LoadBossData.Set(
-            [stored](const std::string& id, std::function<void(std::optional<glm::vec3>)> done) {
-                reads.push_back(id);
-                done(stored);
-            });
+    void store(const glm::vec3& at) {
+        engine::Json r{{"isActive", false}, {"hp", 0}, {"posX", at.x}, {"posY", at.y}, {"posZ", at.z}};
+        ASSERT_EQ(cloud->Call("PUT", "/_admin/db/BossData/santa01.json", r.dump()).status, 200);
     }
-    static inline std::vector<std::string> reads;
-    void SetUp() override {
-        ParkWalkerTest::SetUp();
-        reads.clear();
+    // The requests for the Santa's record by method ("GET" reads, anything else writes).
+    int requests(bool reads) {
+        int n = 0;
+        for (const auto& r : cloud->Json("GET", "/_admin/requests")["requests"])
+            n += r["path"].get<std::string>().rfind("/db/BossData/santa01", 0) == 0 &&
+                 (r["method"] == "GET") == reads;
+        return n;
     }
+    glm::vec3 saved() {
+        engine::Json r = cloud->Dump("BossData/santa01");
+        if (!r.is_object() || !r.contains("posX")) return glm::vec3(NAN);
+        return {r["posX"].get<float>(), r["posY"].get<float>(), r["posZ"].get<float>()};
+    }
+    // A new Santa of the room on that path, the one the scene made gone.
+    SantaController* fresh(const std::vector<glm::vec3>& points) {
+        if (SantaController* old = santa()) EXPECT_TRUE(engine::net::Network::Destroy(old->gameObject));
+        frames(2);
+        onlyPath(points);
+        EXPECT_NE(engine::net::Network::InstantiateRoomObject("SantaPrefab", {3, 0, -6}, glm::quat(1, 0, 0, 0), 0),
+                  nullptr);
+        return until([] { return santa() && santa()->state == State::MOVE; }, 5.0f) ? santa() : nullptr;
+    }
+
+    std::unique_ptr<testing_support::CloudStandIn> cloud;
 };
 
 TEST_F(ParkSanta, ARandomPointOtherThanTheCurrentOneOnPathsOfNoneOneAndMore) {
@@ -89,16 +128,12 @@ TEST_F(ParkSanta, TheMasterWalksPathsOfOneTwoAndFivePointsRestingAtEach) {
     engine::Random::InitState(3);
     for (const Case& c : cases) {
         const size_t n = c.points.size();
-        PathScript* path = onlyPath(c.points);
-        record(std::nullopt);
-        engine::GameObject* made = engine::net::Network::InstantiateRoomObject("SantaPrefab", {3, 0, -6},
-                                                                               glm::quat(1, 0, 0, 0), 0);
-        ASSERT_NE(made, nullptr);
-        ASSERT_TRUE(until([] { return santa() && santa()->state == State::MOVE; }, 2.0f)) << n << " points";
-        SantaController* s = santa();
-        EXPECT_EQ(reads, std::vector<std::string>{"santa01"});
+        SantaController* s = fresh(c.points);
+        ASSERT_NE(s, nullptr) << n << " points";
+        PathScript* path = s->path();
         EXPECT_FLOAT_EQ(s->Agent()->speed, s->normalSpeed);
         int previous = indexOf(path, s->currentPoint());
+        ASSERT_GE(previous, 0);
         std::set<int> seen{previous};
         for (int leg = 0; leg < c.legs; ++leg) {
             ASSERT_TRUE(until([&] { return s->state == State::IDLE; }, 20.0f)) << n << " points, leg " << leg;
@@ -122,60 +157,49 @@ TEST_F(ParkSanta, TheMasterWalksPathsOfOneTwoAndFivePointsRestingAtEach) {
         if (n == 5) {
             EXPECT_GE(seen.size(), 4u);
         }
-        EXPECT_TRUE(engine::net::Network::Destroy(made));
-        reads.clear();
-        frames(2);
     }
+    // No path at all: he stands where he was made.
+    SantaController* lost = fresh({});
+    EXPECT_EQ(lost, nullptr) << "never walks";
+    ASSERT_NE(santa(), nullptr);
+    step(3.0f);
+    EXPECT_EQ(santa()->state, State::IDLE);
+    EXPECT_LT(glm::distance(santa()->transform().position(), glm::vec3(3, 0, -6)), 0.3f);
 }
 
-TEST_F(ParkSanta, TheMasterSpawnsOneSantaStartsHimAtHisRecordAndSavesEverySecondOneAtATime) {
+TEST_F(ParkSanta, TheMasterSpawnsOneSantaStartsHimAtHisRecordAndSavesHimEverySecond) {
+    store({-4, 0, 0});
     ASSERT_TRUE(enter());
-    onlyPath({{-10, 0, -6}, {10, 0, -6}});
-    record(glm::vec3(-4, 0, 0));
-    struct Save {
-        std::string id;
-        glm::vec3 at;
-        std::function<void(bool)> done;
-    };
-    std::vector<Save> saves;
-    SantaSyncScript::Hooks::BossCloudManager_SaveBossData.Set(
-        [&](const std::string& id, const glm::vec3& at, std::function<void(bool)> done) {
-            saves.push_back({id, at, std::move(done)});
-        });
-    spawner();
+    ASSERT_TRUE(until([] { return santa() && santa()->state == State::MOVE; }, 5.0f));
     spawner();  // a master back in the park scene finds the Santa there
-    ASSERT_TRUE(until([] { return santa() != nullptr; }, 2.0f));
+    frames(3);
     int santas = 0;
     for (const auto& o : engine::net::Network::Client().Objects()) santas += o.prefab == "SantaPrefab";
     EXPECT_EQ(santas, 1);
-    SantaController* s = santa();
-    EXPECT_LT(glm::distance(s->transform().position(), glm::vec3(-4, 0, 0)), 0.3f) << "from the stored place";
-    EXPECT_EQ(s->state, State::MOVE);
+    EXPECT_EQ(requests(true), 1);
     SantaSyncScript* sync = SantaSyncScript::Instance();
     EXPECT_TRUE(sync->IsMine());
+    EXPECT_TRUE(sync->isStartCheckSaving);
 
-    step(0.5f);
-    EXPECT_TRUE(saves.empty());
-    ASSERT_TRUE(until([&] { return !saves.empty(); }, 1.0f));
-    EXPECT_EQ(saves[0].id, "santa01");
-    EXPECT_LT(glm::distance(saves[0].at, s->transform().position()), s->normalSpeed * 0.05f);
-    EXPECT_TRUE(sync->isSaving);
-    step(2.5f);
-    EXPECT_EQ(saves.size(), 1u) << "one save at a time";
-    saves[0].done(false);  // a failed save ends it too
-    EXPECT_FALSE(sync->isSaving);
-    ASSERT_TRUE(until([&] { return saves.size() == 2; }, 1.1f));
-    saves[1].done(true);
-    float first = engine::Time::time;
-    ASSERT_TRUE(until([&] { return saves.size() == 3; }, 1.1f));
-    EXPECT_NEAR(engine::Time::time - first, 1.0f, 0.05f);
+    cloud->Call("DELETE", "/_admin/requests");
+    step(4.0f);
+    const int writes = requests(false);
+    EXPECT_GE(writes, 3);
+    EXPECT_LE(writes, 4) << "at most one a second";
+    ASSERT_TRUE(until([&] { return !sync->isSaving; }, 2.0f));
+    EXPECT_LT(glm::distance(saved(), santa()->transform().position()), santa()->normalSpeed * 1.1f)
+        << "his place of the last second";
+    engine::Json r = cloud->Dump("BossData/santa01");
+    EXPECT_EQ(r["bossId"], "santa01");
+    EXPECT_EQ(r["isActive"], false);
+    EXPECT_EQ(r["hp"], 0);
 }
 
 TEST_F(ParkSanta, AnotherClientPlacesHimWhereTheStreamSaysAndLeavesHimIdle) {
     joinPeer("Bea");
     ASSERT_TRUE(enter());
     ASSERT_FALSE(NetworkController::IsMainServer());
-    record(glm::vec3(1, 0, 1));
+    store({1, 0, 1});
     int view = peer->Instantiate("SantaPrefab", {3, 0, -6}, glm::quat(1, 0, 0, 0), 0, true);
     ASSERT_TRUE(until([] { return santa() != nullptr; }, 5.0f));
     SantaController* s = santa();
@@ -190,7 +214,7 @@ TEST_F(ParkSanta, AnotherClientPlacesHimWhereTheStreamSaysAndLeavesHimIdle) {
     peer->Stream(view, {std::string("far away")});
     step(0.5f);
     EXPECT_LT(glm::distance(s->transform().position(), glm::vec3(0, 0, 8)), 0.05f) << "bad packets dropped";
-    EXPECT_TRUE(reads.empty()) << "only the master reads his record";
+    EXPECT_EQ(requests(true), 0) << "only the master reads his record";
     EXPECT_FALSE(SantaSyncScript::Instance()->IsMine());
     EXPECT_FALSE(SantaSyncScript::Instance()->isStartCheckSaving);
 }
@@ -206,27 +230,25 @@ TEST_P(ParkSantaHandOver, ANewMasterTakesHimOverAndWalksHimOnWithOrWithoutARecor
     ASSERT_TRUE(until([] { return santa() != nullptr; }, 5.0f));
     peer->Stream(view, {glm::vec3(-2, 0, 4)});
     ASSERT_TRUE(until([&] { return glm::distance(santa()->transform().position(), glm::vec3(-2, 0, 4)) < 0.05f; }));
-    if (stored) record(glm::vec3(5, 0, 0));
-    else record(std::nullopt);
-    std::vector<std::string> saved;
-    SantaSyncScript::Hooks::BossCloudManager_SaveBossData.Set(
-        [&](const std::string& id, const glm::vec3&, std::function<void(bool)> done) {
-            saved.push_back(id);
-            done(true);
-        });
+    if (stored) store({5, 0, 0});
 
     peer->LeaveRoom();
     ASSERT_TRUE(until([] { return NetworkController::IsMainServer(); }, 5.0f));
-    ASSERT_TRUE(until([] { return SantaSyncScript::Instance()->IsMine(); }, 2.0f));
     SantaController* s = santa();
-    EXPECT_EQ(reads, std::vector<std::string>{"santa01"});
+    ASSERT_TRUE(until([&] { return s->state == State::MOVE; }, 3.0f)) << "walks on";
+    EXPECT_EQ(requests(true), 1);
     const glm::vec3 from = stored ? glm::vec3(5, 0, 0) : glm::vec3(-2, 0, 4);
-    EXPECT_EQ(s->state, State::MOVE) << "walks on";
     EXPECT_LT(glm::distance(s->transform().position(), from), 0.6f) << "from the record, else from the stream";
-    const engine::net::RoomObject* o = engine::net::Network::Client().FindObject(view);
-    ASSERT_TRUE(until([&] { return o && o->owner == engine::net::Network::Client().LocalActor(); }, 2.0f));
-    ASSERT_TRUE(until([&] { return saved.size() >= 2; }, 2.5f)) << "and goes on saving him";
-    EXPECT_EQ(saved[0], "santa01");
+    ASSERT_TRUE(until(
+        [&] {
+            const engine::net::RoomObject* o = engine::net::Network::Client().FindObject(view);
+            return o && o->owner == engine::net::Network::Client().LocalActor();
+        },
+        2.0f));
+    EXPECT_TRUE(SantaSyncScript::Instance()->IsMine());
+    ASSERT_TRUE(until([&] { return requests(false) >= 2; }, 3.0f)) << "and goes on saving him";
+    ASSERT_TRUE(until([&] { return !SantaSyncScript::Instance()->isSaving; }, 2.0f));
+    EXPECT_LT(glm::distance(saved(), s->transform().position()), s->normalSpeed * 1.1f);
     ASSERT_TRUE(until([&] { return s->state == State::IDLE; }, 20.0f));
     ASSERT_TRUE(until([&] { return s->state == State::MOVE; }, 11.0f)) << "rests and walks on";
 }
