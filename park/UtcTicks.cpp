@@ -56,7 +56,7 @@ std::string ToIso(int64_t ticks) {
     int64_t y = 0;
     int m = 0, d = 0;
     civilFromDays(days, y, m, d);
-    char buf[40];
+    char buf[64];  // room for any 64-bit year, so that the optimiser sees no truncation
     std::snprintf(buf, sizeof buf, "%04lld-%02d-%02dT%02d:%02d:%02dZ", static_cast<long long>(y), m, d,
                   static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
     return buf;

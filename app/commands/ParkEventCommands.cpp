@@ -2,20 +2,36 @@
 // ParkCommands.cpp, through ParkEventState).
 //
 // park-event's frame is built from one function per member; each event adds
-// its own member function and its line in ParkEventState.
+// its own member function and its line in ParkEventState, and its park-hit
+// targets as a branch of hitTarget.
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Commands.h"
 #include "data/DataManager.h"
 #include "economy/MoneyManager.h"
 #include "engine/core/World.h"
 #include "engine/harness/Script.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
+#include "park/BalloonController.h"
+#include "park/BalloonWidget.h"
 #include "park/GhostController.h"
 #include "park/NetworkController.h"
+#include "park/ParkMovement.h"
 #include "park/ParkPlayerController.h"
 #include "park/ParkSceneDataManager.h"
+#include "park/PlayerEventController.h"
+#include "park/PumpkinScript.h"
 #include "park/SantaController.h"
 #include "park/SantaSyncScript.h"
+#include "park/SpawnPumpkinController.h"
 
 namespace app {
 
@@ -26,8 +42,17 @@ using engine::harness::Result;
 
 namespace {
 
+constexpr float kLimit = 30.0f;  // seconds park-hit waits at most
+
+Result soft(const std::string& message) {
+    Result r;
+    r.soft = true;
+    r.error = message;
+    return r;
+}
+
 double round2(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
-[[maybe_unused]] Json vec3(const glm::vec3& v) { return Json::array({round2(v.x), round2(v.y), round2(v.z)}); }
+Json vec3(const glm::vec3& v) { return Json::array({round2(v.x), round2(v.y), round2(v.z)}); }
 
 // ---- the frame's common members ----
 
@@ -73,12 +98,78 @@ Json ghostsMember() {
     return all;
 }
 
+// ---- the Halloween pumpkins ----
+
+Json groupsMember() {
+    Json out = Json::array();
+    for (Brindle::SpawnPumpkinController* g : Brindle::SpawnPumpkinController::All()) {
+        Json pumpkins = Json::array();
+        for (Brindle::PumpkinScript* p : g->ActiveList())
+            if (p->gameObject->activeInHierarchy())
+                pumpkins.push_back(Json{{"hp", p->data->hp}, {"position", vec3(p->transform().position())}});
+        const std::string& name = g->gameObject->name;
+        auto records = Brindle::SpawnPumpkinController::groupNameToDataListDict.find(name);
+        auto at = Brindle::SpawnPumpkinController::groupNameToCntSpawnTimeDict.find(name);
+        out.push_back(Json{{"name", name},
+                           {"position", vec3(g->transform().position())},
+                           {"radius", round2(g->radius)},
+                           {"pumpkins", pumpkins},
+                           {"records", records == Brindle::SpawnPumpkinController::groupNameToDataListDict.end()
+                                           ? 0
+                                           : records->second.size()},
+                           {"spawnAt", at == Brindle::SpawnPumpkinController::groupNameToCntSpawnTimeDict.end()
+                                           ? Json(nullptr)
+                                           : Json(at->second)}});
+    }
+    return out;
+}
+
+// A target of park-hit: a group's first shown pumpkin, or the boss (the shown pumpkin of type BOSS).
+engine::GameObject* hitTarget(const std::string& name, std::string& error) {
+    if (name == "boss") {
+        for (Brindle::PumpkinScript* p : engine::FindObjectsOfType<Brindle::PumpkinScript>())
+            if (p->type == Brindle::PumpkinType::BOSS && p->IsActive() && p->gameObject->activeInHierarchy())
+                return p->gameObject;
+        error = "no boss is standing";
+        return nullptr;
+    }
+    for (Brindle::SpawnPumpkinController* g : Brindle::SpawnPumpkinController::All()) {
+        if (g->gameObject->name != name) continue;
+        for (Brindle::PumpkinScript* p : g->ActiveList())
+            if (p->gameObject->activeInHierarchy()) return p->gameObject;
+        error = "the group '" + name + "' shows no pumpkin";
+        return nullptr;
+    }
+    error = "no target named '" + name + "'";
+    return nullptr;
+}
+
+// The texts of the balloons that came up since the last look, in order.
+struct BalloonWatch {
+    std::vector<std::pair<const void*, std::string>> seen;
+    Json texts = Json::array();
+    void look(bool record) {
+        Brindle::BalloonController* bc = Brindle::BalloonController::Instance();
+        if (!bc) return;
+        std::vector<std::pair<const void*, std::string>> now;
+        for (Brindle::BalloonWidget* b : bc->Balloons()) {
+            if (!b->isActive) continue;
+            auto* label = b->label();
+            std::pair<const void*, std::string> entry{b, label ? label->text : ""};
+            if (record && std::find(seen.begin(), seen.end(), entry) == seen.end()) texts.push_back(entry.second);
+            now.push_back(entry);
+        }
+        seen = std::move(now);
+    }
+};
+
 }  // namespace
 
 Json ParkEventState() {
     Json s = Json::object();
     s["form"] = formMember();
     s["isMainServer"] = isMainServerMember();
+    s["groups"] = groupsMember();
     s["santa"] = santaMember();
     s["ghosts"] = ghostsMember();
     s["eventCoin"] = eventCoinMember();
@@ -117,6 +208,83 @@ void AddParkEventCommands(engine::harness::CommandTable& t) {
           [](Context& c) {
               if (!c.args.empty()) return Result::Fail("usage: park-event");
               return Result::Value(ParkEventState());
+          });
+
+    t.Add("park-hit",
+          "park-hit TARGET: the local avatar, 1.5 from a group's first shown pumpkin (or the boss), taps it and "
+          "steps until the hit is over (30 s); {\"target\", \"hp\", \"fell\", \"eventCoin\", \"money\", \"talk\"}",
+          [](Context& c) {
+              if (c.words.size() != 1) return Result::Fail("usage: park-hit GROUP|boss");
+              ParkPlayerController* me = ParkPlayerController::Instance();
+              Brindle::ParkMovement* m = me ? me->parkMove() : nullptr;
+              engine::NavMeshAgent* agent = m ? m->Agent() : nullptr;
+              if (!agent) return Result::Fail("park-hit: no avatar of this player");
+              std::string error;
+              engine::GameObject* target = hitTarget(c.words[0], error);
+              if (!target) return Result::Fail("park-hit: " + error);
+              std::weak_ptr<engine::GameObject> weakTarget = target->weak();
+              if (m->currentEmotion == Brindle::ParkMovement::kSit) {
+                  m->SetSitEmotionBackToIdle(me->transform().position());
+                  engine::harness::StepUntil(
+                      [] {
+                          auto* p = ParkPlayerController::Instance();
+                          return !p || !p->parkMove() || !p->parkMove()->isUpToIdle;
+                      },
+                      kLimit);
+                  me = ParkPlayerController::Instance();
+                  m = me ? me->parkMove() : nullptr;
+                  agent = m ? m->Agent() : nullptr;
+                  target = weakTarget.lock().get();
+                  if (!agent || !target || !target->alive()) return Result::Fail("park-hit: the avatar or target went");
+              }
+              // Where a walk to the target would have left the avatar: 1.5 short of it, facing it.
+              const glm::vec3 at = target->transform.position();
+              glm::vec3 away = me->transform().position() - at;
+              away.y = 0.0f;
+              if (glm::length(away) < 1e-3f) away = glm::vec3(0.0f, 0.0f, -1.0f);
+              glm::vec3 spot = at + glm::normalize(away) * 1.5f;
+              spot.y = me->transform().position().y;
+              agent->Warp(spot);
+              m->LookAt(&target->transform);
+              engine::harness::StepFrames(1);
+              glm::vec3 point = target->transform.position();
+              if (auto* col = target->GetComponent<engine::Collider>()) {
+                  glm::vec3 lo, hi;
+                  col->GetBounds(lo, hi);
+                  point = (lo + hi) * 0.5f;
+              }
+              glm::vec2 screen;
+              if (!ParkScreenPointOf(point, screen, error)) return Result::Fail("park-hit: " + error);
+              BalloonWatch balloons;
+              balloons.look(false);
+              ParkTapScreen(screen);
+              bool over = engine::harness::StepUntil(
+                  [&balloons] {
+                      balloons.look(true);
+                      auto* p = ParkPlayerController::Instance();
+                      if (!p) return true;
+                      Brindle::PlayerEventController* e = p->GetEventCtrl();
+                      return !p->currentTarget() && p->isEnable && !(e && e->IsRunning("Hit"));
+                  },
+                  kLimit);
+              if (!ParkPlayerController::Instance()) return Result::Fail("park-hit: the avatar is gone");
+              if (!over) return soft("park-hit: the hit was not over after 30 s");
+              Json hp = nullptr;
+              bool fell = false;
+              if (auto t = weakTarget.lock(); t && t->alive()) {
+                  if (auto* p = t->GetComponent<Brindle::PumpkinScript>()) {
+                      hp = p->data->hp;
+                      fell = !p->IsActive();
+                  }
+              } else {
+                  fell = true;
+              }
+              return Result::Value(Json{{"target", c.words[0]},
+                                        {"hp", hp},
+                                        {"fell", fell},
+                                        {"eventCoin", eventCoinMember()},
+                                        {"money", moneyMember()},
+                                        {"talk", balloons.texts}});
           });
 }
 

@@ -4,6 +4,7 @@
 // master takes him over, with or without a stored record, and walks him on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -67,7 +68,8 @@ protected:
     // The requests for the Santa's record by method ("GET" reads, anything else writes).
     int requests(bool reads) {
         int n = 0;
-        for (const auto& r : cloud->Json("GET", "/_admin/requests")["requests"])
+        const engine::Json log = cloud->Json("GET", "/_admin/requests");
+        for (const auto& r : log["requests"])
             n += r["path"].get<std::string>().rfind("/db/BossData/santa01", 0) == 0 &&
                  (r["method"] == "GET") == reads;
         return n;
@@ -79,12 +81,16 @@ protected:
     }
     // A new Santa of the room on that path, the one the scene made gone.
     SantaController* fresh(const std::vector<glm::vec3>& points) {
-        if (SantaController* old = santa()) EXPECT_TRUE(engine::net::Network::Destroy(old->gameObject));
+        if (SantaController* old = santa()) {
+            EXPECT_TRUE(engine::net::Network::Destroy(old->gameObject));
+        }
         frames(2);
         onlyPath(points);
         EXPECT_NE(engine::net::Network::InstantiateRoomObject("SantaPrefab", {3, 0, -6}, glm::quat(1, 0, 0, 0), 0),
                   nullptr);
-        return until([] { return santa() && santa()->state == State::MOVE; }, 5.0f) ? santa() : nullptr;
+        // Started once his record's read is answered.
+        return until([] { return santa() && SantaSyncScript::Instance()->isStartCheckSaving; }, 5.0f) ? santa()
+                                                                                                      : nullptr;
     }
 
     std::unique_ptr<testing_support::CloudStandIn> cloud;
@@ -121,7 +127,6 @@ TEST_F(ParkSanta, TheMasterWalksPathsOfOneTwoAndFivePointsRestingAtEach) {
         int legs;
     };
     const Case cases[] = {
-        {{{-6, 0, -6}}, 2},
         {{{-10, 0, -6}, {10, 0, -6}}, 4},
         {{{-12, 0, -6}, {-6, 0, 10}, {6, 0, 10}, {12, 0, -6}, {0, 0, -2}}, 6},
     };
@@ -130,6 +135,7 @@ TEST_F(ParkSanta, TheMasterWalksPathsOfOneTwoAndFivePointsRestingAtEach) {
         const size_t n = c.points.size();
         SantaController* s = fresh(c.points);
         ASSERT_NE(s, nullptr) << n << " points";
+        EXPECT_EQ(s->state, State::MOVE);
         PathScript* path = s->path();
         EXPECT_FLOAT_EQ(s->Agent()->speed, s->normalSpeed);
         int previous = indexOf(path, s->currentPoint());
@@ -143,28 +149,36 @@ TEST_F(ParkSanta, TheMasterWalksPathsOfOneTwoAndFivePointsRestingAtEach) {
             ASSERT_TRUE(until([&] { return s->state == State::MOVE; }, 11.0f));
             int next = indexOf(path, s->currentPoint());
             ASSERT_GE(next, 0);
-            if (n == 1) {
-                EXPECT_EQ(next, 0) << "one point: he stays on it";
-            } else {
-                EXPECT_NE(next, previous) << n << " points: never the same twice in a row";
-            }
+            EXPECT_NE(next, previous) << n << " points: never the same twice in a row";
             seen.insert(next);
             previous = next;
         }
-        if (n == 2) {
-            EXPECT_EQ(seen.size(), 2u);
-        }
-        if (n == 5) {
-            EXPECT_GE(seen.size(), 4u);
-        }
+        EXPECT_GE(seen.size(), n == 2 ? 2u : 4u);
     }
-    // No path at all: he stands where he was made.
+
+    // One point: he goes to it and stays there, resting again and again.
+    SantaController* one = fresh({{-6, 0, -6}});
+    ASSERT_NE(one, nullptr);
+    const glm::vec3 point(-6, 0, -6);
+    ASSERT_TRUE(until([&] { return glm::distance(one->transform().position(), point) < 0.3f; }, 3.0f));
+    float farthest = 0.0f;
+    until(
+        [&] {
+            farthest = std::max(farthest, glm::distance(one->transform().position(), point));
+            return false;
+        },
+        25.0f);
+    EXPECT_LT(farthest, 0.3f);
+    EXPECT_EQ(indexOf(one->path(), one->currentPoint()), 0);
+    EXPECT_TRUE(one->state == State::IDLE && one->IsInvoking("GoToNextPoint")) << "resting between his non-walks";
+
+    // A path without points: he stands where his record (the last Santa's place) puts him and plans no walk.
     SantaController* lost = fresh({});
-    EXPECT_EQ(lost, nullptr) << "never walks";
-    ASSERT_NE(santa(), nullptr);
+    ASSERT_NE(lost, nullptr);
     step(3.0f);
-    EXPECT_EQ(santa()->state, State::IDLE);
-    EXPECT_LT(glm::distance(santa()->transform().position(), glm::vec3(3, 0, -6)), 0.3f);
+    EXPECT_EQ(lost->state, State::IDLE);
+    EXPECT_FALSE(lost->IsInvoking("GoToNextPoint"));
+    EXPECT_LT(glm::distance(lost->transform().position(), point), 0.3f);
 }
 
 TEST_F(ParkSanta, TheMasterSpawnsOneSantaStartsHimAtHisRecordAndSavesHimEverySecond) {
