@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/io/Settings.h"
 #include "engine/net/Http.h"
 #include "services/ads/AdService.h"
@@ -20,7 +22,10 @@ class ServiceStandIns {
 public:
     explicit ServiceStandIns(farmads::Options ads = adsDefaults(), std::string storeData = "")
         : dir_(std::filesystem::temp_directory_path() /
-               ("farm-standins-" + std::to_string(reinterpret_cast<uintptr_t>(this)))),
+               // The process id keeps tests running side by side apart: under the
+               // address sanitizer two processes give this object the same address.
+               ("farm-standins-" + std::to_string(::getpid()) + "-" +
+                std::to_string(reinterpret_cast<uintptr_t>(this)))),
           adService(std::move(ads)),
           store(storeOptions(storeData)),
           adServer([this](const standin::Request& r) { return adService.Handle(r); }),
