@@ -1,6 +1,7 @@
 // The Halloween park: a headless frame of the park's Halloween form with its
-// three pumpkin groups and two avatars (this client's and another player's,
-// streamed to it), over the in-process room.
+// three pumpkin groups, the boss (this client is the master: it runs, streams
+// and saves it) and two avatars (this client's and another player's, streamed
+// to it), over the in-process room.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/net/Network.h"
 #include "park/ParkPlayerController.h"
 #include "park/ParkSceneDataManager.h"
+#include "park/SpawnBossPumpkinManager.h"
 #include "park/SpawnPumpkinController.h"
 
 using namespace engine;
@@ -52,8 +54,15 @@ void BM_HalloweenParkFrame(benchmark::State& state) {
     peer.Stream(view, {glm::vec3(2, 0, -6), glm::quat(1, 0, 0, 0), true, glm::vec3(0.0f), profile.GetJson()});
     harness::StepUntil([&] { peer.Service(); return Brindle::ParkPlayerController::FindByName("Other") != nullptr; },
                        5.0f);
-    if (Brindle::SpawnPumpkinController::All().size() != 3 || Brindle::ParkPlayerController::All().size() != 2) {
-        state.SkipWithError("the Halloween park has not its three groups and two avatars");
+    harness::StepUntil([&] {
+        peer.Service();
+        auto* boss = FindObjectOfType<Brindle::SpawnBossPumpkinManager>();
+        return boss && boss->IsActive();
+    }, 10.0f);
+    auto* boss = FindObjectOfType<Brindle::SpawnBossPumpkinManager>();
+    if (Brindle::SpawnPumpkinController::All().size() != 3 || Brindle::ParkPlayerController::All().size() != 2 ||
+        !boss || !boss->IsActive()) {
+        state.SkipWithError("the Halloween park has not its three groups, the boss and two avatars");
         return;
     }
     for (int i = 0; i < 10; ++i) World::Get().Step(1.0f / 60.0f);

@@ -7,6 +7,7 @@
 #include "data/TextManager.h"
 #include "engine/base/Log.h"
 #include "engine/bundles/AssetBundleManager.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Graphic.h"
@@ -81,7 +82,11 @@ engine::Routine DownloadParkSceneController::LoadScene() {
     // (Started apart from the co_await: a temporary holding a weak pointer there would be destroyed twice.)
     std::weak_ptr<engine::Component> self = weak_from_this();
     const std::string bundle = ParkSceneDataManager::BundleOf(ParkSceneDataManager::loadScene);
-    if (ParkSceneDataManager::loadScene == ParkSceneDataManager::parkScene) {
+    if (ParkSceneDataManager::loadScene == ParkSceneDataManager::parkScene &&
+        ParkSceneDataManager::EventForm().empty()) {
+        // The plain park brings no templates: those of a season played before go.
+        engine::SceneLoader::Withdraw("Object");
+    } else if (ParkSceneDataManager::loadScene == ParkSceneDataManager::parkScene) {
         // The season's templates come before its scene: the avatar and the room
         // objects are made from them once the scene is in.
         engine::Coroutine init = GameAssetBundleManager::Init();

@@ -55,6 +55,7 @@ import scenes_park
 import scenes_park_ghosts
 import scenes_park_xmas
 import scenes_park_halloween
+import scenes_park_boss
 import scenes_social
 import scenes_village
 
@@ -62,6 +63,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 scenes_park.G = sys.modules[__name__]
 scenes_park_ghosts.G = scenes_park_xmas.G = sys.modules[__name__]
 scenes_park_halloween.G = sys.modules[__name__]
+scenes_park_boss.G = sys.modules[__name__]
 SPACING = 1.25  # world units between plot centres
 
 
@@ -1697,6 +1699,8 @@ def park_form(form, player):
         objects += scenes_park_halloween.scene_objects()
         templates.update(scenes_park_halloween.templates(player))
         objects += scenes_park_ghosts.scene_objects()
+        objects += scenes_park_boss.scene_objects()
+        templates.update(scenes_park_boss.templates())
     elif form == "christmas":
         objects += scenes_park_xmas.scene_objects()
         templates.update(scenes_park_xmas.templates())

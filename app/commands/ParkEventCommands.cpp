@@ -6,6 +6,7 @@
 // targets as a branch of hitTarget.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "park/BalloonController.h"
+#include "park/BossPumpkinScript.h"
+#include "park/BossPumpkinSyncScript.h"
 #include "park/BalloonWidget.h"
 #include "park/GhostController.h"
 #include "park/NetworkController.h"
@@ -31,7 +34,9 @@
 #include "park/PumpkinScript.h"
 #include "park/SantaController.h"
 #include "park/SantaSyncScript.h"
+#include "park/SpawnBossPumpkinManager.h"
 #include "park/SpawnPumpkinController.h"
+#include "park/UtcTicks.h"
 
 namespace app {
 
@@ -124,6 +129,26 @@ Json groupsMember() {
     return out;
 }
 
+// ---- the Halloween boss ----
+
+// Null until the room's boss spawner is in this scene.
+Json bossMember() {
+    auto* spawner = engine::FindObjectOfType<Brindle::SpawnBossPumpkinManager>();
+    if (!spawner) return nullptr;
+    Brindle::BossPumpkinScript* boss = spawner->Boss();
+    Brindle::BossPumpkinSyncScript* sync = spawner->syncCtr();
+    engine::net::NetworkView* view = spawner->networkView();
+    return Json{{"active", spawner->IsActive()},
+                {"hp", spawner->data ? Json(spawner->data->hp) : Json(nullptr)},
+                {"position", boss ? vec3(boss->transform().position()) : Json(nullptr)},
+                {"spawnAt", Brindle::UtcTicks::IsSet(spawner->spawnDateTime)
+                                ? Json(Brindle::UtcTicks::ToUnix(spawner->spawnDateTime))
+                                : Json(nullptr)},
+                {"hitCnt", boss ? boss->hitCnt : 0},
+                {"mine", view && view->IsMine()},
+                {"saving", sync && sync->isStartCheckSaving}};
+}
+
 // A target of park-hit: a group's first shown pumpkin, or the boss (the shown pumpkin of type BOSS).
 engine::GameObject* hitTarget(const std::string& name, std::string& error) {
     if (name == "boss") {
@@ -170,6 +195,7 @@ Json ParkEventState() {
     s["form"] = formMember();
     s["isMainServer"] = isMainServerMember();
     s["groups"] = groupsMember();
+    s["boss"] = bossMember();
     s["santa"] = santaMember();
     s["ghosts"] = ghostsMember();
     s["eventCoin"] = eventCoinMember();
@@ -208,6 +234,24 @@ void AddParkEventCommands(engine::harness::CommandTable& t) {
           [](Context& c) {
               if (!c.args.empty()) return Result::Fail("usage: park-event");
               return Result::Value(ParkEventState());
+          });
+
+    t.Add("park-damage",
+          "park-damage N: \"DamageBoss\" N to the master from this client, past the local checks; {\"sent\"}",
+          [](Context& c) {
+              int n = 0;
+              if (c.words.size() != 1) return Result::Fail("usage: park-damage N");
+              const char* text = c.words[0].c_str();
+              char* end = nullptr;
+              const long long v = std::strtoll(text, &end, 10);
+              if (end == text || *end || !engine::FitsInteger<int32_t>(static_cast<double>(v)))
+                  return Result::Fail("usage: park-damage N (a 32-bit integer)");
+              n = static_cast<int>(v);
+              auto* spawner = engine::FindObjectOfType<Brindle::SpawnBossPumpkinManager>();
+              engine::net::NetworkView* view = spawner ? spawner->networkView() : nullptr;
+              if (!view) return Result::Fail("park-damage: no boss spawner in this scene");
+              view->RPC("DamageBoss", engine::net::RpcTarget::MasterClient, {static_cast<int32_t>(n)});
+              return Result::Value(Json{{"sent", n}});
           });
 
     t.Add("park-hit",

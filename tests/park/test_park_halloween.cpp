@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/device/DeviceClock.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Network.h"
 #include "park/ParkDataManager.h"
@@ -79,8 +80,16 @@ TEST_F(ParkHalloweenTest, TheHalloweenFormPutsItsHookOnEveryAvatarAndSkipsObject
     const int view = peer->Instantiate("ParkPlayer", glm::vec3(2, 0, -6), glm::quat(1, 0, 0, 0), 0, false);
     streamPeer(view, glm::vec3(2, 0, -6), profileOf("Nok", "male"));
     ASSERT_TRUE(until([] { return ParkPlayerController::FindByName("Nok") != nullptr; }, 5.0f));
-    EXPECT_NE(dynamic_cast<ParkHalloweenPlayerEventController*>(ParkPlayerController::FindByName("Nok")->GetEventCtrl()),
-              nullptr);
+    ParkPlayerController* nok = ParkPlayerController::FindByName("Nok");
+    auto* theirs = dynamic_cast<ParkHalloweenPlayerEventController*>(nok->GetEventCtrl());
+    ASSERT_NE(theirs, nullptr);
+    // Their swing, as "ShowHit" shows it: the bat out in the model's hand, then away.
+    theirs->ShowHitAnimation(nok->characterObj());
+    ASSERT_NE(theirs->baseballBatObj(), nullptr);
+    EXPECT_TRUE(theirs->baseballBatObj()->activeSelf());
+    EXPECT_TRUE(theirs->baseballBatObj()->transform.IsChildOf(&nok->characterObj()->transform));
+    ASSERT_TRUE(until([&] { return !theirs->IsRunning("ShowHit"); }, 5.0f));
+    EXPECT_FALSE(theirs->baseballBatObj()->activeSelf());
     // Another season's object (a peer on another form) is left out here, the rest goes on.
     const int other = peer->Instantiate("SantaPrefab", glm::vec3(0, 0, 0), glm::quat(1, 0, 0, 0), 0, false);
     step(0.2f);
@@ -114,9 +123,9 @@ TEST_F(ParkHalloweenTest, ASmallPumpkinFallsOnItsFifthHitPayingOneCoinSavedAtOnc
     EXPECT_TRUE(g->ActiveList().empty());
     EXPECT_EQ(g->InActiveList().size(), 1u);
     EXPECT_TRUE(SpawnPumpkinController::groupNameToDataListDict["PumpkinGroupWest"].empty());
-    avatar().EventCoin = 0;  // not saved: the load brings back what the fall saved
-    DataManager::LoadFromLocal();
-    EXPECT_EQ(DataManager::avatarParkProfile->EventCoin, 1);
+    const auto stored = engine::Json::parse(engine::PlayerPrefs::GetString("AvatarParkProfile"), nullptr, false);
+    ASSERT_TRUE(stored.is_object());
+    EXPECT_EQ(stored.value("EventCoin", -1), 1);  // saved with the fall
 }
 
 TEST_F(ParkHalloweenTest, TheHitWaitsForTheAvatarToSlowThenSwingsWithoutInputAndDamagesAtTheEnd) {
