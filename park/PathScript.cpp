@@ -18,9 +18,14 @@ engine::Transform* PathScript::GetPoint(int index) const {
 
 engine::Transform* PathScript::GetRandomPoint(const engine::Transform* except) {
     randomList.clear();
-    for (int i = 0; i < Count(); ++i)
-        if (engine::Transform* p = GetPoint(i); p && p != except) randomList.push_back(p);
-    if (randomList.empty()) return nullptr;
+    engine::Transform* only = nullptr;
+    for (int i = 0; i < Count(); ++i) {
+        engine::Transform* p = GetPoint(i);
+        if (!p) continue;
+        only = p;
+        if (p != except) randomList.push_back(p);
+    }
+    if (randomList.empty()) return only;
     return randomList[engine::Random::Range(0, static_cast<int>(randomList.size()))];
 }
 

@@ -16,7 +16,8 @@ public:
     int Count() const { return static_cast<int>(pointList.size()); }
     // The point at that index, nullptr outside the list.
     engine::Transform* GetPoint(int index) const;
-    // A random point of the path; with except given, one of the others (nullptr when none is left).
+    // A random point of the path; with except given, one of the others. A path
+    // of one point gives that point (the walker stays on it), an empty one nullptr.
     engine::Transform* GetRandomPoint(const engine::Transform* except = nullptr);
 
 private:

@@ -54,14 +54,17 @@ import scenes_home
 import scenes_minigames
 import scenes_park
 import scenes_park_boss
+import scenes_park_ghosts
 import scenes_park_halloween
 import scenes_park_newyear
+import scenes_park_xmas
 import scenes_santa
 import scenes_social
 import scenes_village
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 scenes_park.G = sys.modules[__name__]
+scenes_park_ghosts.G = scenes_park_xmas.G = sys.modules[__name__]
 scenes_park_halloween.G = sys.modules[__name__]
 scenes_park_boss.G = sys.modules[__name__]
 scenes_park_newyear.G = sys.modules[__name__]
@@ -1702,10 +1705,12 @@ def park_form(form, player):
     if form == "halloween":
         objects += scenes_park_halloween.scene_objects()
         templates.update(scenes_park_halloween.templates(player))
+        objects += scenes_park_ghosts.scene_objects()
         objects += scenes_park_boss.scene_objects()
         templates.update(scenes_park_boss.templates())
     elif form == "christmas":
-        pass
+        objects += scenes_park_xmas.scene_objects()
+        templates.update(scenes_park_xmas.templates())
     elif form == "newyear":
         objects += scenes_park_newyear.scene_objects()
         templates.update(scenes_park_newyear.templates(player))

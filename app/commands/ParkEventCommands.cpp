@@ -25,6 +25,7 @@
 #include "park/BossPumpkinScript.h"
 #include "park/BossPumpkinSyncScript.h"
 #include "park/BalloonWidget.h"
+#include "park/GhostController.h"
 #include "park/NetworkController.h"
 #include "park/ParkChineseNewYearManager.h"
 #include "park/ParkChineseNewYearPlayerEventController.h"
@@ -33,6 +34,8 @@
 #include "park/ParkSceneDataManager.h"
 #include "park/PlayerEventController.h"
 #include "park/PumpkinScript.h"
+#include "park/SantaController.h"
+#include "park/SantaSyncScript.h"
 #include "park/SpawnBossPumpkinManager.h"
 #include "park/SpawnPumpkinController.h"
 #include "park/UtcTicks.h"
@@ -75,6 +78,31 @@ Json moneyMember() { return Brindle::MoneyManager::Money(); }
 Json inputMember() {
     ParkPlayerController* p = ParkPlayerController::Instance();
     return p ? Json(p->isEnable) : Json(nullptr);
+}
+
+// ---- the Christmas Santa and the Halloween ghosts ----
+
+// null without a Santa in the scene; "point" is the name of the point he walks to or rests at.
+Json santaMember() {
+    Brindle::SantaSyncScript* sync = Brindle::SantaSyncScript::Instance();
+    Brindle::SantaController* santa = sync ? sync->santa() : nullptr;
+    if (!santa) return nullptr;
+    engine::Transform* point = santa->currentPoint();
+    return Json{{"position", vec3(santa->transform().position())},
+                {"state", Brindle::SantaController::StateName(santa->state)},
+                {"point", point ? Json(point->gameObject->name) : Json(nullptr)},
+                {"mine", sync->IsMine()},
+                {"saving", sync->isSaving}};
+}
+
+Json ghostsMember() {
+    Json all = Json::array();
+    for (Brindle::GhostController* g : engine::FindObjectsOfType<Brindle::GhostController>())
+        all.push_back({{"name", g->gameObject->name},
+                       {"type", Brindle::GhostController::TypeName(g->ghostType)},
+                       {"state", Brindle::GhostController::StateName(g->state)},
+                       {"position", vec3(g->transform().position())}});
+    return all;
 }
 
 // ---- the Halloween pumpkins ----
@@ -196,6 +224,8 @@ Json ParkEventState() {
     s["groups"] = groupsMember();
     s["boss"] = bossMember();
     s["villager"] = villagerMember();
+    s["santa"] = santaMember();
+    s["ghosts"] = ghostsMember();
     s["eventCoin"] = eventCoinMember();
     s["money"] = moneyMember();
     s["input"] = inputMember();
