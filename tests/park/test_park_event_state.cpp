@@ -164,7 +164,8 @@ protected:
     }
     int requestsUnder(const std::string& prefix) {
         int n = 0;
-        for (const auto& r : cloud->Json("GET", "/_admin/requests")["requests"])
+        const engine::Json answer = cloud->Json("GET", "/_admin/requests");  // kept: the loop reads into it
+        for (const auto& r : answer["requests"])
             n += r["path"].get<std::string>().rfind(prefix, 0) == 0;
         return n;
     }
