@@ -1,5 +1,7 @@
 #include "economy/WarehouseInterfaceManager.h"
 
+#include "engine/core/Live.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -61,11 +63,6 @@ namespace {
 engine::RectTransform* rectOf(const engine::ObjectRef& ref, const GameObject* from) {
     GameObject* o = ref.Resolve(from);
     return o ? engine::RectTransform::Of(o) : nullptr;
-}
-template <class T>
-T* live(const std::weak_ptr<engine::Component>& w) {
-    auto c = w.lock();
-    return c && c->alive() ? static_cast<T*>(c.get()) : nullptr;
 }
 int heldIndex(const std::vector<ItemInBag>& list, int index, const std::string& id) {
     return ActionController::HeldEntry(list, index, id);
@@ -474,7 +471,7 @@ void WarehouseInterfaceManager::SellItemWarehouse(ItemInbagButtonInfoScript* cel
 
 void WarehouseInterfaceManager::SellingItem(int sellingAmount) {
     WarehouseProfile* w = DataManager::warehouseProfile;
-    auto* cell = live<ItemInbagButtonInfoScript>(currentButton_);
+    auto* cell = engine::Live<ItemInbagButtonInfoScript>(currentButton_);
     if (sellingAmount > 0 && w && cell && cell->Data()) {
         const int k = heldIndex(w->items, stackIndexOf(cell), cell->Data()->id);
         if (k >= 0) {

@@ -1,5 +1,7 @@
 #include "park/GhostController.h"
 
+#include "engine/core/Live.h"
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"
@@ -13,11 +15,6 @@ namespace Brindle {
 REGISTER_COMPONENT(GhostController)
 
 namespace {
-template <class T>
-T* live(const std::weak_ptr<engine::Component>& w) {
-    auto c = w.lock();
-    return c && c->alive() ? static_cast<T*>(c.get()) : nullptr;
-}
 // How near the agent's destination counts as there.
 constexpr float kArrived = 0.2f;
 // A following ghost is that much slower than the avatar, so a walking avatar outruns it.
@@ -31,9 +28,9 @@ const char* GhostController::StateName(State s) {
 
 const char* GhostController::TypeName(GhostType t) { return t == GhostType::PLAYFUL ? "PLAYFUL" : "NORMAL"; }
 
-PathScript* GhostController::path() const { return live<PathScript>(path_); }
+PathScript* GhostController::path() const { return engine::Live<PathScript>(path_); }
 ParkBaseAnimationController* GhostController::animationCtrl() const {
-    return live<ParkBaseAnimationController>(animationCtrl_);
+    return engine::Live<ParkBaseAnimationController>(animationCtrl_);
 }
 engine::Transform* GhostController::currentPoint() const {
     auto o = currentPoint_.lock();

@@ -1,5 +1,7 @@
 #include "park/NetworkSyncCharacter.h"
 
+#include "engine/core/Live.h"
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/Time.h"
@@ -16,11 +18,6 @@ using engine::net::RpcTarget;
 REGISTER_COMPONENT(NetworkSyncCharacter)
 
 namespace {
-template <class T>
-T* live(const std::weak_ptr<engine::Component>& w) {
-    auto c = w.lock();
-    return c && c->alive() ? static_cast<T*>(c.get()) : nullptr;
-}
 
 // A streamed profile is a JSON object of modest size, or nothing at all.
 bool profileText(const std::string& text) {
@@ -33,11 +30,11 @@ bool profileText(const std::string& text) {
 }
 }  // namespace
 
-NetworkSyncCharacter* NetworkSyncCharacter::Instance() { return live<NetworkSyncCharacter>(instance_); }
+NetworkSyncCharacter* NetworkSyncCharacter::Instance() { return engine::Live<NetworkSyncCharacter>(instance_); }
 
-engine::NavMeshAgent* NetworkSyncCharacter::agent() const { return live<engine::NavMeshAgent>(agent_); }
-ParkMovement* NetworkSyncCharacter::movement() const { return live<ParkMovement>(movement_); }
-ParkPlayerController* NetworkSyncCharacter::pCtrl() const { return live<ParkPlayerController>(pCtrl_); }
+engine::NavMeshAgent* NetworkSyncCharacter::agent() const { return engine::Live<engine::NavMeshAgent>(agent_); }
+ParkMovement* NetworkSyncCharacter::movement() const { return engine::Live<ParkMovement>(movement_); }
+ParkPlayerController* NetworkSyncCharacter::pCtrl() const { return engine::Live<ParkPlayerController>(pCtrl_); }
 
 void NetworkSyncCharacter::GetNavmeshAgentAndMovement() {
     if (!agent())
@@ -84,7 +81,7 @@ void NetworkSyncCharacter::Start() {
 }
 
 void NetworkSyncCharacter::OnDestroy() {
-    if (live<NetworkSyncCharacter>(instance_) == this) instance_.reset();
+    if (engine::Live<NetworkSyncCharacter>(instance_) == this) instance_.reset();
 }
 
 void NetworkSyncCharacter::call(const std::string& method, RpcTarget target, RpcArgs args) {

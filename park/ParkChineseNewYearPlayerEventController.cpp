@@ -1,5 +1,7 @@
 #include "park/ParkChineseNewYearPlayerEventController.h"
 
+#include "engine/core/Live.h"
+
 #include <limits>
 
 #include "data/DataManager.h"
@@ -20,11 +22,6 @@ REGISTER_COMPONENT(ParkChineseNewYearPlayerEventController)
 
 namespace {
 
-template <class T>
-T* live(const std::weak_ptr<engine::Component>& w) {
-    auto c = w.lock();
-    return c && c->alive() ? static_cast<T*>(c.get()) : nullptr;
-}
 
 engine::GameObject* liveObject(const std::weak_ptr<engine::GameObject>& w) {
     auto o = w.lock();
@@ -36,8 +33,8 @@ engine::GameObject* liveObject(const std::weak_ptr<engine::GameObject>& w) {
 struct InputBack {
     std::weak_ptr<engine::Component> blocker, player;
     ~InputBack() {
-        if (auto* p = live<ParkPlayerController>(player)) p->EnableInput();
-        if (auto* b = live<BlockPanelController>(blocker)) b->Close();
+        if (auto* p = engine::Live<ParkPlayerController>(player)) p->EnableInput();
+        if (auto* b = engine::Live<BlockPanelController>(blocker)) b->Close();
     }
 };
 
@@ -100,15 +97,15 @@ std::string ParkChineseNewYearPlayerEventController::SetText(const std::string& 
 ParkEventProfile* ParkChineseNewYearPlayerEventController::parkEventProfile() { return DataManager::eventProfile; }
 
 ParkPlayerController* ParkChineseNewYearPlayerEventController::player() {
-    if (!live<ParkPlayerController>(player_))
+    if (!engine::Live<ParkPlayerController>(player_))
         if (auto* p = gameObject->GetComponent<ParkPlayerController>()) player_ = p->weak_from_this();
-    return live<ParkPlayerController>(player_);
+    return engine::Live<ParkPlayerController>(player_);
 }
 
 ParkMovement* ParkChineseNewYearPlayerEventController::movement() {
-    if (!live<ParkMovement>(movement_))
+    if (!engine::Live<ParkMovement>(movement_))
         if (auto* m = gameObject->GetComponent<ParkMovement>()) movement_ = m->weak_from_this();
-    return live<ParkMovement>(movement_);
+    return engine::Live<ParkMovement>(movement_);
 }
 
 // ---------------- the gift ----------------
@@ -154,7 +151,7 @@ void ParkChineseNewYearPlayerEventController::playParticle(ParkPlayerController*
     // One burst per gift: the emission stops, the sparks live out their time.
     std::weak_ptr<engine::Component> weakPs = ps->weak_from_this();
     Invoke("StopParticle", kParticleTime, [weakPs] {
-        if (auto* p = live<engine::ParticleSystem>(weakPs)) p->Stop();
+        if (auto* p = engine::Live<engine::ParticleSystem>(weakPs)) p->Stop();
     });
 }
 
@@ -164,13 +161,13 @@ engine::Routine ParkChineseNewYearPlayerEventController::StartTalkAnimation(Park
                                                                             std::string npcTextId) {
     std::weak_ptr<engine::Component> me = player ? player->weak_from_this() : std::weak_ptr<engine::Component>();
     std::weak_ptr<engine::Component> villager = npc ? npc->weak_from_this() : std::weak_ptr<engine::Component>();
-    if (auto* v = live<ParkChineseNewYearNPCController>(villager)) {
+    if (auto* v = engine::Live<ParkChineseNewYearNPCController>(villager)) {
         std::string text = SetText(TextManager::GetText(npcTextId));
         lastTalk_.push_back(text);
         if (BalloonController* c = BalloonController::Instance()) c->AddBalloon(text, v->gameObject, v->balloonAnchor());
     }
     co_await engine::WaitForSeconds(kNpcTalkTime);
-    if (auto* p = live<ParkPlayerController>(me)) {
+    if (auto* p = engine::Live<ParkPlayerController>(me)) {
         std::string text = SetText(TextManager::GetText(playerTextId));
         lastTalk_.push_back(text);
         if (BalloonController* c = BalloonController::Instance())

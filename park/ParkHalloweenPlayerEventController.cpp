@@ -1,5 +1,7 @@
 #include "park/ParkHalloweenPlayerEventController.h"
 
+#include "engine/core/Live.h"
+
 #include "data/kit/Extensions.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -16,11 +18,6 @@ namespace Brindle {
 REGISTER_COMPONENT(ParkHalloweenPlayerEventController)
 
 namespace {
-template <class T>
-T* live(const std::weak_ptr<engine::Component>& w) {
-    auto c = w.lock();
-    return c && c->alive() ? static_cast<T*>(c.get()) : nullptr;
-}
 
 engine::GameObject* liveObject(const std::weak_ptr<engine::GameObject>& w) {
     auto o = w.lock();
@@ -29,7 +26,7 @@ engine::GameObject* liveObject(const std::weak_ptr<engine::GameObject>& w) {
 
 template <class T>
 T* lookUp(engine::GameObject* on, std::weak_ptr<engine::Component>& cache) {
-    if (T* t = live<T>(cache)) return t;
+    if (T* t = engine::Live<T>(cache)) return t;
     T* t = on->GetComponent<T>();
     if (t) cache = t->weak_from_this();
     return t;

@@ -1,5 +1,7 @@
 #include "park/ParkMovement.h"
 
+#include "engine/core/Live.h"
+
 #include <glm/geometric.hpp>
 
 #include "engine/nav/NavMesh.h"
@@ -17,11 +19,6 @@ REGISTER_COMPONENT(ParkMovement)
 namespace {
 const char* kNames[] = {"NONE", "HI", "SIT", "DANCE", "REVEL", "NO"};
 
-template <class T>
-T* live(const std::weak_ptr<engine::Component>& w) {
-    auto c = w.lock();
-    return c && c->alive() ? static_cast<T*>(c.get()) : nullptr;
-}
 }  // namespace
 
 const char* ParkMovement::EmotionName(PlayerEmotionState s) { return kNames[static_cast<int>(s)]; }
@@ -32,29 +29,29 @@ std::optional<ParkMovement::PlayerEmotionState> ParkMovement::EmotionOf(const st
     return std::nullopt;
 }
 
-ParkMovement* ParkMovement::Instance() { return live<ParkMovement>(instance_); }
+ParkMovement* ParkMovement::Instance() { return engine::Live<ParkMovement>(instance_); }
 
 void ParkMovement::GetViewAndSyncChar() {
-    if (!live<engine::net::NetworkView>(view_))
+    if (!engine::Live<engine::net::NetworkView>(view_))
         if (auto* v = gameObject->GetComponent<engine::net::NetworkView>()) view_ = v->weak_from_this();
-    if (!live<NetworkSyncCharacter>(syncChar_))
+    if (!engine::Live<NetworkSyncCharacter>(syncChar_))
         if (auto* s = gameObject->GetComponent<NetworkSyncCharacter>()) syncChar_ = s->weak_from_this();
 }
 
 bool ParkMovement::IsLocal() const {
-    auto* v = live<engine::net::NetworkView>(view_);
+    auto* v = engine::Live<engine::net::NetworkView>(view_);
     if (!v) v = gameObject->GetComponent<engine::net::NetworkView>();
     return v && v->IsMine();
 }
 
 NetworkSyncCharacter* ParkMovement::syncChar() const {
-    if (auto* s = live<NetworkSyncCharacter>(syncChar_)) return s;
+    if (auto* s = engine::Live<NetworkSyncCharacter>(syncChar_)) return s;
     return gameObject->GetComponent<NetworkSyncCharacter>();
 }
 
-ParkPlayerSfxController* ParkMovement::sfx() const { return live<ParkPlayerSfxController>(sfx_); }
-ParkPlayerAnimationController* ParkMovement::animCtrl() const { return live<ParkPlayerAnimationController>(animCtrl_); }
-ParkPlayerController* ParkMovement::playerControl() const { return live<ParkPlayerController>(playerControl_); }
+ParkPlayerSfxController* ParkMovement::sfx() const { return engine::Live<ParkPlayerSfxController>(sfx_); }
+ParkPlayerAnimationController* ParkMovement::animCtrl() const { return engine::Live<ParkPlayerAnimationController>(animCtrl_); }
+ParkPlayerController* ParkMovement::playerControl() const { return engine::Live<ParkPlayerController>(playerControl_); }
 
 engine::GameObject* ParkMovement::mainCharacter() const {
     auto o = mainCharacter_.lock();
@@ -71,7 +68,7 @@ void ParkMovement::StartUp() {
 }
 
 void ParkMovement::OnDestroy() {
-    if (live<ParkMovement>(instance_) == this) instance_.reset();
+    if (engine::Live<ParkMovement>(instance_) == this) instance_.reset();
 }
 
 void ParkMovement::turnModel(const glm::quat& q) {

@@ -1,5 +1,7 @@
 #include "park/ParkPlayerController.h"
 
+#include "engine/core/Live.h"
+
 #include <glm/geometric.hpp>
 
 #include "data/DataManager.h"
@@ -25,11 +27,6 @@ namespace Brindle {
 REGISTER_COMPONENT(ParkPlayerController)
 
 namespace {
-template <class T>
-T* live(const std::weak_ptr<engine::Component>& w) {
-    auto c = w.lock();
-    return c && c->alive() ? static_cast<T*>(c.get()) : nullptr;
-}
 
 engine::GameObject* liveObject(const std::weak_ptr<engine::GameObject>& w) {
     auto o = w.lock();
@@ -45,13 +42,13 @@ std::vector<std::weak_ptr<engine::Component>>& registry() {
 
 // ---------------- look-ups ----------------
 
-ParkPlayerController* ParkPlayerController::Instance() { return live<ParkPlayerController>(instance_); }
+ParkPlayerController* ParkPlayerController::Instance() { return engine::Live<ParkPlayerController>(instance_); }
 
 std::vector<ParkPlayerController*> ParkPlayerController::All() {
     std::vector<ParkPlayerController*> out;
     auto& r = registry();
     for (auto it = r.begin(); it != r.end();) {
-        auto* p = live<ParkPlayerController>(*it);
+        auto* p = engine::Live<ParkPlayerController>(*it);
         if (!p || !p->gameObject->alive()) {
             it = r.erase(it);
             continue;
@@ -77,7 +74,7 @@ engine::GameObject* ParkPlayerController::FindSceneObject(const std::string& nam
     return nullptr;
 }
 
-ParkMovement* ParkPlayerController::parkMove() const { return live<ParkMovement>(parkMove_); }
+ParkMovement* ParkPlayerController::parkMove() const { return engine::Live<ParkMovement>(parkMove_); }
 ParkPlayerChangeCloth* ParkPlayerController::clothes() const {
     return clothesCtrl.Get<ParkPlayerChangeCloth>(gameObject);
 }
@@ -88,15 +85,15 @@ engine::GameObject* ParkPlayerController::characterObj() const { return liveObje
 engine::GameObject* ParkPlayerController::currentTarget() const { return liveObject(currentTarget_); }
 
 NetworkSyncCharacter* ParkPlayerController::SyncCharacter() {
-    if (!live<NetworkSyncCharacter>(syncCharacter_))
+    if (!engine::Live<NetworkSyncCharacter>(syncCharacter_))
         if (auto* s = gameObject->GetComponent<NetworkSyncCharacter>()) syncCharacter_ = s->weak_from_this();
-    return live<NetworkSyncCharacter>(syncCharacter_);
+    return engine::Live<NetworkSyncCharacter>(syncCharacter_);
 }
 
 PlayerEventController* ParkPlayerController::GetEventCtrl() {
-    if (!live<PlayerEventController>(eventCtrl_))
+    if (!engine::Live<PlayerEventController>(eventCtrl_))
         if (auto* e = gameObject->GetComponent<PlayerEventController>()) eventCtrl_ = e->weak_from_this();
-    return live<PlayerEventController>(eventCtrl_);
+    return engine::Live<PlayerEventController>(eventCtrl_);
 }
 
 bool ParkPlayerController::IsLocal() const { return local_; }
@@ -188,7 +185,7 @@ void ParkPlayerController::Start() {
 void ParkPlayerController::OnDestroy() {
     if (Hooks::BalloonController_Exists()) Hooks::BalloonController_RemoveBalloon(balloonPos.Resolve(gameObject));
     if (engine::GameObject* item = liveObject(mmItem_)) engine::World::Get().Destroy(item);
-    if (live<ParkPlayerController>(instance_) == this) instance_.reset();
+    if (engine::Live<ParkPlayerController>(instance_) == this) instance_.reset();
 }
 
 void ParkPlayerController::SetupMainMapItem(engine::GameObject* model) { Hooks::MinimapController_SetMainTarget(model); }
@@ -346,7 +343,7 @@ engine::Routine ParkPlayerController::Warp(std::weak_ptr<engine::Component> w) {
     engine::NavMeshAgent* agent = m ? m->Agent() : nullptr;
     if (agent) agent->stoppingDistance = 100000.0f;  // halts where it is
     co_await engine::NextFrame();
-    auto* warp = live<WarpPoint>(w);
+    auto* warp = engine::Live<WarpPoint>(w);
     if (!warp) co_return;
     std::string scene = warp->GetScene();
     agent = m ? m->Agent() : nullptr;

@@ -1,5 +1,7 @@
 #include "park/SantaController.h"
 
+#include "engine/core/Live.h"
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"
@@ -14,17 +16,12 @@ namespace Brindle {
 REGISTER_COMPONENT(SantaController)
 
 namespace {
-template <class T>
-T* live(const std::weak_ptr<engine::Component>& w) {
-    auto c = w.lock();
-    return c && c->alive() ? static_cast<T*>(c.get()) : nullptr;
-}
 constexpr float kArrived = 0.2f;
 }  // namespace
 
-PathScript* SantaController::path() const { return live<PathScript>(path_); }
+PathScript* SantaController::path() const { return engine::Live<PathScript>(path_); }
 ParkBaseAnimationController* SantaController::animationCtrl() const {
-    return live<ParkBaseAnimationController>(animationCtrl_);
+    return engine::Live<ParkBaseAnimationController>(animationCtrl_);
 }
 engine::Transform* SantaController::currentPoint() const {
     auto o = currentPoint_.lock();
@@ -32,7 +29,7 @@ engine::Transform* SantaController::currentPoint() const {
 }
 
 SantaSyncScript* SantaController::syncCtr() {
-    if (auto* s = live<SantaSyncScript>(syncCtr_)) return s;
+    if (auto* s = engine::Live<SantaSyncScript>(syncCtr_)) return s;
     auto* s = gameObject->GetComponent<SantaSyncScript>();
     if (s) syncCtr_ = s->weak_from_this();
     return s;
