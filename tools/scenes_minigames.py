@@ -3,7 +3,7 @@ house ("MiniGameMushroom") and the ore mine ("MiniGameOre"), with their texts
 (resources/Text/MiniGames.xml). Called from tools/gen_scenes.py; the shared
 helpers (rect, image, label, button, canvas, write_json) come from there.
 """
-import gen_scenes as g
+import scenelib as g
 
 TEXTS = {}
 
