@@ -12,9 +12,9 @@ Outputs (commit them; the game loads these files, not this script):
                                            and the gates
   resources/Scenes/<Scene>.json            every other gameplay scene (house,
                                            villages, forests, barn), the title
-                                           menu, the loading scene and the
-                                           placeholder scenes (tutorials,
-                                           mini-games, the park's lobby)
+                                           menu, the loading scene, the
+                                           tutorials, the mini-games and the
+                                           park's lobby
   resources/Cheer.json                     the title's cheer popup
   resources/Animators/UIPanel.json         the slide panels' state machine
   resources/Animators/TitleGreeting.json   the title decoration's
@@ -1086,7 +1086,7 @@ def animal_tutorial_scene():
              [0, 0, -1.5])
 
 
-# ---- the screens around play: title, loading, placeholders ----
+# ---- the screens around play: the title and the loading scene ----
 
 def menu_scene():
     M = "/Canvas/MainMenu"
@@ -1259,28 +1259,6 @@ def transition_scene():
     write_json("resources/Scenes/Transition.json", {"objects": objects})
 
 
-def placeholder(scene_name, title_key, title_en, title_th, picture, button_key, component, method, extra=None,
-                more=None):
-    """A scene whose screens are still to come: its picture, a line and one button doing its end (and `more`
-    on the canvas above them)."""
-    if title_en:
-        text(title_key, title_en, title_th)
-    comp = {"type": component, **(extra or {})}
-    objects = [
-        ui_camera(),
-        {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
-        canvas([
-            image("Background", None, stretch=True, color=[0.66, 0.86, 0.96, 1]),
-            image("Picture", picture, pos=(0, 90), size=(220, 220)),
-            label("Label", title_key, pos=(0, -60), size=(900, 80), font=34, color=[0.25, 0.15, 0.05, 1]),
-            {"name": "Controller", "components": [rect(stretch=True), comp],
-             "children": [button("Button", f"/Canvas/Controller", method, button_key, pos=(0, -180), size=(280, 76)),
-                          image("Fade", None, stretch=True, color=[0, 0, 0, 1], raycast=True, active=False)]},
-        ] + (more or [])),
-    ]
-    write_json(f"resources/Scenes/{scene_name}.json", {"objects": objects})
-
-
 def version_prompt(check_on_start=True):
     """The build check's update prompt: out of sight until the check finds a newer build; its button opens
     the store page. It checks when its scene starts."""
@@ -1293,17 +1271,6 @@ def version_prompt(check_on_start=True):
             "children": [label("Label", "CheckForUpdate", pos=(0, 40), size=(580, 120), font=28,
                                color=[0.25, 0.15, 0.05, 1]),
                          button("Update", P, "OpenUrl", "Version_Update", pos=(0, -70), size=(240, 70))]}
-
-
-def placeholder_scenes():
-    text("Tutorial_End", "Finish the lesson", "จบบทเรียน")
-    text("Title_Exit_Scene", "Leave", "ออก")
-    placeholder("MiniGameMushroom", "MiniGameMushroom_Placeholder", "The mushroom house opens soon.",
-                "บ้านเห็ดจะเปิดเร็ว ๆ นี้", "MiniGameMushroom", "Title_Exit_Scene", "ExitPlaceholder", "Exit",
-                {"scene": "VillageScene", "fade": "Fade"})
-    placeholder("MiniGameOre", "MiniGameOre_Placeholder", "The ore mine opens soon.", "เหมืองแร่จะเปิดเร็ว ๆ นี้",
-                "MiniGameOre", "Title_Exit_Scene", "ExitPlaceholder", "Exit", {"scene": "ForestScene", "fade": "Fade"})
-    scenes_minigames.write_scenes()
 
 
 # ---------------- the park ----------------
@@ -1677,7 +1644,7 @@ def world_scenes():
     animal_tutorial_scene()
     menu_scene()
     transition_scene()
-    placeholder_scenes()
+    scenes_minigames.write_scenes()
     park_world()
     tutorial_scene()
     gate_texts()
