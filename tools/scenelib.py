@@ -38,14 +38,15 @@ def write_text_file(rel, texts):
 
 
 def write_png(rel, pixel, size=64):
-    """An RGBA image whose pixel (i, j) -> (r, g, b) comes from the function."""
+    """An RGBA image whose pixel (i, j) -> (r, g, b) comes from the function, or None for a transparent one."""
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     rows = b""
     for j in range(size):
         row = b"\x00"
         for i in range(size):
-            row += bytes(max(0, min(255, int(c))) for c in pixel(i, j)) + b"\xff"
+            c = pixel(i, j)
+            row += bytes([0, 0, 0, 0]) if c is None else bytes(max(0, min(255, int(v))) for v in c) + b"\xff"
         rows += row
 
     def chunk(kind, body):
