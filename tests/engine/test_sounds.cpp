@@ -297,7 +297,7 @@ TEST_F(SoundRulesTest, MistakesAreReportedAndTheClipStillSounds) {
 std::vector<unsigned char> midi(std::vector<unsigned char> division, std::vector<unsigned char> track) {
     std::vector<unsigned char> f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, division[0], division[1],
                                     'M', 'T', 'r', 'k', 0, 0, 0, static_cast<unsigned char>(track.size())};
-    f.insert(f.end(), track.begin(), track.end());
+    for (unsigned char b : track) f.push_back(b);
     return f;
 }
 
