@@ -75,6 +75,23 @@ Curve steady(float v) {
     return [=](float) { return v; };
 }
 
+// Where in its cycle a wave is, sample by sample, as its frequency follows a
+// curve (and a vibrato of `vibrato`, a fraction of it, `vibratoHz` times a second).
+struct Phase {
+    const Curve& freq;
+    float vibrato;
+    float vibratoHz;
+    int rate;
+    float at = 0.0f;  // in [0, 1)
+    float next(float t) {
+        float f = freq(t);
+        if (vibrato != 0.0f) f *= 1.0f + vibrato * std::sin(kTau * vibratoHz * t);
+        at += f / static_cast<float>(rate);
+        at -= static_cast<float>(static_cast<int>(at));
+        return at;
+    }
+};
+
 class Synth {
 public:
     Synth(int rate, float seconds, uint32_t seed)
@@ -88,15 +105,8 @@ public:
 
     // A tone whose frequency follows `freq`, from `start` for `length` seconds.
     void tone(float start, float length, Wave w, const Curve& freq, float amp, Env env, float vibrato = 0.0f) {
-        float phase = 0.0f;
-        const float step = 1.0f / static_cast<float>(rate);
-        each(start, length, env, [&](float t) {
-            float f = freq(t);
-            if (vibrato != 0.0f) f *= 1.0f + vibrato * std::sin(kTau * 5.5f * t);
-            phase += f * step;
-            phase -= static_cast<float>(static_cast<int>(phase));
-            return amp * wave(w, phase);
-        });
+        Phase phase{freq, vibrato, 5.5f, rate};
+        each(start, length, env, [&](float t) { return amp * wave(w, phase.next(t)); });
     }
     void sine(float start, float length, const Curve& freq, float amp, Env env) {
         tone(start, length, Wave::Sine, freq, amp, env);
@@ -112,14 +122,9 @@ public:
     void voiced(float start, float length, const Curve& freq, float f1, float f2, float amp, Env env,
                 float vibrato = 0.0f) {
         Svf a, b;
-        float phase = 0.0f;
-        const float step = 1.0f / static_cast<float>(rate);
+        Phase phase{freq, vibrato, 5.0f, rate};
         each(start, length, env, [&](float t) {
-            float f = freq(t);
-            if (vibrato != 0.0f) f *= 1.0f + vibrato * std::sin(kTau * 5.0f * t);
-            phase += f * step;
-            phase -= static_cast<float>(static_cast<int>(phase));
-            float src = wave(Wave::Saw, phase);
+            float src = wave(Wave::Saw, phase.next(t));
             return amp * (a.step(src, f1, 5.0f, rate) + 0.6f * b.step(src, f2, 6.0f, rate));
         });
     }

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/io/JsonFields.h"
 #include "engine/io/JsonText.h"
+#include "engine/io/PerResources.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
 
@@ -17,14 +17,12 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Table {
-    std::string root;
-    bool loaded = false;
     std::map<std::string, SoundEntryPtr> entries;
     std::vector<std::string> problems;
 };
 
-Table& table() {
-    static Table t;
+PerResources<Table>& table() {
+    static PerResources<Table> t;
     return t;
 }
 
@@ -89,14 +87,9 @@ void readEntry(const std::string& clip, const Json& j, Table& t) {
     t.entries[clip] = std::move(e);
 }
 
-Table& loaded() {
-    auto& t = table();
-    if (t.loaded && t.root == Application::resourcesPath) return t;
-    t = Table{};
-    t.root = Application::resourcesPath;
-    t.loaded = true;
+void readTable(Table& t) {
     auto text = Resources::LoadText(Sounds::kFile);
-    if (!text) return t;  // no table: every clip without a packaged file is a plain tone
+    if (!text) return;  // no table: every clip without a packaged file is a plain tone
     std::optional<Json> doc = ParseJson(*text);
     if (!doc || !doc->is_object()) {
         t.problems.push_back("not a JSON object");
@@ -106,8 +99,9 @@ Table& loaded() {
         for (auto it = clips->begin(); it != clips->end(); ++it) readEntry(it.key(), it.value(), t);
     }
     for (const auto& p : t.problems) Log::Warning(std::string("sound table (") + Sounds::kFile + ".json): " + p);
-    return t;
 }
+
+Table& loaded() { return table().Get(readTable); }
 
 }  // namespace
 
@@ -146,6 +140,6 @@ std::string Sounds::SoundFont() {
     return isFile(path) ? path : "";
 }
 
-void Sounds::Clear() { table() = Table{}; }
+void Sounds::Clear() { table().Clear(); }
 
 }  // namespace engine

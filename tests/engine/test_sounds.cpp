@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/Settings.h"
+#include "tests/support/ComponentScan.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -37,27 +38,9 @@ void clipsIn(const Json& j, const std::function<void(const std::string&)>& f) {
     }
 }
 
-// Reads every component of an entry (and its children) as the scene loader
-// would and hands over what each writes back.
+// What each component of an entry (and its children) writes back once read.
 void components(const Json& entry, const std::function<void(const Json&)>& f) {
-    if (!entry.is_object()) return;
-    if (auto cs = entry.find("components"); cs != entry.end() && cs->is_array())
-        for (const auto& cj : *cs) {
-            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) continue;
-            const auto* reg = ComponentRegistry::Find(cj["type"].get<std::string>());
-            if (!reg) continue;
-            Json fields = Json::object();
-            for (auto it = cj.begin(); it != cj.end(); ++it)
-                if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields") fields[it.key()] = it.value();
-            if (auto nested = cj.find("fields"); nested != cj.end() && nested->is_object())
-                for (auto it = nested->begin(); it != nested->end(); ++it) fields[it.key()] = it.value();
-            auto comp = reg->make();
-            ReadReport rr;
-            reg->read(*comp, fields, "", rr);
-            f(reg->write(*comp));
-        }
-    if (auto ch = entry.find("children"); ch != entry.end() && ch->is_array())
-        for (const auto& c : *ch) components(c, f);
+    testing_support::ReadComponents(entry, [&](const ComponentRegistry::Entry& reg, Component& c) { f(reg.write(c)); });
 }
 
 // Every clip name the packaged resources and the components' own defaults
