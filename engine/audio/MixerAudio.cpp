@@ -35,8 +35,6 @@ MixerAudio* MixerAudio::Open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    // MIDI needs instruments: the soundfont of the setting, when it is installed.
-    if (std::string font = Sounds::SoundFont(); !font.empty()) Mix_SetSoundFonts(font.c_str());
     auto* m = new MixerAudio();  // lives for the run, as the audio device does
     Mix_QuerySpec(&m->frequency_, &m->format_, &m->outChannels_);
     Mix_AllocateChannels(kOneShotChannels);
@@ -68,7 +66,9 @@ MixerAudio::Loaded& MixerAudio::load(const AudioClip& clip) {
     if (std::string file = entry->InstalledFile(); !file.empty()) {
         if (!entry->IsMidi()) {
             if (decode(file, "file")) return l;
-        } else if (!Sounds::SoundFont().empty()) {
+        } else if (std::string font = Sounds::SoundFont(); !font.empty()) {
+            // MIDI needs instruments: the soundfont of the setting, read as the tune is.
+            Mix_SetSoundFonts(font.c_str());
             if ((l.music = Mix_LoadMUS(file.c_str()))) {
                 // The MIDI decoders cannot tell a length: the file's own notes do.
                 double seconds = Mix_MusicDuration(l.music);
@@ -121,6 +121,19 @@ Mix_Chunk* MixerAudio::chunkOf(const AudioClip& clip) {
 }
 
 MixerAudio::Sound MixerAudio::Describe(const AudioClip& clip) { return load(clip).sound; }
+
+void MixerAudio::Unload() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    musicOwner_ = nullptr;
+    for (auto* clips : {&loaded_, &musicShots_}) {
+        for (auto& [name, l] : *clips) {
+            if (l.chunk) Mix_FreeChunk(l.chunk);  // a generated chunk's samples are its pcm, freed with it
+            if (l.music) Mix_FreeMusic(l.music);
+        }
+        clips->clear();
+    }
+}
 
 void MixerAudio::ensureChannels() {
     Mix_AllocateChannels(sourceChannels_ + kOneShotChannels);

@@ -43,6 +43,9 @@ public:
         double seconds = 0.0;
     };
     Sound Describe(const AudioClip& clip);
+    // Stops everything and frees every decoded clip: the next play of each
+    // asks the sound table, the packages' folders and the soundfont again.
+    void Unload();
 
 private:
     MixerAudio() = default;

@@ -324,8 +324,10 @@ protected:
         Sounds::Clear();
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         mixer = Audio::UseMixer() ? dynamic_cast<MixerAudio*>(&Audio::Backend()) : nullptr;
+        if (mixer) mixer->Unload();  // the mixer lives for the run; its clips are this test's
     }
     void TearDown() override {
+        Settings::ClearOverrides();
         Audio::Reset();
         GameResourcesTest::TearDown();
     }
@@ -361,6 +363,30 @@ TEST_F(MixerSoundTest, APackagedFileComesFirstAndAClipTheTableLacksIsAToneLogged
     EXPECT_EQ(mixer->Describe("Nowhere/Clip").from, "tone");
     EXPECT_EQ(mixer->Describe("Nowhere/Clip").from, "tone");
     EXPECT_EQ(log.count("sound 'Nowhere/Clip': no file and no entry in the sound table"), 1);
+}
+
+// A machine without a package (or with its folder elsewhere) still gives
+// each clip its own sound: the recipe's.
+TEST_F(MixerSoundTest, AMissingPackageLeavesTheClipItsGeneratedSound) {
+    if (!mixer) GTEST_SKIP() << "no SDL audio driver here";
+    struct Case {
+        const char* setting;
+        const char* clip;
+    } cases[] = {{"sound.soundFont", "Music/Summer"},
+                 {"sound.folders.music", "Music/Winter"},
+                 {"sound.folders.theme", "Effect/Collect"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        std::string installed = mixer->Describe(c.clip).from;
+        mixer->Unload();
+        Settings::Set(c.setting, (dataDir / "not-installed").string());
+        MixerAudio::Sound s = mixer->Describe(c.clip);
+        EXPECT_EQ(s.from, "generated");
+        EXPECT_GT(s.seconds, 0.05);
+        Settings::ClearOverrides();
+        mixer->Unload();
+        EXPECT_EQ(mixer->Describe(c.clip).from, installed) << "the settings are read again after an unload";
+    }
 }
 
 // The music stream is one: a source that plays music from a file takes it,
