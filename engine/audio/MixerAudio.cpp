@@ -161,7 +161,9 @@ void MixerAudio::haltMusicOf(const AudioSource& source) {
     musicOwner_ = nullptr;
 }
 
-void MixerAudio::applyMusicVolume() { Mix_VolumeMusic(mixVolume(musicVolume_ * listenerVolume_)); }
+void MixerAudio::applyMusicVolume() {
+    Mix_VolumeMusic(mixVolume(musicVolume_ * listenerVolume_ * Sounds::MidiLevel()));  // only MIDI takes the stream
+}
 
 void MixerAudio::Play(AudioSource& source, const AudioClip& clip, bool loop, float volume) {
     Loaded& l = load(clip);

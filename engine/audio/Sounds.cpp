@@ -1,5 +1,7 @@
 #include "engine/audio/Sounds.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -138,6 +140,22 @@ std::string Sounds::Folder(const std::string& name) { return Settings::Get("soun
 std::string Sounds::SoundFont() {
     std::string path = Settings::Get("sound.soundFont");
     return isFile(path) ? path : "";
+}
+
+float Sounds::MidiLevel() {
+    constexpr float kLevel = 0.375f;  // the effects' and the generated music's loudness, no peak clipped
+    std::string text = Settings::Get("sound.midiLevel");
+    char* end = nullptr;
+    float v = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0.0f || v > 1.0f) {
+        static std::string warned;
+        if (!text.empty() && warned != text) {
+            warned = text;
+            Log::Warning("sound.midiLevel '" + text + "': expected a number from 0 to 1; " + std::to_string(kLevel) + " plays");
+        }
+        return kLevel;
+    }
+    return v;
 }
 
 void Sounds::Clear() { table().Clear(); }

@@ -53,6 +53,10 @@ public:
     static std::string Folder(const std::string& name);
     // The soundfont MIDI plays through, "" when it is not installed.
     static std::string SoundFont();
+    // The share of a source's volume a MIDI tune plays at (the setting
+    // "sound.midiLevel", 0 to 1): the synthesizer at the mixer's full volume
+    // clips and drowns the effects.
+    static float MidiLevel();
 
     // Forgets the table (the resources folder or the settings changed).
     static void Clear();

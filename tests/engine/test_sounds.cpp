@@ -1,5 +1,7 @@
 // Sounds by clip name: the sound table, the generator behind it, and what the
 // mixer plays from.
+#include <SDL2/SDL_mixer.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -217,6 +219,7 @@ protected:
     void TearDown() override {
         Settings::ClearOverrides();
         Sounds::Clear();
+        Audio::Reset();
         EngineTest::TearDown();
     }
     void table(const std::string& text) {
@@ -273,6 +276,36 @@ TEST_F(SoundRulesTest, MistakesAreReportedAndTheClipStillSounds) {
     }
     table("not json");
     EXPECT_EQ(Sounds::Problems(), std::vector<std::string>{"not a JSON object"});
+}
+
+// A file the game ships under resources/Sounds comes before the table's
+// installed file and recipe.
+TEST_F(SoundRulesTest, APackagedFileComesBeforeTheTable) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto* mixer = Audio::UseMixer() ? dynamic_cast<MixerAudio*>(&Audio::Backend()) : nullptr;
+    if (!mixer) GTEST_SKIP() << "no SDL audio driver here";
+    mixer->Unload();
+    table(R"({"clips": {"Effect/Bell": {"make": "doorbell"}}})");
+    EXPECT_EQ(mixer->Describe("Effect/Bell").from, "generated");
+    // A quarter of a second of 8-bit mono silence at 8000 a second.
+    const uint32_t n = 2000;
+    std::string wav = "RIFF";
+    auto le = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    le(36 + n, 4);
+    wav += "WAVEfmt ";
+    le(16, 4), le(1, 2), le(1, 2), le(8000, 4), le(8000, 4), le(1, 2), le(8, 2);
+    wav += "data";
+    le(n, 4);
+    wav.append(n, static_cast<char>(0x80));
+    fs::create_directories(root / "Sounds" / "Effect");
+    std::ofstream(root / "Sounds" / "Effect" / "Bell.wav", std::ios::binary) << wav;
+    mixer->Unload();
+    MixerAudio::Sound s = mixer->Describe("Effect/Bell");
+    EXPECT_EQ(s.from, "packaged");
+    EXPECT_NEAR(s.seconds, 0.25, 0.01);
+    mixer->Unload();
 }
 
 // ---------------- the length of a MIDI tune ----------------
@@ -357,7 +390,7 @@ TEST_F(MixerSoundTest, EveryInstalledFileOfTheTableDecodes) {
     if (files == 0) GTEST_SKIP() << "no sound package installed: every clip was generated (scripts/bootstrap.sh installs them)";
 }
 
-TEST_F(MixerSoundTest, APackagedFileComesFirstAndAClipTheTableLacksIsAToneLoggedOnce) {
+TEST_F(MixerSoundTest, AClipTheTableLacksIsAToneLoggedOnce) {
     if (!mixer) GTEST_SKIP() << "no SDL audio driver here";
     LogCapture log;
     EXPECT_EQ(mixer->Describe("Nowhere/Clip").from, "tone");
@@ -417,6 +450,30 @@ TEST_F(MixerSoundTest, MusicFromAFileBelongsToOneSourceAtATime) {
     EXPECT_TRUE(park->isPlaying());
     park->Stop();
     EXPECT_FALSE(park->isPlaying());
+}
+
+// The synthesizer at the mixer's full volume clips: a MIDI tune plays at the
+// setting's share of its source's volume, a nonsense setting at the usual share.
+TEST_F(MixerSoundTest, MidiMusicPlaysAtItsLevel) {
+    if (!mixer) GTEST_SKIP() << "no SDL audio driver here";
+    if (mixer->Describe("Music/Summer").from != "music") GTEST_SKIP() << "no MIDI or no soundfont installed";
+    auto* bgm = GameObject::Create("BGM")->AddComponent<AudioSource>();
+    bgm->clip = "Music/Summer";
+    bgm->volume = 0.5f;
+    struct Case {
+        const char* level;
+        int stream;  // of MIX_MAX_VOLUME, 128
+        int warnings;
+    } cases[] = {{nullptr, 24, 0}, {"1", 64, 0}, {"0", 0, 0}, {"loud", 24, 1}, {"1.5", 24, 1}, {"nan", 24, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level ? c.level : "the packaged setting");
+        LogCapture log;
+        if (c.level) Settings::Set("sound.midiLevel", c.level);
+        bgm->Play();
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.stream);
+        EXPECT_EQ(log.count("sound.midiLevel"), c.warnings);
+        Settings::ClearOverrides();
+    }
 }
 
 }  // namespace
