@@ -36,7 +36,7 @@ struct SceneState {
     // document, so dropped whenever any kept document is replaced or dropped.
     struct Plan {
         struct Part {
-            std::string type;
+            const ComponentRegistry::Entry* reg;
             std::shared_ptr<Component> proto;
             int enabled;  // -1: as made
         };
@@ -238,7 +238,7 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
     }
     static const char* const kKeys[] = {"name", "tag",   "layer",      "active",   "position", "rotation",
                                         "scale", "template", "components", "children", "comment"};
-    for (auto it = entry.begin(); it != entry.end(); ++it) {
+    for (auto it = entry.begin(); !plan && it != entry.end(); ++it) {
         bool known = false;
         for (const char* k : kKeys) known = known || it.key() == k;
         if (!known) report(file, sub(place, it.key()), "unknown entry key", errors);
@@ -266,8 +266,8 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
 
     if (plan) {
         for (const auto& part : plan->parts) {
-            auto comp = ComponentRegistry::Make(part.type);
-            ComponentRegistry::Find(part.type)->copy(*part.proto, *comp);
+            auto comp = ComponentRegistry::Make(part.reg->name);
+            part.reg->copy(*part.proto, *comp);
             if (part.enabled >= 0) static_cast<Behaviour*>(comp.get())->SetEnabled(part.enabled != 0);
             ComponentRegistry::Attach(*obj, comp);
         }
@@ -331,7 +331,7 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
                     } else {
                         auto proto = ComponentRegistry::Make(type);
                         reg->copy(*comp, *proto);
-                        recording->parts.push_back(Plan::Part{type, std::move(proto), enabled});
+                        recording->parts.push_back(Plan::Part{reg, std::move(proto), enabled});
                     }
                 }
                 if (!existing) ComponentRegistry::Attach(*obj, comp);
