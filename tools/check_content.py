@@ -340,6 +340,27 @@ def goods():
             yield "the food shop", row["id"], row["price"]
 
 
+# Table fields that name text keys: the table, its list, the row's field and
+# what the code joins to it.
+TEXT_FIELDS = [
+    ("TipConfig", "tips", "id", ""), ("FoodConfig", "cookbook", "foodName", ""),
+    ("MiniGameConfig", "miniGames", "Name", ""), ("MiniGameConfig", "miniGames", "DetailID", ""),
+    ("NpcConfig", "npcs", "id", "Name"), ("QuestConfig", "quests", "id", ""),  # the quest's title
+    ("SkillConfig", "skills", "id", ""), ("SkillConfig", "skills", "id", "Help"),
+    ("CollectionConfig", "collections", "id", "Name"), ("EventMailConfig", "mails", "id", ""),
+    ("ShopTimeConfig", "shops", "id", "_Dialog"),  # the keeper's greeting
+]
+# Table fields that name items: the table, its list and the row's field.
+ITEM_FIELDS = [
+    ("MedicineShopConfig", "item", "id"), ("AnimalShopConfig", "item", "id"), ("ActiveMineShopConfig", "item", "id"),
+    ("SeedShopConfig", "items", "id"), ("ToolShopConfig", "tools", "id"), ("GiftShopProfile", "items", "id"),
+    ("ForestProductConfig", "products", "item"), ("CollectionConfig", "collections", "id"),
+    # a new game's tools, seeds, bag, warehouse, fridge and items
+    ("ToolsProfile", "tools", "id"), ("SeedsProfile", "seedItems", "id"), ("BagsProfile", "items", "id"),
+    ("WarehouseProfile", "items", "id"), ("FridgeProfile", "items", "id"), ("ItemsProfile", "items", "id"),
+]
+
+
 def named_keys(docs):
     """(key, where) of every text key the resources and the code name."""
     for path, doc in docs.documents():
@@ -355,15 +376,10 @@ def named_keys(docs):
                         yield key, rel(path)
             elif kind == "NoticeWarpPoint" and c.get("id"):
                 yield c["id"] + "MapDetail", rel(path) + " (its notice board)"
-    for row in table("TipConfig")["tips"]:
-        yield row["id"], "TipConfig"
-    for row in table("FoodConfig")["cookbook"]:
-        yield row["foodName"], "FoodConfig"
-    for row in table("MiniGameConfig")["miniGames"]:
-        yield row["Name"], "MiniGameConfig"
-        yield row["DetailID"], "MiniGameConfig"
+    for config, rows, field, suffix in TEXT_FIELDS:
+        for row in table(config)[rows]:
+            yield row[field] + suffix, config
     for npc in table("NpcConfig")["npcs"]:
-        yield npc["id"] + "Name", "NpcConfig"
         for level in npc.get("npcMessage") or []:
             for m in level.get("message") or []:
                 yield m["id"], "NpcConfig"
@@ -372,19 +388,8 @@ def named_keys(docs):
         for field in ("give", "reject"):
             if npc.get(field):
                 yield npc[field], "NpcConfig"
-    for row in table("QuestConfig")["quests"]:
-        yield row["id"], "QuestConfig (the quest's title)"
-    for row in table("SkillConfig")["skills"]:
-        yield row["id"], "SkillConfig"
-        yield row["id"] + "Help", "SkillConfig"
-    for row in table("CollectionConfig")["collections"]:
-        yield row["id"] + "Name", "CollectionConfig"
-    for row in table("EventMailConfig")["mails"]:
-        yield row["id"], "EventMailConfig"
     for row in table("DailyMailConfig")["mails"]:
         yield f'{row["day"]}{row["season"]}{row["year"]}_{row["image"]}', "DailyMailConfig"
-    for row in table("ShopTimeConfig")["shops"]:
-        yield row["id"] + "_Dialog", "ShopTimeConfig (the keeper's greeting)"
     for shop, good, _ in goods():
         yield good + "Name", shop
         yield good, shop + " (the good's detail)"
@@ -401,15 +406,9 @@ def named_keys(docs):
 
 def named_items():
     """(id, where) of every item id a table names."""
-    for config, field in (("MedicineShopConfig", "item"), ("AnimalShopConfig", "item"), ("ActiveMineShopConfig", "item")):
-        for row in table(config)[field]:
-            yield row["id"], config
-    for row in table("SeedShopConfig")["items"]:
-        yield row["id"], "SeedShopConfig"
-    for row in table("ToolShopConfig")["tools"]:
-        yield row["id"], "ToolShopConfig"
-    for row in table("GiftShopProfile")["items"]:
-        yield row["id"], "GiftShopProfile (the gift shop)"
+    for config, rows, field in ITEM_FIELDS:
+        for row in table(config)[rows]:
+            yield row[field], config
     for store in table("OrderConfig")["stores"]:
         for season in store["orders"]:
             for order in season["orders"]:
@@ -433,19 +432,11 @@ def named_items():
     for scene in table("FishingConfig")["scenes"]:
         for catch in scene["items"]:
             yield catch["id"], f'FishingConfig ({scene["id"]})'
-    for row in table("ForestProductConfig")["products"]:
-        yield row["item"], "ForestProductConfig"
-    for row in table("CollectionConfig")["collections"]:
-        yield row["id"], "CollectionConfig"
     for npc in table("NpcConfig")["npcs"]:
         if npc.get("item"):
             yield npc["item"], f'NpcConfig ({npc["id"]})'
         for like in npc.get("npcLike") or []:
             yield like["id"], f'NpcConfig ({npc["id"]})'
-    for config, field in (("ToolsProfile", "tools"), ("SeedsProfile", "seedItems"), ("BagsProfile", "items"),
-                          ("WarehouseProfile", "items"), ("FridgeProfile", "items"), ("ItemsProfile", "items")):
-        for row in table(config)[field]:
-            yield row["id"], config + " (a new game's)"
 
 
 def check_texts(docs, texts, findings):
