@@ -84,9 +84,9 @@ ALLOWED_UNPLACED = {
     "activateWithDelay": "one of the scenes' small effects; no effect of this build waits to appear",
     "moveThis": "one of the scenes' small effects; no effect of this build drifts",
     "rotateThis": "one of the scenes' small effects; no effect of this build spins",
-    "ClockTime": "not placed yet: the mushroom house shows its timer as text, without the clock hand",
-    "DragItemToWarehouse": "not placed yet: the tutorial's warehouse lesson shows no pointer hand",
-    "SellItem": "not placed yet: the tutorial's selling lesson shows no pointer hand",
+    "ClockTime": "not placed yet: nothing in the mushroom house raises the timer event its hand is bound to, so the timer shows as text",
+    "DragItemToWarehouse": "not placed yet: the clip player calls no method mid-clip, so nothing could alternate its two hands; the lesson shows a still pointer",
+    "SellItem": "not placed yet: the clip player calls no method mid-clip, so nothing could alternate its two hands; the lesson shows a still pointer",
 }
 # Scenes that no play reaches.
 ALLOWED_UNREACHED = {
