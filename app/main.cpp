@@ -52,6 +52,13 @@ int main(int argc, char** argv) {
         return rc;
     };
 
+    // A scene that is not in the build is a mistake on the command line: said,
+    // and the run ends as cleanly as any other.
+    if (!startScene.empty() && !engine::SceneManager::IsSceneInBuild(startScene)) {
+        std::cerr << "farm: there is no scene '" << startScene << "' in " << options.resources << "\n";
+        return finish(2);
+    }
+
     if (!script.empty()) {
         engine::harness::ScriptRunner runner(app::Commands(), std::cout, std::cerr);
         runner.beforeFirst = app::BeforeFirstCommand;
@@ -61,10 +68,11 @@ int main(int argc, char** argv) {
     if (!headless && engine::Window::DisplayAvailable()) {
         if (engine::Window::Open("Farm")) {
             engine::ads::SetViewer(engine::ads::Viewer::Press);  // the player presses "Skip" or "Close"
-            if (startScene.empty()) {
-                if (!engine::SceneManager::LoadSceneNow(app::kBootScene)) return 1;
-            } else if (!app::BootGame() || !engine::SceneManager::LoadSceneNow(startScene)) {
-                return 1;
+            const bool loaded = startScene.empty() ? engine::SceneManager::LoadSceneNow(app::kBootScene)
+                                                   : app::BootGame() && engine::SceneManager::LoadSceneNow(startScene);
+            if (!loaded) {
+                engine::Window::Close();
+                return finish(1);
             }
             engine::Window::Run();
             engine::Window::Close();
@@ -72,8 +80,11 @@ int main(int argc, char** argv) {
         }
         std::cerr << "farm: no window could be opened; running headless\n";
     }
-    if (!app::BootGame()) return 1;
-    if (!startScene.empty() && !engine::SceneManager::LoadSceneNow(startScene)) return 1;
+    if (!app::BootGame()) return finish(1);
+    if (!startScene.empty() && !engine::SceneManager::LoadSceneNow(startScene)) {
+        std::cerr << "farm: the scene '" << startScene << "' could not be loaded\n";
+        return finish(1);
+    }
     std::cout << "farm: booted to " << engine::SceneManager::GetActiveScene().name << " headless"
               << (headless ? "" : " (no display)") << "\n";
     return finish(0);

@@ -1,6 +1,7 @@
 // A farm's worth of colliders (a 7 x 10 field of plot triggers, buildings,
 // fences, trees and camera areas) with the farmer walking through them: the
-// fixed step's trigger pass and the sensing rays of one frame.
+// fixed step's trigger pass and the sensing rays of one frame; and a step
+// over colliders stacked by the ten thousand.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/World.h"
@@ -66,5 +67,23 @@ void BM_FarmerFixedStepAndSensingRays(benchmark::State& state) {
     World::Get().Reset();
 }
 BENCHMARK(BM_FarmerFixedStepAndSensingRays)->Unit(benchmark::kMicrosecond);
+
+// A hostile scene: 20,000 trigger colliders, each moved by code, stacked on
+// one point. Every one overlaps every other; the step keeps to its ceiling of
+// pairs. The first step (which finds the pairs) is outside the timing.
+void BM_FixedStepWith20000CollidersOnOnePoint(benchmark::State& state) {
+    harness::Options o;
+    o.resources = "resources";
+    harness::Boot(o);
+    for (int i = 0; i < 20000; ++i) {
+        auto* g = GameObject::Create("Stacked");
+        g->AddComponent<BoxCollider>()->isTrigger = true;
+        g->AddComponent<Rigidbody>();
+    }
+    Physics::Step();
+    for (auto _ : state) Physics::Step();
+    World::Get().Reset();
+}
+BENCHMARK(BM_FixedStepWith20000CollidersOnOnePoint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

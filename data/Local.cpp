@@ -112,19 +112,20 @@ void Pantrel<T>::Read(T& record) {
     std::string error;
     engine::ReadReport problems;
     if (record.TryInit(text, TextForm::JsonOrXml, &error, &problems)) {
-        if (!stored) return;
-        std::vector<std::string> fell = problems.errors;
+        if (!stored) {
+            if (!problems.ok()) Log::Warning(key + ": the packaged default read only in part (" + problems.Summary() + ")");
+            return;
+        }
+        std::string which = problems.Summary();
         if (!record.Complete()) {
             // A player record without a slot would stop the game: the slot
             // comes from the packaged default, the rest from what was read.
             auto packaged = record.NewOfSameClass();
             packaged->TryInit(ReadFromResources(key), TextForm::JsonOrXml);
             record.CompleteFrom(*packaged);
-            fell.push_back("what the game needs came from the packaged default");
+            which += std::string(which.empty() ? "" : "; ") + "what the game needs came from the packaged default";
         }
-        if (fell.empty()) return;
-        std::string which;
-        for (const auto& f : fell) which += (which.empty() ? "" : "; ") + f;
+        if (which.empty()) return;
         if (text.empty()) {
             Log::Warning(key + ": the stored text is empty; " + which);
             return;

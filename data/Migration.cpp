@@ -33,21 +33,31 @@ void MigrateXMLToJson::setPaths() {
 
 bool MigrateXMLToJson::IsXML(const std::string& text) { return engine::Xml::IsDocument(text); }
 
-bool MigrateXMLToJson::Init(PantrelObject& record, const std::string& xml, std::string* error,
-                            engine::ReadReport* problems) {
-    auto fresh = record.NewOfSameClass();
-    engine::ReadReport report;
+bool MigrateXMLToJson::Read(PantrelObject& fresh, const std::string& xml, std::string* error,
+                            engine::ReadReport* report) {
     std::string root;
-    auto j = engine::Xml::ReadAsJson(xml, fresh->Schema(), &root, &report);
+    auto j = engine::Xml::ReadAsJson(xml, fresh.Schema(), &root, report);
     if (!j) {
         if (error) *error = "not an XML document";
         return false;
     }
-    if (root != record.ClassName())
-        Log::Warning(std::string(record.ClassName()) + ": XML root element is '" + root + "'");
-    fresh->FromJson(*j, &report);
-    for (const auto& e : report.errors) Log::Warning(std::string(record.ClassName()) + " (XML): " + e);
-    if (problems) problems->errors.insert(problems->errors.end(), report.errors.begin(), report.errors.end());
+    if (root != fresh.ClassName())
+        Log::Warning(std::string(fresh.ClassName()) + ": XML root element is '" + root + "'");
+    fresh.FromJson(*j, report);
+    return true;
+}
+
+bool MigrateXMLToJson::Init(PantrelObject& record, const std::string& xml, std::string* error,
+                            engine::ReadReport* problems) {
+    auto fresh = record.NewOfSameClass();
+    engine::ReadReport report;
+    if (!Read(*fresh, xml, error, &report)) return false;
+    if (!report.refused.empty()) {
+        if (error) *error = "beyond its limits (" + report.refused + ")";
+        return false;
+    }
+    if (!report.ok()) Log::Warning(std::string(record.ClassName()) + " (XML): " + report.Summary());
+    if (problems) problems->take(report);
     record.AssignFields(*fresh);
     return true;
 }

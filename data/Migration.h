@@ -21,10 +21,14 @@ public:
     // True when the text is not empty and is one well-formed XML document.
     static bool IsXML(const std::string& text);
     // Reads the XML form of the record's class into a fresh record and copies
-    // its fields into `record`. False (record untouched) when it is not XML.
+    // its fields into `record`. False (record untouched) when it is not XML or
+    // holds a list beyond its limit.
     // `problems` gets the members that could not be read.
     static bool Init(PantrelObject& record, const std::string& xml, std::string* error = nullptr,
                      engine::ReadReport* problems = nullptr);
+    // Reads XML text into a freshly built record, every problem into `report`
+    // (a list beyond its limit included); false when it is no XML document.
+    static bool Read(PantrelObject& fresh, const std::string& xml, std::string* error, engine::ReadReport* report);
     // Init when the text is XML.
     static bool MigrateXML(const std::string& xml, PantrelObject& record);
     // Stores the record's JSON under its class name; false when it could not be written.

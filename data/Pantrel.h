@@ -33,9 +33,11 @@ public:
     // The same for text from outside the device: JSON only.
     void InitJson(const std::string& text);
     // Init that tells whether the text could be read (empty text counts as read).
-    // On false the record, its texts and its mark are untouched. On true,
-    // `problems` gets the members that could not be read and kept the
-    // constructor's value (the text was read only in part).
+    // On false the record, its texts and its mark are untouched: the text is
+    // not JSON (nor XML, where allowed), or a list in it holds more rows than
+    // its limit (LIMITS). On true, `problems` gets the members that could not
+    // be read and kept the constructor's value (the text was read only in
+    // part); without `problems` they are logged, in one line.
     bool TryInit(const std::string& text, TextForm form, std::string* error = nullptr,
                  engine::ReadReport* problems = nullptr);
 

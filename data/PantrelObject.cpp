@@ -26,8 +26,9 @@ bool PantrelObject::TryInit(const std::string& text, TextForm form, std::string*
                             engine::ReadReport* problems) {
     if (text.empty()) return true;
     engine::ReadReport report;
+    auto fresh = NewOfSameClass();
     if (form == TextForm::JsonOrXml && MigrateXMLToJson::IsXML(text)) {
-        if (!MigrateXMLToJson::Init(*this, text, error, &report)) return false;
+        if (!MigrateXMLToJson::Read(*fresh, text, error, &report)) return false;
     } else {
         std::string why;
         auto j = engine::ParseJson(text, &why);
@@ -35,12 +36,22 @@ bool PantrelObject::TryInit(const std::string& text, TextForm form, std::string*
             if (error) *error = !j ? "not valid JSON: " + why : "not a JSON object";
             return false;
         }
-        auto fresh = NewOfSameClass();
         fresh->FromJson(*j, &report);
-        for (const auto& e : report.errors) engine::Log::Warning(std::string(ClassName()) + ": " + e);
-        AssignFields(*fresh);
     }
-    if (problems) problems->errors.insert(problems->errors.end(), report.errors.begin(), report.errors.end());
+    // A list beyond its limit is no saved state the game could have made:
+    // none of the text is taken.
+    if (!report.refused.empty()) {
+        if (error) *error = "beyond its limits (" + report.refused + ")";
+        return false;
+    }
+    // One line for the whole record, however many values were bad; a caller
+    // that takes the problems tells them itself.
+    if (!report.ok() && !problems)
+        engine::Log::Warning(std::string(ClassName()) + ": " + std::to_string(report.count) +
+                             (report.count == 1 ? " value" : " values") +
+                             " could not be read and keep a new record's (" + report.Summary() + ")");
+    AssignFields(*fresh);
+    if (problems) problems->take(report);
     markRead(text);
     return true;
 }

@@ -13,6 +13,9 @@ namespace Brindle {
 namespace {
 template <class T>
 RecordClass entry() {
+    // Text from outside is read into every record: none of its lists may grow without bound.
+    static_assert(engine::UnlimitedList<T>() == nullptr,
+                  "a list of this record, or of a row it holds, has no row limit (LIMITS with engine::Rows)");
     return RecordClass{T::kClassName, [] { return std::unique_ptr<PantrelObject>(std::make_unique<T>()); }};
 }
 }  // namespace

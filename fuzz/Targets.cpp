@@ -51,6 +51,9 @@ void boot(const std::string& resources) {
     o.resources = resources;
     o.dataDir = (scratch() / "data").string();
     o.seed = 1;
+    // An input runs as fast as the game can step: a line that waits for an
+    // answer no service gives fails at once instead of after seconds of wall clock.
+    o.realTimeWaits = false;
     engine::harness::Boot(o);
 }
 

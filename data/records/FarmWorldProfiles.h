@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Pantrel.h"
+#include "data/records/Limits.h"
 #include "data/records/Lookup.h"
 
 namespace Brindle {
@@ -30,6 +31,8 @@ struct FarmTile {
           objectName(std::move(objectName_)), plantingDay(plantingDay_), fertilizer(std::move(fertilizer_)),
           unwatering(unwatering_), havestable(havestable_) {}
     FIELDS(x, y, status, type, obj, objectName, plantingDay, fertilizer, unwatering, havestable)
+    LIMITS(engine::Range("x", 0, 6), engine::Range("y", 0, 9), engine::AtLeast("plantingDay", 0),
+           engine::AtLeast("unwatering", 0), engine::AtLeast("havestable", 0))
 };
 
 // The 70 plots of the field, index x * 10 + y.
@@ -38,6 +41,8 @@ struct FarmProfile : Profile {
     FarmTile* Tile(int index) { return RowAt(tiles, index); }
     const FarmTile* Tile(int index) const { return RowAt(tiles, index); }
     RECORD(FarmProfile, tiles)
+    // 70 plots.
+    LIMITS(engine::Rows("tiles", 700))
 };
 
 struct GrainTile {
@@ -55,6 +60,7 @@ struct GrainTile {
         : x(x_), y(y_), status(std::move(status_)), type(std::move(type_)), obj(std::move(obj_)),
           objectName(std::move(objectName_)), plantingDay(plantingDay_), havestable(havestable_) {}
     FIELDS(x, y, status, type, obj, objectName, plantingDay, havestable)
+    LIMITS(engine::AtLeast("plantingDay", 0), engine::AtLeast("havestable", 0))
 };
 
 struct GrainFarmProfile : Profile {
@@ -62,6 +68,7 @@ struct GrainFarmProfile : Profile {
     GrainTile* Tile(int index) { return RowAt(tiles, index); }
     const GrainTile* Tile(int index) const { return RowAt(tiles, index); }
     RECORD(GrainFarmProfile, tiles)
+    LIMITS(engine::Rows("tiles", kOpenRows))
 };
 
 struct MineTile {
@@ -73,6 +80,7 @@ struct MineTile {
     MineTile(int x_, int y_, std::string status_, std::string obj_)
         : x(x_), y(y_), status(std::move(status_)), obj(std::move(obj_)) {}
     FIELDS(x, y, status, obj)
+    LIMITS(engine::Range("x", 0, 3), engine::Range("y", 0, 3))
 };
 
 // The 16 ore-rock spots, index x * 4 + y.
@@ -81,6 +89,8 @@ struct MineProfile : Profile {
     MineTile* Tile(int index) { return RowAt(tiles, index); }
     const MineTile* Tile(int index) const { return RowAt(tiles, index); }
     RECORD(MineProfile, tiles)
+    // 16 spots.
+    LIMITS(engine::Rows("tiles", 160))
 };
 
 struct ForestTile {
@@ -99,6 +109,7 @@ struct ForestProductProfile : Profile {
     ForestTile* Tile(int index) { return RowAt(tiles, index); }
     ForestTile* Tile2(int index) { return RowAt(tiles2, index); }
     RECORD(ForestProductProfile, tiles, tiles2)
+    LIMITS(engine::Rows("tiles", kOpenRows), engine::Rows("tiles2", kOpenRows))
 };
 
 struct HiddenTile {
@@ -114,6 +125,8 @@ struct HiddenTile {
 struct HiddenObjectProfile : Profile {
     std::vector<HiddenTile> tiles;
     RECORD(HiddenObjectProfile, tiles)
+    // One spot per row of HiddenObjectTileIDConfig.
+    LIMITS(engine::Rows("tiles", kTableRows))
 };
 
 // ---- animals ----
@@ -139,6 +152,9 @@ struct Animal {
           medicine(std::move(medicine_)), haveFeed(std::move(haveFeed_)), product(product_),
           productName(std::move(productName_)), havePlayed(std::move(havePlayed_)), isSell(std::move(isSell_)) {}
     FIELDS(level, point, nextLevel, starveDay, sickDay, medicine, haveFeed, product, productName, havePlayed, isSell)
+    // point and the others count up from 0; product is -1 when none waits.
+    LIMITS(engine::AtLeast("point", 0), engine::AtLeast("nextLevel", 0), engine::AtLeast("starveDay", 0),
+           engine::AtLeast("sickDay", 0), engine::AtLeast("product", -1))
 };
 
 struct AnimalDataProfile : Profile {
@@ -150,6 +166,8 @@ struct AnimalDataProfile : Profile {
     Animal* Chicken(int index) { return RowAt(chickens, index); }
     Animal* Cow(int index) { return RowAt(cows, index); }
     RECORD(AnimalDataProfile, firstPlay, chickenStable, cowStable, chickens, cows)
+    LIMITS(engine::AtLeast("firstPlay", 0), engine::AtLeast("chickenStable", 0), engine::AtLeast("cowStable", 0),
+           engine::Rows("chickens", kBarnPlaces), engine::Rows("cows", kBarnPlaces))
 };
 
 // ---- fish pond, firewood, mushroom house ----
@@ -166,6 +184,8 @@ struct FishPondProfile : Profile {
     int maxSlot = 10;
     std::vector<FishPondData> data;
     RECORD(FishPondProfile, maxSlot, data)
+    // At most one fish per place.
+    LIMITS(engine::Range("maxSlot", 0, kPondPlaces), engine::Rows("data", kPondPlaces))
 };
 
 struct FirewoodData {
@@ -178,11 +198,13 @@ struct FirewoodData {
     FirewoodData(std::string id_, std::string status_, int day_, int season_, int year_)
         : id(std::move(id_)), status(std::move(status_)), day(day_), season(season_), year(year_) {}
     FIELDS(id, status, day, season, year)
+    LIMITS(engine::Range("day", 0, 30), engine::Range("season", 0, 2), engine::AtLeast("year", 0))
 };
 
 struct FirewoodProfile : Profile {
     std::vector<FirewoodData> firewoodList;
     RECORD(FirewoodProfile, firewoodList)
+    LIMITS(engine::Rows("firewoodList", kOpenRows))
 };
 
 struct MushRoom {
@@ -191,12 +213,15 @@ struct MushRoom {
     MushRoom() = default;
     MushRoom(int num, int status) : Num(num), Status(status) {}
     FIELDS(Num, Status)
+    LIMITS(engine::AtLeast("Num", 0), engine::AtLeast("Status", 0))
 };
 
 struct MushRoomProfile : Profile {
     std::vector<MushRoom> obj;
     MushRoom* Spot(int index) { return RowAt(obj, index); }
     RECORD(MushRoomProfile, obj)
+    // 22 spots.
+    LIMITS(engine::Rows("obj", kOpenRows))
 };
 
 // ---- home ----
@@ -209,6 +234,7 @@ struct DateData {
     DateData() = default;
     DateData(int day_, int season_, int year_) : day(day_), season(season_), year(year_) {}
     FIELDS(day, season, year)
+    LIMITS(engine::Range("day", 0, 30), engine::Range("season", 0, 2), engine::AtLeast("year", 0))
 };
 
 struct RoomProfileData {
@@ -224,6 +250,8 @@ struct HomeProfile : Profile {
     std::vector<RoomProfileData> roomInfoList;
     std::vector<std::string> kitchenwareList;
     RECORD(HomeProfile, wood, roomInfoList, kitchenwareList)
+    // A room per row of HomeConfig; seven kitchen stations.
+    LIMITS(engine::AtLeast("wood", 0), engine::Rows("roomInfoList", kTableRows), engine::Rows("kitchenwareList", kOpenRows))
 };
 
 // ---- mini-game mines ----
@@ -243,6 +271,8 @@ struct ActiveMineProfileSlot {
     ActiveMineProfileSlot(int gold, int level, int pickaxes, int bombs)
         : GoldAmount(gold), ActiveMineLevel(level), PickaxeCredits(pickaxes), BombCredits(bombs) {}
     FIELDS(GoldAmount, ActiveMineLevel, PickaxeCredits, BombCredits)
+    LIMITS(engine::AtLeast("GoldAmount", 0), engine::AtLeast("ActiveMineLevel", 0), engine::AtLeast("PickaxeCredits", 0),
+           engine::AtLeast("BombCredits", 0))
 };
 
 struct ActiveMineProfile : Profile {
@@ -250,6 +280,8 @@ struct ActiveMineProfile : Profile {
     // The slot the game plays with (element 0); none when the list is empty.
     ActiveMineProfileSlot* Slot() { return RowAt(profile, 0); }
     RECORD(ActiveMineProfile, profile)
+    // The game plays slot 0.
+    LIMITS(engine::Rows("profile", 10))
 };
 
 }  // namespace Brindle

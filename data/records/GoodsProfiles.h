@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Pantrel.h"
+#include "data/records/Limits.h"
 #include "data/records/Lookup.h"
 
 namespace Brindle {
@@ -22,6 +23,7 @@ struct ItemInBag {
     ItemInBag(std::string id_, std::string image_, int amount_, std::string consumable_)
         : id(std::move(id_)), image(std::move(image_)), amount(amount_), consumable(std::move(consumable_)) {}
     FIELDS(id, image, amount, consumable)
+    LIMITS(engine::AtLeast("amount", 0))
 };
 
 struct ToolsProfile : Profile {
@@ -29,11 +31,13 @@ struct ToolsProfile : Profile {
     ItemInBag* GetItemByID(const std::string& id) { return FirstWhere(tools, &ItemInBag::id, id); }
     const ItemInBag* GetItemByID(const std::string& id) const { return FirstWhere(tools, &ItemInBag::id, id); }
     RECORD(ToolsProfile, tools)
+    LIMITS(engine::Rows("tools", kOpenRows))
 };
 
 struct SeedsProfile : Profile {
     std::vector<ItemInBag> seedItems;
     RECORD(SeedsProfile, seedItems)
+    LIMITS(engine::Rows("seedItems", kOpenRows))
 };
 
 // The carried bag: one unit per row.
@@ -42,22 +46,29 @@ struct BagsProfile : Profile {
     ItemInBag* GetItemInBag(const std::string& id) { return FirstWhere(items, &ItemInBag::id, id); }
     const ItemInBag* GetItemInBag(const std::string& id) const { return FirstWhere(items, &ItemInBag::id, id); }
     RECORD(BagsProfile, items)
+    // BagLevel x 5 units, one a row: at most 20.
+    LIMITS(engine::Rows("items", 200))
 };
 
 struct WarehouseProfile : Profile {
     std::vector<ItemInBag> items;
     RECORD(WarehouseProfile, items)
+    // At most 999 units, so at most 999 stacks.
+    LIMITS(engine::Rows("items", kTableRows))
 };
 
 struct FridgeProfile : Profile {
     std::vector<ItemInBag> items;
     RECORD(FridgeProfile, items)
+    // At most 20 stacks.
+    LIMITS(engine::Rows("items", 200))
 };
 
 // Consumable goods of the item list, such as medicines.
 struct ItemsProfile : Profile {
     std::vector<ItemInBag> items;
     RECORD(ItemsProfile, items)
+    LIMITS(engine::Rows("items", kOpenRows))
 };
 
 // ---- shops ----
@@ -70,6 +81,7 @@ struct ToolShop {
     ToolShop(std::string id_, int levelRequire_, std::string haveBuy_)
         : id(std::move(id_)), levelRequire(levelRequire_), haveBuy(std::move(haveBuy_)) {}
     FIELDS(id, levelRequire, haveBuy)
+    LIMITS(engine::AtLeast("levelRequire", 0))
 };
 
 struct NewToolShop {
@@ -86,6 +98,8 @@ struct ToolShopProfile : Profile {
     ToolShop* GetItemById(const std::string& id) { return FirstWhere(items, &ToolShop::id, id); }
     const ToolShop* GetItemById(const std::string& id) const { return FirstWhere(items, &ToolShop::id, id); }
     RECORD(ToolShopProfile, items, newItems)
+    // Filled from ToolShopConfig.
+    LIMITS(engine::Rows("items", kTableRows), engine::Rows("newItems", kTableRows))
 };
 
 struct GiftShop {
@@ -101,6 +115,7 @@ struct GiftShop {
 struct GiftShopProfile : Profile {
     std::vector<GiftShop> items;
     RECORD(GiftShopProfile, items)
+    LIMITS(engine::Rows("items", kTableRows))
 };
 
 // ---- kitchen ----
@@ -145,6 +160,7 @@ struct CookingProfile : Profile {
     std::vector<ItemInBag> seasonings;
     std::vector<std::string> unlockedMenus;
     RECORD(CookingProfile, kitchenwareData, seasonings, unlockedMenus)
+    LIMITS(engine::Rows("seasonings", kOpenRows), engine::Rows("unlockedMenus", kTableRows))
 };
 
 // ---- order boards ----
@@ -164,6 +180,8 @@ struct OrderStore {
         : id(std::move(id_)), order(std::move(order_)), gemRequire(gemRequire_), amount(amount_), reward(reward_),
           penalty(penalty_), dueDate(dueDate_), passDay(passDay_) {}
     FIELDS(id, order, gemRequire, amount, reward, penalty, dueDate, passDay)
+    LIMITS(engine::AtLeast("gemRequire", 0), engine::AtLeast("amount", 0), engine::AtLeast("reward", 0),
+           engine::AtLeast("penalty", 0), engine::AtLeast("dueDate", 0), engine::AtLeast("passDay", 0))
 };
 
 struct OrderProfile : Profile {
@@ -173,6 +191,8 @@ struct OrderProfile : Profile {
     int expFactory = 0;
     std::vector<OrderStore> stores;
     RECORD(OrderProfile, levelCoop, expCoop, levelFactory, expFactory, stores)
+    LIMITS(engine::AtLeast("levelCoop", 0), engine::AtLeast("expCoop", 0), engine::AtLeast("levelFactory", 0),
+           engine::AtLeast("expFactory", 0), engine::Rows("stores", kOpenRows))
 };
 
 // ---- villagers ----
@@ -195,6 +215,8 @@ struct NpcData {
 struct NpcProfile : Profile {
     std::vector<NpcData> npcData;
     RECORD(NpcProfile, npcData)
+    // relationPoint has no floor: a refused gift may take it below 0.
+    LIMITS(engine::Rows("npcData", kTableRows))
 };
 
 // ---- progress ----
@@ -210,6 +232,7 @@ struct QuestData {
         : id(std::move(id_)), count(count_), level1(std::move(level1_)), level2(std::move(level2_)),
           level3(std::move(level3_)) {}
     FIELDS(id, count, level1, level2, level3)
+    LIMITS(engine::AtLeast("count", 0))
 };
 
 struct NewQuestData {
@@ -223,6 +246,7 @@ struct QuestProfile : Profile {
     std::vector<QuestData> quests;
     std::vector<NewQuestData> newQuests;
     RECORD(QuestProfile, quests, newQuests)
+    LIMITS(engine::Rows("quests", kTableRows), engine::Rows("newQuests", kTableRows))
 };
 
 struct Skill {
@@ -231,6 +255,7 @@ struct Skill {
     Skill() = default;
     Skill(std::string id_, int level_) : id(std::move(id_)), level(level_) {}
     FIELDS(id, level)
+    LIMITS(engine::AtLeast("level", 0))
 };
 
 struct SkillProfile : Profile {
@@ -240,6 +265,7 @@ struct SkillProfile : Profile {
     // Saved skills pair with the design table's rows by position.
     Skill* SkillAt(int index) { return RowAt(skills, index); }
     RECORD(SkillProfile, skillPoint, skills, exerciseTime)
+    LIMITS(engine::AtLeast("skillPoint", 0), engine::Rows("skills", kTableRows), engine::AtLeast("exerciseTime", 0))
 };
 
 struct CollectionData {
@@ -253,6 +279,7 @@ struct CollectionData {
 struct CollectionProfile : Profile {
     std::vector<CollectionData> collections;
     RECORD(CollectionProfile, collections)
+    LIMITS(engine::Rows("collections", kTableRows))
 };
 
 struct Feature {
@@ -264,11 +291,13 @@ struct Feature {
     Feature(std::string id_, int diamond_, int money_, std::string available_)
         : id(std::move(id_)), diamond(diamond_), money(money_), available(std::move(available_)) {}
     FIELDS(id, diamond, money, available)
+    LIMITS(engine::AtLeast("diamond", 0), engine::AtLeast("money", 0))
 };
 
 struct FeatureProfile : Profile {
     std::vector<Feature> features;
     RECORD(FeatureProfile, features)
+    LIMITS(engine::Rows("features", kTableRows))
 };
 
 // ---- mail ----
@@ -287,6 +316,9 @@ struct MailProfile : Profile {
     std::vector<Mail> mails;
     std::vector<Mail> preAddMails;
     RECORD(MailProfile, mails, preAddMails)
+    // No letter is ever deleted, but each comes from a row of the dated, event
+    // or gift tables.
+    LIMITS(engine::Rows("mails", kTableRows), engine::Rows("preAddMails", kTableRows))
 };
 
 struct PastEventMail {
@@ -300,6 +332,8 @@ struct EventMailProfile : Profile {
     int eventDay = 0;
     std::vector<PastEventMail> mails;
     RECORD(EventMailProfile, eventDay, mails)
+    // The letter's day of the season, -1 once it came.
+    LIMITS(engine::Range("eventDay", -1, 30), engine::Rows("mails", kTableRows))
 };
 
 // ---- boosters ----
@@ -311,6 +345,7 @@ struct SpecialData {
     SpecialData() = default;
     SpecialData(std::string type_, int day_, int multiply_) : type(std::move(type_)), day(day_), multiply(multiply_) {}
     FIELDS(type, day, multiply)
+    LIMITS(engine::AtLeast("day", 0), engine::AtLeast("multiply", 0))
 };
 
 struct SpecialProfile : Profile {
@@ -320,6 +355,7 @@ struct SpecialProfile : Profile {
         return FirstWhere(specialList, &SpecialData::type, type);
     }
     RECORD(SpecialProfile, specialList)
+    LIMITS(engine::Rows("specialList", kOpenRows))
 };
 
 // ---- park ----
@@ -337,6 +373,7 @@ struct AvatarParkProfile : Profile {
     std::string Pet;
     std::vector<std::string> myClothingList;
     RECORD(AvatarParkProfile, AvatarName, EventCoin, Gender, Hair, Top, Bottom, Foots, hatAcc, Pet, myClothingList)
+    LIMITS(engine::AtLeast("EventCoin", 0), engine::Rows("myClothingList", kTableRows))
 };
 
 // Real-time stamps (seconds since 1970 UTC) before which the park's gift and the
@@ -345,6 +382,7 @@ struct ParkEventProfile : Profile {
     int64_t chineseNewYearCooldownTimeStamp = 0;
     int64_t santaNewYearCooldownTimeStamp = 0;
     RECORD(ParkEventProfile, chineseNewYearCooldownTimeStamp, santaNewYearCooldownTimeStamp)
+    LIMITS(engine::AtLeast("chineseNewYearCooldownTimeStamp", 0), engine::AtLeast("santaNewYearCooldownTimeStamp", 0))
 };
 
 }  // namespace Brindle

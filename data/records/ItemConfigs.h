@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Pantrel.h"
+#include "data/records/Limits.h"
 #include "data/records/Lookup.h"
 
 namespace Brindle {
@@ -28,6 +29,7 @@ struct Item {
         : id(std::move(id_)), image(std::move(image_)), type(std::move(type_)), consumable(std::move(consumable_)),
           price(price_), diamondPrice(diamondPrice_), sellPrice(sellPrice_) {}
     FIELDS(id, image, type, consumable, price, diamondPrice, sellPrice, special)
+    LIMITS(engine::AtLeast("price", 0), engine::AtLeast("diamondPrice", 0), engine::AtLeast("sellPrice", 0))
 };
 
 // The lookups shared by the tables that are lists of goods.
@@ -43,6 +45,7 @@ struct ItemsConfig : Config {
     std::vector<Item> item;
     BRINDLE_ITEM_LOOKUPS
     RECORD(ItemsConfig, item)
+    LIMITS(engine::Rows("item", kTableRows))
 };
 
 // The boosters of the special-item shop.
@@ -50,6 +53,7 @@ struct SpecialItemsConfig : Config {
     std::vector<Item> item;
     BRINDLE_ITEM_LOOKUPS
     RECORD(SpecialItemsConfig, item)
+    LIMITS(engine::Rows("item", kTableRows))
 };
 
 // The active mine's shop: pickaxes and bombs.
@@ -57,6 +61,7 @@ struct ActiveMineShopConfig : Config {
     std::vector<Item> item;
     BRINDLE_ITEM_LOOKUPS
     RECORD(ActiveMineShopConfig, item)
+    LIMITS(engine::Rows("item", kTableRows))
 };
 
 #undef BRINDLE_ITEM_LOOKUPS
@@ -64,11 +69,13 @@ struct ActiveMineShopConfig : Config {
 struct MedicineShopConfig : Config {
     std::vector<Item> item;
     RECORD(MedicineShopConfig, item)
+    LIMITS(engine::Rows("item", kTableRows))
 };
 
 struct AnimalShopConfig : Config {
     std::vector<Item> item;
     RECORD(AnimalShopConfig, item)
+    LIMITS(engine::Rows("item", kTableRows))
 };
 
 struct SeedShop {
@@ -84,11 +91,13 @@ struct SeedShop {
         : id(std::move(id_)), image(std::move(image_)), consumable(std::move(consumable_)), price(price_),
           diamondPrice(diamondPrice_), sellPrice(sellPrice_) {}
     FIELDS(id, image, consumable, price, diamondPrice, sellPrice)
+    LIMITS(engine::AtLeast("price", 0), engine::AtLeast("diamondPrice", 0), engine::AtLeast("sellPrice", 0))
 };
 
 struct SeedShopConfig : Config {
     std::vector<SeedShop> items;
     RECORD(SeedShopConfig, items)
+    LIMITS(engine::Rows("items", kTableRows))
 };
 
 struct ToolInShop {
@@ -102,6 +111,7 @@ struct ToolInShop {
 struct ToolShopConfig : Config {
     std::vector<ToolInShop> tools;
     RECORD(ToolShopConfig, tools)
+    LIMITS(engine::Rows("tools", kTableRows))
 };
 
 // Opening hours: "H:MM" on a 24-hour game clock.
@@ -118,6 +128,7 @@ struct TimeShop {
 struct ShopTimeConfig : Config {
     std::vector<TimeShop> shops;
     RECORD(ShopTimeConfig, shops)
+    LIMITS(engine::Rows("shops", kTableRows))
 };
 
 // ---- cookbook ----
@@ -125,6 +136,7 @@ struct ShopTimeConfig : Config {
 struct Recipe {
     std::vector<std::string> ingredients;
     FIELDS(ingredients)
+    LIMITS(engine::Rows("ingredients", kRowParts))
 };
 
 struct Menu {
@@ -134,6 +146,7 @@ struct Menu {
     std::string kitchenware;
     std::vector<Recipe> recipes;
     FIELDS(id, foodName, stamina, kitchenware, recipes)
+    LIMITS(engine::Rows("recipes", kRowParts))
 };
 
 struct FoodConfig : Config {
@@ -142,11 +155,14 @@ struct FoodConfig : Config {
     int maxGrowing = 0;
     std::vector<Menu> cookbook;
     RECORD(FoodConfig, maxOvercharge, maxDiscount, maxGrowing, cookbook)
+    LIMITS(engine::AtLeast("maxOvercharge", 0), engine::AtLeast("maxDiscount", 0), engine::AtLeast("maxGrowing", 0),
+           engine::Rows("cookbook", kTableRows))
 };
 
 struct CookingIngredientConfig : Config {
     std::vector<std::string> materials;
     RECORD(CookingIngredientConfig, materials)
+    LIMITS(engine::Rows("materials", kTableRows))
 };
 
 // ---- stamina costs ----
@@ -162,6 +178,7 @@ struct ActionStamina {
 struct ActionConfig : Config {
     std::vector<ActionStamina> actions;
     RECORD(ActionConfig, actions)
+    LIMITS(engine::Rows("actions", kTableRows))
 };
 
 // ---- home renovation ----
@@ -173,11 +190,13 @@ struct RoomData {
     int diamond = 0;
     int wood = 0;
     FIELDS(Id, finishDay, money, diamond, wood)
+    LIMITS(engine::AtLeast("finishDay", 0), engine::AtLeast("money", 0), engine::AtLeast("diamond", 0), engine::AtLeast("wood", 0))
 };
 
 struct HomeConfig : Config {
     std::vector<RoomData> roomList;
     RECORD(HomeConfig, roomList)
+    LIMITS(engine::Rows("roomList", kTableRows))
 };
 
 // ---- mini-games and gem packs ----
@@ -193,11 +212,13 @@ struct MiniGameData {
         : Id(std::move(id)), Name(std::move(name)), Diamond(diamond), DetailID(std::move(detailId)),
           PictureID(std::move(pictureId)) {}
     FIELDS(Id, Name, Diamond, DetailID, PictureID)
+    LIMITS(engine::AtLeast("Diamond", 0))
 };
 
 struct MiniGameConfig : Config {
     std::vector<MiniGameData> miniGames;
     RECORD(MiniGameConfig, miniGames)
+    LIMITS(engine::Rows("miniGames", kTableRows))
 };
 
 struct IAPItemHD {
@@ -213,6 +234,7 @@ struct IAPItemHD {
         : ID(std::move(id)), Title(std::move(title)), Description(std::move(description)), Price(std::move(price)),
           Credit(credit), Gem(gem) {}
     FIELDS(ID, Title, Description, Price, Credit, Gem, Consumable)
+    LIMITS(engine::AtLeast("Credit", 0), engine::AtLeast("Gem", 0))
 };
 
 // The gem packs: row N - 1 is the store product ".gem" + N.
@@ -221,6 +243,7 @@ struct IAPConfigHD : Config {
     // The row of gem pack N (1 to 6); none when the table has no such row.
     const IAPItemHD* GemPack(int n) const { return RowAt(items, static_cast<long long>(n) - 1); }
     RECORD(IAPConfigHD, items)
+    LIMITS(engine::Rows("items", kTableRows))
 };
 
 }  // namespace Brindle

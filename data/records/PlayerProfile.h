@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Pantrel.h"
+#include "data/records/Limits.h"
 
 namespace Brindle {
 
@@ -15,6 +16,7 @@ struct SpecialAbilites {
     int32_t discount = 0;
     int32_t animalGrowing = 0;
     FIELDS(overcharge, discount, animalGrowing)
+    LIMITS(engine::AtLeast("overcharge", 0), engine::AtLeast("discount", 0), engine::AtLeast("animalGrowing", 0))
 };
 
 // The one bank loan and its due date; all five 0 means no loan.
@@ -32,6 +34,8 @@ struct Loan {
     bool IsNone() const { return Principle == 0 && Interest == 0 && Day == 0 && Season == 0 && Year == 0; }
 
     FIELDS(Principle, Interest, Day, Season, Year)
+    LIMITS(engine::AtLeast("Principle", 0), engine::AtLeast("Interest", 0), engine::Range("Day", 0, 30),
+           engine::Range("Season", 0, 2), engine::AtLeast("Year", 0))
 };
 
 // The player's root state. Yes/no texts are "true" and "false".
@@ -106,6 +110,19 @@ struct ProfileSlot {
            TutorialIn, HideGuideSell, HideGuideBuy, TutorialAnimal, Loan, features, IsShowGOTDOnToDay,
            IsNeedShowGOTD, IsShowAnimalTutorial, IsGetFreeCard, IsShowElfToday, IsCallElf, ElfType,
            IsOpenChestTheFirstTime, IsOpenChestToday)
+    // Money has no floor: spending more than the balance leaves a debt.
+    LIMITS(engine::Range("Level", 0, 50), engine::AtLeast("Exp", 0), engine::AtLeast("Water", 0),
+           engine::AtLeast("Water2", 0), engine::AtLeast("Stamina", 0), engine::AtLeast("MaxStamina", 0),
+           engine::AtLeast("FallingDown", 0), engine::AtLeast("DayTime", 0), engine::Range("Day", 0, 30),
+           engine::Range("Season", 0, 2), engine::AtLeast("Year", 0), engine::AtLeast("NoneDisaster", 0),
+           engine::AtLeast("Fame", 0), engine::AtLeast("Diamond", 0), engine::AtLeast("ToolsIndex", -1),
+           engine::AtLeast("SeedsIndex", -1), engine::AtLeast("BagsIndex", -1), engine::AtLeast("ItemsIndex", -1),
+           engine::Range("BagLevel", 0, 4), engine::AtLeast("HideGuideSell", 0), engine::AtLeast("HideGuideBuy", 0),
+           engine::Rows("features", kTableRows), engine::AtLeast("IsShowGOTDOnToDay", 0),
+           engine::AtLeast("IsNeedShowGOTD", 0), engine::AtLeast("IsShowAnimalTutorial", 0),
+           engine::AtLeast("IsGetFreeCard", 0), engine::AtLeast("IsShowElfToday", 0), engine::AtLeast("IsCallElf", 0),
+           engine::Range("ElfType", 0, 2), engine::AtLeast("IsOpenChestTheFirstTime", 0),
+           engine::AtLeast("IsOpenChestToday", 0))
 };
 
 struct PlayerProfile : Profile {
@@ -128,6 +145,9 @@ struct PlayerProfile : Profile {
     }
 
     RECORD(PlayerProfile, profile, achievements, queuePostAchievements, specialAbilities)
+    // One slot is all the game plays.
+    LIMITS(engine::Rows("profile", 10), engine::Rows("achievements", kOpenRows),
+           engine::Rows("queuePostAchievements", kOpenRows))
 };
 
 }  // namespace Brindle

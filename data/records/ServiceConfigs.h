@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/Pantrel.h"
+#include "data/records/Limits.h"
 #include "data/records/Lookup.h"
 
 namespace Brindle {
@@ -48,6 +49,7 @@ struct SocialConfig : Config {
     std::string inviteMessage;
     std::vector<SocialObject> objects;
     RECORD(SocialConfig, giftDelay, inviteMessage, objects)
+    LIMITS(engine::AtLeast("giftDelay", 0), engine::Rows("objects", kTableRows))
 };
 
 struct ShareObject {
@@ -66,6 +68,7 @@ struct ShareConfig : Config {
     // The entry of that ID (the first), or none.
     const ShareObject* Find(const std::string& id) const { return FirstWhere(objects, &ShareObject::ID, id); }
     RECORD(ShareConfig, objects, LeaderboardID)
+    LIMITS(engine::Rows("objects", kTableRows))
 };
 
 struct AdConfig : Config {
@@ -107,6 +110,7 @@ struct HardwardLevel {
 struct QualityConfig : Config {
     std::vector<HardwardLevel> levels;  // in rising order
     RECORD(QualityConfig, levels)
+    LIMITS(engine::Rows("levels", kTableRows))
 };
 
 // ---- park ----
@@ -124,6 +128,7 @@ struct ParkBalloonConfig : Config {
         return FirstWhere(balloons, &BalloonData::id, id);
     }
     RECORD(ParkBalloonConfig, balloons)
+    LIMITS(engine::Rows("balloons", kTableRows))
 };
 
 struct ClothingData {
@@ -142,11 +147,13 @@ struct ClothingData {
         : Id(std::move(id)), Name(std::move(name)), Gender(std::move(gender)), Position(std::move(position)),
           Detail(std::move(detail)), Money(money), Diamond(diamond), EventCoin(eventCoin), Type(std::move(type)) {}
     FIELDS(Id, Name, Gender, Position, Detail, Money, Diamond, EventCoin, Type)
+    LIMITS(engine::AtLeast("Money", 0), engine::AtLeast("Diamond", 0), engine::AtLeast("EventCoin", 0))
 };
 
 struct ParkClothingConfig : Config {
     std::vector<ClothingData> clothingList;
     RECORD(ParkClothingConfig, clothingList)
+    LIMITS(engine::Rows("clothingList", kTableRows))
 };
 
 struct NPCData {
@@ -154,12 +161,14 @@ struct NPCData {
     std::string type;
     std::vector<std::string> dialogList;
     FIELDS(id, type, dialogList)
+    LIMITS(engine::Rows("dialogList", kRowParts))
 };
 
 struct ParkNPCConfig : Config {
     std::vector<NPCData> npc;
     const NPCData* GetDataById(const std::string& id) const { return FirstWhere(npc, &NPCData::id, id); }
     RECORD(ParkNPCConfig, npc)
+    LIMITS(engine::Rows("npc", kTableRows))
 };
 
 struct ForbiddenWordConfig : Config {
@@ -168,6 +177,7 @@ struct ForbiddenWordConfig : Config {
     // names, otherwise with every listed word it contains blanked as "^_^".
     std::string CheckThisWordCanUseInChat(const std::string& word) const;
     RECORD(ForbiddenWordConfig, words)
+    LIMITS(engine::Rows("words", kTableRows))
 };
 
 // A working outfit of one gender in the wardrobe (not stored).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Pantrel.h"
+#include "data/records/Limits.h"
 #include "data/records/Lookup.h"
 
 namespace Brindle {
@@ -30,12 +31,14 @@ struct Plant {
     Plant(std::string id_, std::string type_, std::string season_, std::vector<PlantLevel> level_)
         : id(std::move(id_)), type(std::move(type_)), season(std::move(season_)), level(std::move(level_)) {}
     FIELDS(id, type, season, level)
+    LIMITS(engine::Rows("level", kRowParts))
 };
 
 struct PlantConfig : Config {
     std::vector<Plant> plants;
     const Plant* GetPlantById(const std::string& id) const { return FirstWhere(plants, &Plant::id, id); }
     RECORD(PlantConfig, plants)
+    LIMITS(engine::Rows("plants", kTableRows))
 };
 
 // ---- disasters ----
@@ -64,6 +67,7 @@ struct DisasterConfig : Config {
     PercentDisaster moleDisaster;
     PercentDisaster stormDisaster;
     RECORD(DisasterConfig, disasters, crowDisaster, moleDisaster, stormDisaster)
+    LIMITS(engine::Rows("disasters", kTableRows))
 };
 
 // ---- forest and fishing ----
@@ -79,6 +83,7 @@ struct ForestProduct {
 struct ForestProductConfig : Config {
     std::vector<ForestProduct> products;
     RECORD(ForestProductConfig, products)
+    LIMITS(engine::Rows("products", kTableRows))
 };
 
 struct FishingItem {
@@ -95,11 +100,13 @@ struct SceneFishing {
     SceneFishing() = default;
     SceneFishing(std::string id_, std::vector<FishingItem> items_) : id(std::move(id_)), items(std::move(items_)) {}
     FIELDS(id, items)
+    LIMITS(engine::Rows("items", kRowParts))
 };
 
 struct FishingConfig : Config {
     std::vector<SceneFishing> scenes;
     RECORD(FishingConfig, scenes)
+    LIMITS(engine::Rows("scenes", kTableRows))
 };
 
 // ---- animals ----
@@ -138,6 +145,7 @@ struct AnimalData {
     int sickRate = 0;
     std::string medicine;
     FIELDS(id, levels, products, starveDay, sickDay, sickRate, medicine)
+    LIMITS(engine::Rows("levels", kRowParts), engine::Rows("products", kRowParts))
 };
 
 struct AnimalConfig : Config {
@@ -146,6 +154,9 @@ struct AnimalConfig : Config {
     std::vector<ActionAnimal> actions;
     std::vector<AnimalData> animals;
     RECORD(AnimalConfig, maxChickenStable, maxCowStable, actions, animals)
+    // The barns' sizes: one row of AnimalDataProfile per place.
+    LIMITS(engine::Range("maxChickenStable", 0, kBarnPlaces), engine::Range("maxCowStable", 0, kBarnPlaces),
+           engine::Rows("actions", kTableRows), engine::Rows("animals", kTableRows))
 };
 
 // ---- hidden objects ----
@@ -160,6 +171,7 @@ struct HiddenObjectTileID {
 struct HiddenObjectTileIDConfig : Config {
     std::vector<HiddenObjectTileID> tiles;
     RECORD(HiddenObjectTileIDConfig, tiles)
+    LIMITS(engine::Rows("tiles", kTableRows))
 };
 
 // ---- villagers ----
@@ -185,6 +197,7 @@ struct NpcMessage {
     NpcMessage() = default;
     NpcMessage(int level_, std::vector<NpcDialog> message_) : level(level_), message(std::move(message_)) {}
     FIELDS(level, message)
+    LIMITS(engine::Rows("message", kRowParts))
 };
 
 struct NpcThank {
@@ -222,11 +235,14 @@ struct Npc {
           npcMessage(std::move(npcMessage_)), give(std::move(give_)), reject(std::move(reject_)),
           npcStandPoints(std::move(npcStandPoints_)) {}
     FIELDS(id, item, npcLike, npcMessage, npcThank, give, reject, npcStandPoints)
+    LIMITS(engine::Rows("npcLike", kRowParts), engine::Rows("npcMessage", kRowParts), engine::Rows("npcThank", kRowParts),
+           engine::Rows("npcStandPoints", kRowParts))
 };
 
 struct NpcConfig : Config {
     std::vector<Npc> npcs;
     RECORD(NpcConfig, npcs)
+    LIMITS(engine::Rows("npcs", kTableRows))
 };
 
 // ---- order boards ----
@@ -259,6 +275,7 @@ struct Order {
     Order(std::string id_, std::vector<OrderRequest> requests_, int dueDate_)
         : id(std::move(id_)), requests(std::move(requests_)), dueDate(dueDate_) {}
     FIELDS(id, requests, dueDate)
+    LIMITS(engine::Rows("requests", kRowParts))
 };
 
 struct OrderSeason {
@@ -267,6 +284,7 @@ struct OrderSeason {
     OrderSeason() = default;
     OrderSeason(std::string id_, std::vector<Order> orders_) : id(std::move(id_)), orders(std::move(orders_)) {}
     FIELDS(id, orders)
+    LIMITS(engine::Rows("orders", kRowParts))
 };
 
 struct Store {
@@ -277,6 +295,7 @@ struct Store {
     Store(std::string id_, std::vector<OrderSeason> orders_, std::vector<Order> animalOrders_)
         : id(std::move(id_)), orders(std::move(orders_)), animalOrders(std::move(animalOrders_)) {}
     FIELDS(id, orders, animalOrders)
+    LIMITS(engine::Rows("orders", kRowParts), engine::Rows("animalOrders", kRowParts))
 };
 
 struct OrderConfig : Config {
@@ -287,6 +306,7 @@ struct OrderConfig : Config {
     const OrderLevel* CooperativeLevelAt(int level) const { return RowAt(cooperative, level); }
     const OrderLevel* FactoryLevelAt(int level) const { return RowAt(factory, level); }
     RECORD(OrderConfig, cooperative, factory, stores)
+    LIMITS(engine::Rows("cooperative", kTableRows), engine::Rows("factory", kTableRows), engine::Rows("stores", kTableRows))
 };
 
 // ---- progress ----
@@ -315,6 +335,7 @@ struct QuestConfig : Config {
     std::vector<Quest> quests;
     std::vector<NewQuest> newQuests;
     RECORD(QuestConfig, quests, newQuests)
+    LIMITS(engine::Rows("quests", kTableRows), engine::Rows("newQuests", kTableRows))
 };
 
 struct SkillList {
@@ -323,6 +344,7 @@ struct SkillList {
     SkillList() = default;
     SkillList(std::string id_, int maxLevel_) : id(std::move(id_)), maxLevel(maxLevel_) {}
     FIELDS(id, maxLevel)
+    LIMITS(engine::AtLeast("maxLevel", 0))
 };
 
 struct SkillConfig : Config {
@@ -330,6 +352,7 @@ struct SkillConfig : Config {
     const SkillList* GetSkillListById(const std::string& id) const { return FirstWhere(skills, &SkillList::id, id); }
     const SkillList* SkillAt(int index) const { return RowAt(skills, index); }
     RECORD(SkillConfig, skills)
+    LIMITS(engine::Rows("skills", kTableRows))
 };
 
 struct Level {
@@ -345,6 +368,7 @@ struct LevelConfig : Config {
     // Read by position: the row at L holds the experience that leaves level L.
     const Level* LevelAt(int level) const { return RowAt(levels, level); }
     RECORD(LevelConfig, levels)
+    LIMITS(engine::Rows("levels", kTableRows))
 };
 
 struct DataExp {
@@ -358,6 +382,7 @@ struct DataExp {
 struct ExpConfig : Config {
     std::vector<DataExp> datas;
     RECORD(ExpConfig, datas)
+    LIMITS(engine::Rows("datas", kTableRows))
 };
 
 struct Collection {
@@ -370,6 +395,7 @@ struct Collection {
 struct CollectionConfig : Config {
     std::vector<Collection> collections;
     RECORD(CollectionConfig, collections)
+    LIMITS(engine::Rows("collections", kTableRows))
 };
 
 struct FeatureData {
@@ -379,11 +405,13 @@ struct FeatureData {
     FeatureData() = default;
     FeatureData(std::string id_, int diamond_, int money_) : id(std::move(id_)), diamond(diamond_), money(money_) {}
     FIELDS(id, diamond, money)
+    LIMITS(engine::AtLeast("diamond", 0), engine::AtLeast("money", 0))
 };
 
 struct FeatureConfig : Config {
     std::vector<FeatureData> features;
     RECORD(FeatureConfig, features)
+    LIMITS(engine::Rows("features", kTableRows))
 };
 
 // A map area: `condition` is "fame:N" (money unlock needs N fame) or "null".
@@ -396,6 +424,7 @@ struct Features2Data {
     Features2Data(std::string id_, int diamond_, int money_, std::string condition_)
         : id(std::move(id_)), diamond(diamond_), money(money_), condition(std::move(condition_)) {}
     FIELDS(id, diamond, money, condition)
+    LIMITS(engine::AtLeast("diamond", 0), engine::AtLeast("money", 0))
 };
 
 struct Features2Config : Config {
@@ -405,6 +434,7 @@ struct Features2Config : Config {
         return FirstWhere(features, &Features2Data::id, id);
     }
     RECORD(Features2Config, features)
+    LIMITS(engine::Rows("features", kTableRows))
 };
 
 struct YearObjective {
@@ -419,6 +449,7 @@ struct YearObjective {
 struct YearObjectiveConfig : Config {
     std::vector<YearObjective> years;
     RECORD(YearObjectiveConfig, years)
+    LIMITS(engine::Rows("years", kTableRows))
 };
 
 // ---- letters, stories, tips ----
@@ -438,6 +469,7 @@ struct DailyMail {
 struct DailyMailConfig : Config {
     std::vector<DailyMail> mails;
     RECORD(DailyMailConfig, mails)
+    LIMITS(engine::Rows("mails", kTableRows))
 };
 
 struct EventMail {
@@ -455,6 +487,7 @@ struct EventMail {
 struct EventMailConfig : Config {
     std::vector<EventMail> mails;
     RECORD(EventMailConfig, mails)
+    LIMITS(engine::Rows("mails", kTableRows))
 };
 
 struct Story {
@@ -471,6 +504,7 @@ struct Story {
 struct StoryConfig : Config {
     std::vector<Story> storys;
     RECORD(StoryConfig, storys)
+    LIMITS(engine::Rows("storys", kTableRows))
 };
 
 struct Tip {
@@ -483,6 +517,7 @@ struct Tip {
 struct TipConfig : Config {
     std::vector<Tip> tips;
     RECORD(TipConfig, tips)
+    LIMITS(engine::Rows("tips", kTableRows))
 };
 
 }  // namespace Brindle

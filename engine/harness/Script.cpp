@@ -25,6 +25,7 @@ namespace engine::harness {
 
 namespace {
 float g_frameTime = 1.0f / 60.0f;
+bool g_realTimeWaits = true;
 
 std::string trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");
@@ -46,6 +47,7 @@ void Boot(const Options& o) {
     std::error_code ec;
     std::filesystem::create_directories(Application::persistentDataPath, ec);
     if (o.seed) Random::InitState(*o.seed);
+    g_realTimeWaits = o.realTimeWaits;
     World::Get().Reset();
     SceneManager::Reset();
     SceneLoader::ClearCache();
@@ -59,7 +61,7 @@ namespace {
 void paceFrame() {
     using Clock = std::chrono::steady_clock;
     static Clock::time_point next{};
-    if (!net::Network::IsLive()) {
+    if (!net::Network::IsLive() || !g_realTimeWaits) {
         next = {};
         return;
     }
@@ -77,8 +79,9 @@ void StepFrame() {
     // takes the answers of the requests already sent, so a script against the
     // stand-ins gives the same result every run. The ad library's events (raised
     // on its own thread) are taken the same way.
-    net::Http::AwaitAnswers(kAnswerWaitSeconds);
-    ads::AwaitEvents(kAnswerWaitSeconds);
+    const float wait = g_realTimeWaits ? kAnswerWaitSeconds : 0.0f;
+    net::Http::AwaitAnswers(wait);
+    ads::AwaitEvents(wait);
     paceFrame();
     World::Get().Step(g_frameTime);
 }
@@ -142,6 +145,7 @@ bool StepUntil(const std::function<bool()>& condition, float maxSeconds) {
 }
 
 bool AwaitRealTime(const std::function<bool()>& done, double seconds) {
+    if (!g_realTimeWaits) return done();
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::duration<double>(seconds);
     const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(g_frameTime));

@@ -25,6 +25,11 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string dataDir;    // where every file of the run goes
     std::string resources;  // resources/ folder; found from the executable when empty
+    // Off, nothing waits on the wall clock: a frame takes only the answers
+    // already in, the frames are not paced to real time, and a wait at real
+    // pace (AwaitRealTime) looks once. For runs that must go fast whatever
+    // the services do (the fuzz targets), not for scripts against them.
+    bool realTimeWaits = true;
 };
 
 // What a script may ask for at most: a step longer than these is refused

@@ -4,6 +4,7 @@
 // name; a missing or null member keeps the field's current value, so reading
 // into a freshly built object leaves the constructor's values.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -25,19 +26,41 @@ using Json = nlohmann::ordered_json;
 
 // Collects what went wrong while reading, each with the dotted place in the
 // input. Reading never stops at the first problem: every readable field loads.
+// A corrupt text may hold a problem per element: all are counted, the first
+// kKept are kept for the message.
 struct ReadReport {
+    static constexpr size_t kKept = 8;
     bool reportUnknown = false;  // also complain about members that name no field
-    std::vector<std::string> errors;
+    std::vector<std::string> errors;  // the first kKept problems
+    size_t count = 0;                 // every problem
+    // The first list found beyond its limit: such a text is not taken even in part.
+    std::string refused;
     void add(const std::string& place, const std::string& what) {
-        errors.push_back((place.empty() ? std::string("(root)") : place) + ": " + what);
+        ++count;
+        if (errors.size() < kKept) errors.push_back((place.empty() ? std::string("(root)") : place) + ": " + what);
     }
-    bool ok() const { return errors.empty(); }
+    void refuse(const std::string& place, const std::string& what) {
+        if (refused.empty()) refused = (place.empty() ? std::string("(root)") : place) + ": " + what;
+        add(place, what);
+    }
+    // Adds another report's problems to this one.
+    void take(const ReadReport& other) {
+        for (const auto& e : other.errors)
+            if (errors.size() < kKept) errors.push_back(e);
+        count += other.count;
+        if (refused.empty()) refused = other.refused;
+    }
+    bool ok() const { return count == 0; }
+    // One line for all of them: "a; b; c (and 12 more)".
+    std::string Summary() const {
+        std::string line;
+        for (const auto& e : errors) line += (line.empty() ? "" : "; ") + e;
+        if (count > errors.size()) line += " (and " + std::to_string(count - errors.size()) + " more)";
+        return line;
+    }
 };
 
 namespace detail {
-template <class T> struct is_vector : std::false_type {};
-template <class T, class A> struct is_vector<std::vector<T, A>> : std::true_type {};
-
 template <class T> struct is_glm_vec : std::false_type {};
 template <glm::length_t L, class T, glm::qualifier Q> struct is_glm_vec<glm::vec<L, T, Q>> : std::true_type {};
 
@@ -145,8 +168,70 @@ Json schema_of() {
     return schema_of_value(sample);
 }
 
+// `limit`: the field's own limit (LIMITS), if it has one.
 template <class T>
-void from_json_value(const Json& j, T& out, const std::string& place, ReadReport* report);
+void from_json_value(const Json& j, T& out, const std::string& place, ReadReport* report,
+                     const FieldLimit* limit = nullptr);
+
+namespace detail {
+template <class T>
+concept has_limits = requires { T::reflect_limits; };
+
+template <class T>
+constexpr const FieldLimit* find_limit(const char* name) {
+    if constexpr (has_limits<T>)
+        for (const FieldLimit& l : T::reflect_limits)
+            if (SameName(l.field, name)) return &l;
+    return nullptr;
+}
+
+// Each field's limit, in the order FIELDS visits them.
+template <class T>
+constexpr auto limits_by_position() {
+    std::array<const FieldLimit*, std::remove_cv_t<decltype(T::reflect_fields)>::size> table{};
+    size_t i = 0;
+    ForEachField(T::reflect_fields, [&](auto f) { table[i++] = find_limit<T>(f.name); });
+    return table;
+}
+
+template <class T> constexpr const char* unlimited_list();
+
+template <class T, class F>
+constexpr const char* unlimited_in(const char* name) {
+    if constexpr (is_vector<F>::value) {
+        const FieldLimit* l = find_limit<T>(name);
+        if (!l || !l->limitsRows()) return name;
+        if constexpr (is_reflected_v<typename F::value_type>) return unlimited_list<typename F::value_type>();
+        return nullptr;
+    } else if constexpr (is_reflected_v<F> && !JsonForm<F>::enabled) {
+        return unlimited_list<F>();
+    } else {
+        return nullptr;
+    }
+}
+
+template <class T>
+constexpr const char* unlimited_list() {
+    const char* found = nullptr;
+    ForEachField(T::reflect_fields, [&](auto f) {
+        if (!found) found = unlimited_in<T, typename decltype(f)::type>(f.name);
+    });
+    return found;
+}
+
+inline std::string range_text(const FieldLimit& l) {
+    if (l.max == std::numeric_limits<int64_t>::max()) return "at least " + std::to_string(l.min);
+    return std::to_string(l.min) + " to " + std::to_string(l.max);
+}
+}  // namespace detail
+
+// The name of the first list field of T, or of the rows it holds, that has no
+// row limit; nullptr when every list is bounded. Whatever reads text from
+// outside into T (the records) checks it while compiling.
+template <class T>
+constexpr const char* UnlimitedList() {
+    return detail::unlimited_list<T>();
+}
 
 template <class T>
 void read_fields(const Json& j, T& obj, const std::string& place, ReadReport* report) {
@@ -154,10 +239,13 @@ void read_fields(const Json& j, T& obj, const std::string& place, ReadReport* re
         if (report) report->add(place, std::string("expected an object, found ") + detail::kind(j));
         return;
     }
+    [[maybe_unused]] static constexpr auto limits = detail::limits_by_position<T>();
+    [[maybe_unused]] size_t at = 0;
     visit_fields(obj, [&](const char* name, auto& field) {
+        const FieldLimit* limit = limits[at++];
         auto it = j.find(name);
         if (it == j.end() || it->is_null()) return;
-        from_json_value(*it, field, detail::join(place, name), report);
+        from_json_value(*it, field, detail::join(place, name), report, limit);
     });
     if (report && report->reportUnknown) {
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -169,7 +257,7 @@ void read_fields(const Json& j, T& obj, const std::string& place, ReadReport* re
 }
 
 template <class T>
-void from_json_value(const Json& j, T& out, const std::string& place, ReadReport* report) {
+void from_json_value(const Json& j, T& out, const std::string& place, ReadReport* report, const FieldLimit* limit) {
     using U = std::remove_cv_t<T>;
     auto mismatch = [&](const char* want) {
         if (report) report->add(place, std::string("expected ") + want + ", found " + detail::kind(j));
@@ -186,34 +274,56 @@ void from_json_value(const Json& j, T& out, const std::string& place, ReadReport
         auto outOfRange = [&] {
             if (report) report->add(place, std::string("number ") + DumpNumber(j) + " out of range");
         };
+        U v{};
         if (j.is_number_unsigned()) {
-            uint64_t v = j.get<uint64_t>();
-            if (std::in_range<U>(v)) out = static_cast<U>(v);
-            else outOfRange();
+            uint64_t u = j.get<uint64_t>();
+            if (!std::in_range<U>(u)) return outOfRange();
+            v = static_cast<U>(u);
         } else if (j.is_number_integer()) {
-            int64_t v = j.get<int64_t>();
-            if (std::in_range<U>(v)) out = static_cast<U>(v);
-            else outOfRange();
+            int64_t i = j.get<int64_t>();
+            if (!std::in_range<U>(i)) return outOfRange();
+            v = static_cast<U>(i);
         } else if (j.is_number_float()) {
             double d = j.get<double>();
-            if (std::isfinite(d) && std::floor(d) != d) mismatch("an integer");
-            else if (!DoubleToInteger(d, out)) outOfRange();
+            if (std::isfinite(d) && std::floor(d) != d) return mismatch("an integer");
+            if (!DoubleToInteger(d, v)) return outOfRange();
         } else {
-            mismatch("an integer");
+            return mismatch("an integer");
         }
+        if (limit && (std::cmp_less(v, limit->min) || std::cmp_greater(v, limit->max))) {
+            if (report)
+                report->add(place, std::string("number ") + DumpNumber(j) + " out of range (" +
+                                       detail::range_text(*limit) + ")");
+            return;
+        }
+        out = v;
     } else if constexpr (std::is_floating_point_v<U>) {
         if (!j.is_number()) {
             mismatch("a number");
         } else {
             double d = j.get<double>();
-            if (FiniteIn<U>(d)) out = static_cast<U>(d);
-            else if (report) report->add(place, std::string("number ") + DumpNumber(j) + " out of range");
+            if (!FiniteIn<U>(d)) {
+                if (report) report->add(place, std::string("number ") + DumpNumber(j) + " out of range");
+            } else if (limit && (d < static_cast<double>(limit->min) || d > static_cast<double>(limit->max))) {
+                if (report)
+                    report->add(place, std::string("number ") + DumpNumber(j) + " out of range (" +
+                                           detail::range_text(*limit) + ")");
+            } else {
+                out = static_cast<U>(d);
+            }
         }
     } else if constexpr (std::is_same_v<U, std::string>) {
         if (j.is_string()) out = j.get<std::string>();
         else mismatch("a string");
     } else if constexpr (detail::is_vector<U>::value) {
         if (!j.is_array()) { mismatch("an array"); return; }
+        if (limit && j.size() > limit->rows) {
+            // Taking the first rows would pass a corrupt list off as the saved one.
+            if (report)
+                report->refuse(place, std::to_string(j.size()) + " entries, more than the " +
+                                          std::to_string(limit->rows) + " this list holds");
+            return;
+        }
         U list;
         list.reserve(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
@@ -247,9 +357,9 @@ template <class T>
 bool from_json(const Json& j, T& obj, ReadReport* report = nullptr) {
     ReadReport local;
     ReadReport* r = report ? report : &local;
-    size_t before = r->errors.size();
+    size_t before = r->count;
     read_fields(j, obj, "", r);
-    return r->errors.size() == before;
+    return r->count == before;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -62,37 +64,133 @@ std::string ValidUtf8(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// Builds the value from the parser's events in one pass. The library's own
+// builder with a filter callback rescans the open container after every value
+// it closes, and its ordered objects look each key up from the start: both
+// quadratic in the number of entries. Here a container's entries are appended
+// where they belong, and a large object finds its keys through an index.
+class Builder {
+public:
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit Builder(int limit) : limit_(limit) {}
+
+    bool null() { return put(Json(nullptr)); }
+    bool boolean(bool v) { return put(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return put(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return put(Json(v)); }
+    bool number_float(Json::number_float_t v, const string_t&) { return put(Json(v)); }
+    bool string(string_t& v) { return put(Json(std::move(v))); }
+    bool binary(binary_t& v) { return put(Json::binary(std::move(v))); }
+
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(string_t& k) {
+        if (skipping_ == 0) open_.back().key = std::move(k);
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+
+    Json& result() { return root_; }
+    bool cut() const { return cut_; }
+    const std::string& error() const { return error_; }
+
+private:
+    // An open container: where it lives, and for an object the key of the
+    // value that comes next and, once it is large, where each key stands.
+    struct Open {
+        Json* value;
+        string_t key;
+        std::unordered_map<string_t, size_t> index;
+    };
+    static constexpr size_t kIndexFrom = 16;
+
+    // Where the next value goes: the root, the end of the open array, or the
+    // open object's member of the pending key (the first one of that name:
+    // a repeated key takes the later value, as the library's reader does).
+    Json& slot() {
+        if (open_.empty()) return root_;
+        Open& o = open_.back();
+        if (o.value->is_array()) {
+            auto& a = o.value->get_ref<Json::array_t&>();
+            a.emplace_back();
+            return a.back();
+        }
+        // Appended past the map's own look-up, which would search every key.
+        auto& members = static_cast<Json::object_t::Container&>(o.value->get_ref<Json::object_t&>());
+        if (members.size() < kIndexFrom) {
+            for (auto& member : members)
+                if (member.first == o.key) return member.second;
+        } else {
+            if (o.index.empty())
+                for (size_t i = 0; i < members.size(); ++i) o.index.emplace(members[i].first, i);
+            auto [it, added] = o.index.emplace(o.key, members.size());
+            if (!added) return members[it->second].second;
+        }
+        members.emplace_back(std::move(o.key), nullptr);
+        return members.back().second;
+    }
+
+    bool put(Json&& v) {
+        if (skipping_ == 0) slot() = std::move(v);
+        return true;
+    }
+
+    bool open(Json::value_t kind) {
+        // Everything from the first container at the limit down is left out.
+        if (skipping_ > 0 || static_cast<int>(open_.size()) >= limit_) {
+            ++skipping_;
+            cut_ = true;
+            return true;
+        }
+        Json& place = slot();
+        place = Json(kind);
+        open_.push_back(Open{&place, {}, {}});
+        return true;
+    }
+
+    bool close() {
+        if (skipping_ > 0) --skipping_;
+        else open_.pop_back();
+        return true;
+    }
+
+    const int limit_;
+    Json root_;
+    std::vector<Open> open_;
+    int skipping_ = 0;
+    bool cut_ = false;
+    std::string error_;
+};
+
+}  // namespace
+
 std::optional<Json> ParseJson(const std::string& text, std::string* error, const JsonParseOptions& options,
                               bool* cut) {
-    bool deeper = false;
     const int limit = options.maxDepth;
-    // The parser itself keeps its own stack on the heap; the callback leaves out
-    // every container that starts below the limit, and so everything in it.
-    Json::parser_callback_t keep = [&](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= limit) {
-            deeper = true;
-            return false;
-        }
-        return true;
-    };
-    Json value;
-    try {
-        value = Json::parse(text, keep);
-    } catch (const Json::exception& e) {
-        if (error) *error = e.what();
+    Builder builder(limit);
+    // The parser keeps its own stack on the heap; the builder keeps none of
+    // what starts below the limit.
+    if (!Json::sax_parse(text, &builder)) {
+        if (error) *error = builder.error();
         return std::nullopt;
     }
-    if (cut) *cut = deeper;
-    if (deeper && !options.cutDeeper) {
+    if (cut) *cut = builder.cut();
+    if (builder.cut() && !options.cutDeeper) {
         if (error) *error = "nested deeper than " + std::to_string(limit) + " levels";
         return std::nullopt;
     }
-    if (value.is_discarded()) {
-        if (error) *error = "nested deeper than " + std::to_string(limit) + " levels";
-        return std::nullopt;
-    }
-    return value;
+    return std::move(builder.result());
 }
 
 std::string DumpJson(const Json& value, int indent) {

@@ -37,6 +37,105 @@ struct PairRecord {
     std::weak_ptr<Component> a, b;
 };
 
+// The broadphase: every step the boxes are sorted along x and swept once,
+// and the pairs found replace the last step's. Adding, moving and removing a
+// collider cost nothing; a step costs a sort and the overlaps it meets. The
+// overlaps are capped: colliders stacked on one place overlap each with each
+// (twenty thousand of them make two hundred million pairs), and past the cap
+// the rest are left out of that step, said once in the log. The sort is
+// stable, so the same pairs are kept from one step to the next; a pair left
+// out is found in the first step with room for it.
+class SweepBroadphase : public btSimpleBroadphase {
+public:
+    static constexpr int kMaxPairs = 4096;
+    static constexpr int64_t kMaxTests = int64_t{1} << 21;
+
+    explicit SweepBroadphase(int maxProxies) : btSimpleBroadphase(maxProxies) {}
+
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        // Two static volumes never pair: the statics are swept only against
+        // the rest, so a scene of many fixed volumes costs little more than its sort.
+        movers_.clear();
+        statics_.clear();
+        for (int i = 0; i <= m_LastHandleIndex; ++i) {
+            btBroadphaseProxy* p = &m_pHandles[i];
+            if (!p->m_clientObject) continue;
+            const bool fixed = (p->m_collisionFilterGroup & btBroadphaseProxy::StaticFilter) &&
+                               !(p->m_collisionFilterMask & btBroadphaseProxy::StaticFilter);
+            (fixed ? statics_ : movers_).push_back(p);
+        }
+        std::sort(movers_.begin(), movers_.end(), before);
+        std::sort(statics_.begin(), statics_.end(), before);
+        ++stamp_;
+        int pairs = 0;
+        int64_t tests = 0;
+        bool capped = false;
+        auto test = [&](btBroadphaseProxy* a, btBroadphaseProxy* b) {
+            if (++tests > kMaxTests) return !(capped = true);
+            if (!TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax) ||
+                !m_pairCache->needsBroadphaseCollision(a, b))
+                return true;
+            if (pairs == kMaxPairs) return !(capped = true);
+            if (btBroadphasePair* pair = m_pairCache->addOverlappingPair(a, b)) {
+                pair->m_internalTmpValue = stamp_;
+                ++pairs;
+            }
+            return true;
+        };
+        // Whatever starts first along x looks ahead for what starts within it.
+        auto ahead = [&](btBroadphaseProxy* a, const std::vector<btBroadphaseProxy*>& list, size_t from) {
+            for (size_t k = from; k < list.size() && list[k]->m_aabbMin.x() <= a->m_aabbMax.x(); ++k)
+                if (!test(a, list[k])) return false;
+            return true;
+        };
+        for (size_t i = 0; i < movers_.size(); ++i)
+            if (!ahead(movers_[i], movers_, i + 1)) break;
+        for (size_t i = 0, j = 0; !capped && i < movers_.size() && j < statics_.size();) {
+            if (before(movers_[i], statics_[j])) ahead(movers_[i++], statics_, j);
+            else ahead(statics_[j++], movers_, i);
+        }
+        if (capped && !said_) {
+            said_ = true;
+            Log::Warning("Physics: more than " + std::to_string(kMaxPairs) + " overlapping pairs or " +
+                         std::to_string(kMaxTests) +
+                         " box tests in one step (colliders stacked on one place?); the rest are left out");
+        }
+        // What this step did not find is over. Backwards: a removal moves the
+        // last pair, already seen, into its place.
+        btBroadphasePairArray& all = m_pairCache->getOverlappingPairArray();
+        for (int k = all.size() - 1; k >= 0; --k)
+            if (all[k].m_internalTmpValue != stamp_)
+                m_pairCache->removeOverlappingPair(all[k].m_pProxy0, all[k].m_pProxy1, dispatcher);
+    }
+
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                 const btVector3& aabbMin, const btVector3& aabbMax) override {
+        for (int i = 0; i <= m_LastHandleIndex; ++i) {
+            btBroadphaseProxy* p = &m_pHandles[i];
+            if (!p->m_clientObject) continue;
+            // The world's ray callback leaves the boxes to the broadphase.
+            btVector3 bounds[2] = {p->m_aabbMin - aabbMax, p->m_aabbMax - aabbMin};
+            btScalar lambda = 0;
+            if (!btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, lambda, 0,
+                            callback.m_lambda_max))
+                continue;
+            if (!callback.process(p)) return;
+        }
+        (void)to;
+    }
+
+private:
+    // Along x, and in the order they came for boxes that start together.
+    static bool before(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+        if (a->m_aabbMin.x() != b->m_aabbMin.x()) return a->m_aabbMin.x() < b->m_aabbMin.x();
+        return a->m_uniqueId < b->m_uniqueId;
+    }
+
+    std::vector<btBroadphaseProxy*> movers_, statics_;
+    int stamp_ = 0;
+    bool said_ = false;
+};
+
 class CollisionWorld {
 public:
     static CollisionWorld& Get() {
@@ -45,12 +144,23 @@ public:
         return *w;
     }
 
-    CollisionWorld() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &config_) {
+    // The broadphase holds a fixed number of colliders.
+    static constexpr int kMaxColliders = 65535;
+
+    CollisionWorld()
+        : dispatcher_(&config_), broadphase_(kMaxColliders + 1), world_(&dispatcher_, &broadphase_, &config_) {
         World::Get().AddSystem(Phase::Fixed, [] { Physics::Step(); });
     }
 
     void Add(Collider* c) {
         if (c->slot_ >= 0) return;
+        if (count_ >= kMaxColliders) {
+            if (!full_)
+                Log::Warning("Physics: more than " + std::to_string(kMaxColliders) +
+                             " colliders; the rest are left out of the collision world");
+            full_ = true;
+            return;
+        }
         int slot;
         if (!free_.empty()) {
             slot = free_.back();
@@ -105,7 +215,10 @@ public:
             }
         }
         Sync();
-        world_.performDiscreteCollisionDetection();
+        // Sync has handed the broadphase every box that moved; the world's own
+        // detection would hand it all of them again.
+        world_.computeOverlappingPairs();
+        dispatcher_.dispatchAllCollisionPairs(world_.getPairCache(), world_.getDispatchInfo(), &dispatcher_);
 
         std::map<std::pair<uint64_t, uint64_t>, PairRecord> now;
         int manifolds = dispatcher_.getNumManifolds();
@@ -291,7 +404,7 @@ private:
 
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_;
-    btDbvtBroadphase broadphase_;
+    SweepBroadphase broadphase_;
     btCollisionWorld world_;
     std::vector<Entry> entries_;
     std::vector<int> free_;
@@ -299,6 +412,7 @@ private:
     uint64_t serial_ = 0;
     int count_ = 0;
     bool bodiesDirty_ = false;
+    bool full_ = false;
 };
 
 bool layerInMask(const std::vector<Entry>* entries, const btCollisionObject* obj, int mask) {

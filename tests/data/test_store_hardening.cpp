@@ -101,6 +101,55 @@ TEST_F(StoreHardeningTest, APlayerRecordWithoutASlotGetsThePackagedSlot) {
     EXPECT_EQ(stored("PlayerProfile")["profile"].size(), 1u);
 }
 
+TEST_F(StoreHardeningTest, AListBeyondItsLimitIsKeptAsideWholeAndThePackagedDefaultIsUsed) {
+    auto rows = [](const char* row, int n) {
+        std::string t = R"({"items":[)";
+        for (int i = 0; i < n; ++i) t += (i ? "," : "") + std::string(row);
+        return t + "]}";
+    };
+    struct Case {
+        const char* record;
+        std::string text;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"BagsProfile", rows(R"({"id":"Corn","image":"Item_Corn_128","amount":1,"consumable":"true"})", 201),
+         "items: 201 entries, more than the 200 this list holds"},
+        // Two megabytes of bare numbers where rows are expected: refused before
+        // a single row is made, with one line in the log.
+        {"WarehouseProfile", rows("7", 1000000), "items: 1000000 entries, more than the 10000 this list holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetString(c.record, c.text);
+        engine::LogCapture log;
+        restart();
+        EXPECT_EQ(PlayerPrefs::GetString(std::string(c.record) + ".unreadable"), c.text);
+        EXPECT_EQ(log.count(c.record), 1) << "one line for the record";
+        EXPECT_TRUE(log.contains(std::string(c.record) + ": stored text cannot be read (beyond its limits (" + c.why));
+        PantrelObject* held = Local::Find(c.record);
+        auto packaged = held->NewOfSameClass();
+        packaged->Init(Local::ProfilePantrel().ReadFromResources(c.record));
+        EXPECT_EQ(held->ToJson(), packaged->ToJson());
+
+        ASSERT_TRUE(DataManager::SaveProfile());
+        EXPECT_EQ(stored(c.record), packaged->ToJson()) << "the next save writes the defaults, not a million rows";
+        EXPECT_EQ(PlayerPrefs::GetString(std::string(c.record) + ".unreadable"), c.text);
+    }
+
+    // A number out of its range is one value lost, not the record.
+    const std::string pond = R"({"maxSlot":-1,"data":[{"id":"Carp","finishTime":2}]})";
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetString("FishPondProfile", pond);
+    engine::LogCapture log;
+    restart();
+    EXPECT_TRUE(log.contains("FishPondProfile: stored text read only in part (maxSlot: number -1 out of range (0 to "));
+    EXPECT_EQ(DataManager::fishPondProfile->maxSlot, 10);
+    ASSERT_EQ(DataManager::fishPondProfile->data.size(), 1u);
+    EXPECT_EQ(PlayerPrefs::GetString("FishPondProfile.unreadable"), pond);
+}
+
 TEST_F(StoreHardeningTest, AFloatThatIsNotFiniteIsNeverWritten) {
     ASSERT_NE(DataManager::Boot(), nullptr);
     auto& slot = DataManager::Player()->profile[0];

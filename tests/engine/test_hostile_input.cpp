@@ -136,6 +136,113 @@ TEST(JsonFieldsTest, DoublesBecomeIntegersOnlyInRange) {
     EXPECT_EQ(SaturatingCast<int64_t>(1e19), std::numeric_limits<int64_t>::max());
 }
 
+TEST(JsonTextTest, ReadsAsTheLibraryReadsWithDuplicateKeysAndLargeObjects) {
+    // Objects past the size where keys are found through an index, repeated
+    // keys (the first place, the last value), values the limit leaves out.
+    std::string wide = "{";
+    for (int i = 0; i < 40; ++i) wide += "\"k" + std::to_string(i % 25) + "\": " + std::to_string(i) + ",";
+    wide += R"("k3": {"x": [1, {"y": null}]}, "last": true})";
+    const std::vector<std::string> texts = {
+        R"({"a": 1, "b": 2, "a": 3})",
+        R"([{"id": "x", "n": 1}, {"id": "y", "n": -2.5, "t": [true, false, null]}, [], {}])",
+        R"({"s": "\u00e9\ud83d\ude00", "big": 18446744073709551615, "neg": -9223372036854775808})",
+        wide,
+        "  7  ",
+        R"("text")",
+    };
+    for (const auto& t : texts) {
+        std::string error;
+        auto j = ParseJson(t, &error);
+        ASSERT_TRUE(j) << t << ": " << error;
+        EXPECT_EQ(DumpJson(*j), DumpJson(Json::parse(t))) << t;
+    }
+    // A repeated key whose later value lies beyond the limit keeps the earlier one.
+    JsonParseOptions options;
+    options.maxDepth = 2;
+    options.cutDeeper = true;
+    auto cutOut = ParseJson(R"({"a": {"b": 1, "b": [3], "c": [4]}, "z": 0})", nullptr, options);
+    ASSERT_TRUE(cutOut);
+    EXPECT_EQ(DumpJson(*cutOut), R"({"a":{"b":1},"z":0})");
+    for (const char* broken : {"[1, 2", "{\"a\" 1}", "[1] [2]", "", "{\"a\": tru}"}) {
+        std::string error;
+        EXPECT_FALSE(ParseJson(broken, &error)) << broken;
+        EXPECT_NE(error.find("parse error"), std::string::npos) << error;
+    }
+}
+
+struct Unbounded {
+    std::vector<Numbers> nested;
+    FIELDS(nested)
+};
+
+struct Limited {
+    int32_t count = 3;
+    int64_t stamp = 4;
+    float share = 0.5f;
+    std::vector<int> rows;
+    std::vector<Numbers> nested;
+    FIELDS(count, stamp, share, rows, nested)
+    LIMITS(Range("count", 0, 10), AtLeast("stamp", -1), Range("share", 0, 1), Rows("rows", 3), Rows("nested", 2))
+};
+
+TEST(JsonFieldsTest, LimitsRefuseLongListsWholeAndNumbersOutOfRange) {
+    struct Case {
+        const char* json;
+        bool refused;  // a list beyond its limit: the text is not taken
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {R"({"count": 0, "stamp": -1, "share": 1, "rows": [1, 2, 3], "nested": [{}, {}]})", false, ""},
+        {R"({"count": -1})", false, "count: number -1 out of range (0 to 10)"},
+        {R"({"count": 11})", false, "count: number 11 out of range (0 to 10)"},
+        {R"({"count": 18446744073709551615})", false, "count: number 18446744073709551615 out of range"},
+        {R"({"stamp": -2})", false, "stamp: number -2 out of range (at least -1)"},
+        {R"({"share": -0.5})", false, "share: number -0.5 out of range (0 to 1)"},
+        {R"({"rows": [1, 2, 3, 4]})", true, "rows: 4 entries, more than the 3 this list holds"},
+        {R"({"nested": [{}, {}, {}]})", true, "nested: 3 entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Limited l;
+        ReadReport report;
+        from_json(*ParseJson(c.json), l, &report);
+        EXPECT_EQ(!report.refused.empty(), c.refused);
+        if (*c.problem) {
+            ASSERT_EQ(report.count, 1u);
+            EXPECT_EQ(report.errors[0].rfind(c.problem, 0), 0u) << report.errors[0];
+            if (c.refused) {
+                EXPECT_EQ(report.refused, report.errors[0]);
+            }
+            EXPECT_EQ(l.count, 3);
+            EXPECT_EQ(l.stamp, 4);
+            EXPECT_EQ(l.share, 0.5f);
+            EXPECT_TRUE(l.rows.empty() && l.nested.empty()) << "none of a refused list is taken";
+        } else {
+            EXPECT_TRUE(report.ok()) << report.Summary();
+            EXPECT_EQ(l.rows.size(), 3u);
+        }
+    }
+    static_assert(UnlimitedList<Limited>() == nullptr);
+    static_assert(UnlimitedList<Numbers>() == nullptr);
+    static_assert(detail::SameName(UnlimitedList<Unbounded>(), "nested"));
+}
+
+TEST(JsonFieldsTest, AReportCountsEveryProblemAndKeepsTheFirstFew) {
+    // A corrupt list of a million bare numbers where rows are expected.
+    std::string text = R"({"nested": [)";
+    for (int i = 0; i < 100000; ++i) text += (i ? ",7" : "7");
+    text += "]}";
+    Unbounded w;
+    ReadReport report;
+    EXPECT_FALSE(from_json(*ParseJson(text), w, &report));
+    EXPECT_EQ(report.count, 100000u);
+    EXPECT_EQ(report.errors.size(), ReadReport::kKept);
+    const std::string line = report.Summary();
+    EXPECT_EQ(line.rfind("nested[0]: expected an object, found number; nested[1]: ", 0), 0u) << line;
+    EXPECT_NE(line.find("(and 99992 more)"), std::string::npos) << line;
+    EXPECT_LT(line.size(), 1000u);
+}
+
 // ---------------- scenes ----------------
 
 class HostileSceneTest : public testing_support::EngineTest {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -191,6 +192,41 @@ TEST_F(PhysicsTest, ChildCollidersOfABodyReportToTheBodyToo) {
     feet->AddComponent<SphereCollider>()->radius = 0.3f;
     frames(2);  // at least one fixed step
     EXPECT_EQ(rootLog->count("enter WarpPoint"), 1);
+}
+
+TEST_F(PhysicsTest, TwentyThousandCollidersOnOnePointStepWithinTheCeilingOfPairs) {
+    // Each moved by code, so each pairs with each: two hundred million pairs
+    // without a ceiling.
+    LogCapture log;
+    std::vector<GameObject*> stacked;
+    std::vector<TriggerLog*> logs;
+    for (int i = 0; i < 20000; ++i) {
+        auto* g = GameObject::Create("Stacked");
+        g->AddComponent<BoxCollider>()->isTrigger = true;
+        g->AddComponent<Rigidbody>();
+        if (i % 1000 == 0) logs.push_back(g->AddComponent<TriggerLog>());
+        stacked.push_back(g);
+    }
+    Physics::Step();
+    Physics::Step();
+    EXPECT_EQ(log.count("overlapping pairs or"), 1);
+    int entered = 0;
+    for (auto* l : logs) entered += l->count("enter");
+    EXPECT_GT(entered, 0) << "the pairs within the ceiling report";
+
+    // A body that meets a trigger while the ceiling is reached meets it once
+    // the stack is gone, without having to move.
+    auto* area = box("Area", {100, 0, 0}, {2, 2, 2}, 0, true);
+    auto* areaLog = area->AddComponent<TriggerLog>();
+    auto* farmer = GameObject::Create("Player");
+    farmer->transform.localPosition = {100, 0, 0};
+    farmer->AddComponent<CapsuleCollider>();
+    farmer->AddComponent<Rigidbody>();
+    Physics::Step();
+    for (auto* g : stacked) DestroyImmediate(g);
+    Physics::Step();
+    EXPECT_EQ(areaLog->count("enter Untagged Player"), 1);
+    EXPECT_EQ(log.count("overlapping pairs or"), 1) << "said once";
 }
 
 TEST_F(PhysicsTest, ScreenPointToRayThroughPerspectiveAndOrthographicCameras) {
