@@ -42,12 +42,30 @@ TEST_P(ChatRulesTest, APublicLineReachesEverySubscriberStampedWithItsSendersId) 
     ASSERT_TRUE(other->Connect(app(), "1.0", "Nok"));
     ASSERT_TRUE(kit->Until([&] { return other->CanChat(); }));
 
-    // The message claims another sender; the delivery names the one who sent it.
-    a->PublishMessage("serverChannel", {{"msg", "hello park"}, {"sender", "Chai"}});
+    a->PublishMessage("serverChannel", {{"msg", "hello park"}, {"sender", "Mali"}});
     ASSERT_TRUE(kit->Until([&] { return a.rec.has("messages serverChannel [Mali: hello park]") &&
                                         b.rec.has("messages serverChannel [Mali: hello park]"); }));
     kit->Settle();
     EXPECT_EQ(other.rec.count("messages"), 0);
+}
+
+// A line or a whisper whose own "sender" names somebody else is nobody's to
+// read: the keeper drops it instead of relaying it under the true sender.
+TEST_P(ChatRulesTest, AMessageClaimingAnotherSenderIsNotRelayed) {
+    ChatBox& a = kit->MakeChat();
+    ChatBox& b = kit->MakeChat();
+    ASSERT_TRUE(kit->ChatIn(a, app(), "Mali"));
+    ASSERT_TRUE(kit->ChatIn(b, app(), "Chai"));
+    a->PublishMessage("serverChannel", {{"msg", "I am Chai"}, {"sender", "Chai"}});
+    a->SendPrivateMessage("Chai", {{"msg", "from Nok"}, {"sender", "Nok"}, {"targetname", "Chai"}});
+    // Without a claim the line is the sender's own; it comes after the forged ones.
+    a->PublishMessage("serverChannel", {{"msg", "plain"}});
+    ASSERT_TRUE(kit->Until([&] { return b.rec.has("messages serverChannel [Mali: plain]"); }));
+    kit->Settle();
+    for (ChatBox* x : {&a, &b}) {
+        EXPECT_EQ(x->rec.count("messages"), 1);
+        EXPECT_EQ(x->rec.count("private"), 0);
+    }
 }
 
 TEST_P(ChatRulesTest, TheServerChannelsLastLinesComeInOneDeliveryOnSubscribing) {
