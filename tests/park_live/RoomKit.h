@@ -204,6 +204,10 @@ public:
         if (auto* f = dynamic_cast<FakeRoomClient*>(c.session.get())) return f->PublishRaw(topic, payload);
         return static_cast<MqttRoomClient*>(c.session.get())->PublishRaw(topic, payload);
     }
+    void SubscribeRaw(Client& c, const std::string& filter) {
+        if (auto* f = dynamic_cast<FakeRoomClient*>(c.session.get())) f->SubscribeRaw(filter);
+        else static_cast<MqttRoomClient*>(c.session.get())->SubscribeRaw(filter);
+    }
     Kind kind() const { return kind_; }
 
 private:
