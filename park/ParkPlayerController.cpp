@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/net/Network.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "park/NetworkController.h"
@@ -163,6 +164,10 @@ void ParkPlayerController::setupLocal() {
 
 void ParkPlayerController::setupRemote() {
     if (auto* col = gameObject->GetComponent<engine::Collider>()) col->isTrigger = true;
+    // Nothing on a copy acts on the volumes it passes (warps and camera areas
+    // are the local avatar's): without its body its collider stays for taps
+    // alone, and no longer pairs with every volume and every other copy.
+    if (auto* body = gameObject->GetComponent<engine::Rigidbody>()) engine::World::Get().Destroy(body);
     // The copy asks for the owner's lasting emote once its first profile is on (UpdateProfile).
     if (engine::Transform* cam = transform().Find("PlayerCamera")) {
         cam->gameObject->SetActive(false);
