@@ -223,14 +223,30 @@ Json EncodeEvent(const RoomEvent& e) {
     return Json{{"k", "c"}, {"v", e.view}, {"m", e.method}, {"t", TargetName(e.target)}, {"a", EncodeValues(e.values)}};
 }
 
-bool DecodeEvent(const Json& j, RoomEvent& out) {
+Json RepeatMarker() { return Json::array({"r", 0}); }
+
+namespace {
+bool isRepeat(const Json& v) { return v.is_array() && v.size() == 2 && v[0] == "r" && v[1] == 0; }
+}  // namespace
+
+bool DecodeEvent(const Json& j, RoomEvent& out, bool repeats) {
     std::string kind;
+    out.repeats.clear();
     if (!j.is_object() || !GetString(j, "k", kind) || !GetInt(j, "v", out.view) || out.view <= 0) return false;
     if (kind == "s") {
         out.call = false;
         out.method.clear();
         auto d = j.find("d");
-        return d != j.end() && DecodeValues(*d, out.values);
+        if (d == j.end() || !d->is_array()) return false;
+        if (!repeats) return DecodeValues(*d, out.values);
+        out.values.clear();
+        for (size_t i = 0; i < d->size(); ++i) {
+            RoomValue v;
+            if (isRepeat((*d)[i])) out.repeats.push_back(i);
+            else if (!DecodeValue((*d)[i], v)) return false;
+            out.values.push_back(std::move(v));
+        }
+        return true;
     }
     if (kind != "c") return false;
     out.call = true;
@@ -264,7 +280,7 @@ bool DecodeBatch(const Json& m, std::vector<BatchPart>& out) {
         if (e == p.end() || !e->is_array()) return false;
         parts[i].events.resize(e->size());
         for (size_t k = 0; k < e->size(); ++k)
-            if (!DecodeEvent((*e)[k], parts[i].events[k])) return false;
+            if (!DecodeEvent((*e)[k], parts[i].events[k], true)) return false;
     }
     out = std::move(parts);
     return true;

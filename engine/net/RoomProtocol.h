@@ -27,7 +27,12 @@
 // from then on}, "create" {"obj"}, "destroy" {"view"}, "owner" {"view",
 // "owner"}, and the members' events as "batch" {"v": kBatchVersion, "b":
 // [{"a": actor, "e": [EVENT, ...]}, ...]}: what the members sent since the
-// last batch, each member's events in its own order.
+// last batch, each member's events in its own order. In a batch a stream's
+// text of kRepeatMinBytes or more that has not changed since the view's last
+// packet comes as ["r", 0]: the text this place of the view's packet held
+// last (the profile goes in every packet, but seldom changes). Each such text
+// goes in full again kRepeatRefreshSeconds after it last did, and after a
+// member joins.
 // A member's events: {"n", "e": [EVENT, ...]}, EVENT a stream {"k": "s", "v":
 // view, "d": [VALUE, ...]} or a call {"k": "c", "v": view, "m": name, "t":
 // "all" | "others" | "master", "a": [VALUE, ...]}.
@@ -84,6 +89,7 @@ struct RoomEvent {
     std::string method;                    // a call's
     RpcTarget target = RpcTarget::Others;  // a call's
     std::vector<RoomValue> values;         // the packet, or the call's arguments
+    std::vector<size_t> repeats;           // a batch's stream: the places that came as ["r", 0]
 };
 
 // A member's events as a batch carries them.
@@ -103,6 +109,9 @@ inline constexpr size_t kMaxRoomMessage = 64 * 1024;
 inline constexpr size_t kMaxMemberMessage = kMaxRoomMessage - 1024;
 // The form of a "batch"; a batch of another form is dropped whole.
 inline constexpr int kBatchVersion = 1;
+// A batch's stream texts this long or longer may come as repeats.
+inline constexpr size_t kRepeatMinBytes = 64;
+inline constexpr double kRepeatRefreshSeconds = 1.0;
 // Names of apps, versions, rooms, players and prefabs, in bytes.
 inline constexpr size_t kMaxName = 64;
 // A client allocates its views as actor * kViewsPerActor + 1 .. kViewsPerActor - 1.
@@ -151,7 +160,10 @@ Json EncodeObject(const RoomObject& o);
 bool DecodeObject(const Json& j, RoomObject& out);
 
 Json EncodeEvent(const RoomEvent& e);
-bool DecodeEvent(const Json& j, RoomEvent& out);
+// A repeat marker is taken only where repeats is true (a batch's streams).
+bool DecodeEvent(const Json& j, RoomEvent& out, bool repeats = false);
+// The marker a batch carries in place of an unchanged text.
+Json RepeatMarker();
 // A member's events {"n", "e": [EVENT, ...]}: false unless every event is well formed.
 bool DecodeEvents(const Json& message, uint64_t& number, std::vector<RoomEvent>& out);
 // A "batch" announcement's parts: false, and nothing taken, unless all of it

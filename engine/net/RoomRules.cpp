@@ -102,6 +102,8 @@ void RoomRules::join(const std::string& id, Client& c, const Json& r, std::vecto
     if (room.players.empty()) room.master = p.actor;
     // The others' events so far go out before the entry: the joiner sees only what follows its snapshot.
     announce(room, Json{{"op", "enter"}, {"player", EncodePlayer(p)}}, out);
+    // The joiner knows no text yet: the next batches carry every one in full.
+    room.texts.clear();
     room.players.push_back(p);
     c.inRoom = true;
     c.room = rid;
@@ -239,7 +241,9 @@ bool RoomRules::Events(const std::string& sender, const std::string& key, const 
     for (size_t i = 0; i < events.size(); ++i) {
         const RoomObject* o = findObject(room, events[i].view);
         if (!o || (!events[i].call && controller(room, *o) != actor)) continue;
-        kept.push_back(sent[i]);
+        Json e = sent[i];
+        if (!events[i].call) compact(room, events[i], e["d"], now);
+        kept.push_back(std::move(e));
     }
     if (kept.empty()) return false;
     if (!room.batch.empty() && room.batchBytes + bytes + kEnvelope > maxMessage) sendBatch(room, out);
@@ -316,6 +320,22 @@ bool RoomRules::present(const Room& room, int actor) const {
 
 int RoomRules::controller(const Room& room, const RoomObject& o) const {
     return o.owner != 0 ? o.owner : room.master;
+}
+
+void RoomRules::compact(Room& room, const RoomEvent& e, Json& values, double now) {
+    auto& kept = room.texts[e.view];
+    if (kept.size() < e.values.size()) kept.resize(e.values.size());
+    for (size_t i = 0; i < e.values.size(); ++i) {
+        const auto* text = std::get_if<std::string>(&e.values[i]);
+        if (!text || text->size() < kRepeatMinBytes) continue;
+        Room::Text& k = kept[i];
+        if (!k.text.empty() && k.text == *text && now - k.at < kRepeatRefreshSeconds) {
+            values[i] = RepeatMarker();
+            continue;
+        }
+        k.text = *text;
+        k.at = now;
+    }
 }
 
 const RoomObject* RoomRules::findObject(const Room& room, int view) const {

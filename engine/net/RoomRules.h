@@ -22,7 +22,8 @@
 //   one batch per room and sent when the oldest has waited batchDelay, or
 //   before the next announcement, so that the room's order holds; a room's
 //   streams thus reach each member in a few packets a second, however many
-//   members send.
+//   members send. A stream's long text that has not changed since the view's
+//   last packet goes as a repeat marker (RoomProtocol.h).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -87,6 +88,12 @@ private:
         Json batch = Json::array();        // the members' events not sent yet
         size_t batchBytes = 0;
         double batchSince = 0.0;
+        // Each view's long stream texts by place, as the batches last carried them in full.
+        struct Text {
+            std::string text;
+            double at = 0.0;
+        };
+        std::map<int, std::vector<Text>> texts;
     };
 
     void hello(const std::string& id, const Json& r, std::vector<Send>& out);
@@ -111,6 +118,8 @@ private:
     // The actor that runs an object: its owner, or the master when it has none.
     int controller(const Room& room, const RoomObject& o) const;
     const RoomObject* findObject(const Room& room, int view) const;
+    // Puts repeat markers in a stream's encoded values where its long texts are unchanged.
+    void compact(Room& room, const RoomEvent& e, Json& values, double now);
 
     std::map<std::string, Client> clients_;
     std::map<RoomId, Room> rooms_;

@@ -153,6 +153,7 @@ void RoomSession::resetRoom() {
     players_.clear();
     objects_.clear();
     held_.clear();
+    heard_.clear();
     outgoing_ = Json::array();
     running_ = true;
     snapshot_.reset();
@@ -493,16 +494,22 @@ void RoomSession::batch(const Json& m) {
         ++dropped_;
         return;
     }
-    for (const auto& part : parts) {
+    // The repeats, in the batch's order before anything is told: every stream counts, ours too.
+    std::vector<std::vector<bool>> whole(parts.size());
+    for (size_t p = 0; p < parts.size(); ++p)
+        for (auto& e : parts[p].events) whole[p].push_back(e.call || repeatTexts(e));
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const BatchPart& part = parts[p];
         // Our own events come back with everybody's.
         if (part.actor == actor_) continue;
         if (!playerByActor(part.actor)) {
             ++dropped_;
             continue;
         }
-        for (const auto& e : part.events) {
+        for (size_t k = 0; k < part.events.size(); ++k) {
+            const RoomEvent& e = part.events[k];
             const RoomObject* o = FindObject(e.view);
-            if (!o || (!e.call && Controller(*o) != part.actor)) {
+            if (!whole[p][k] || !o || (!e.call && Controller(*o) != part.actor)) {
                 ++dropped_;
                 continue;
             }
@@ -515,6 +522,19 @@ void RoomSession::batch(const Json& m) {
             if (state_ != RoomState::InRoom) return;
         }
     }
+}
+
+bool RoomSession::repeatTexts(RoomEvent& e) {
+    auto& texts = heard_[e.view];
+    bool whole = true;
+    for (size_t i : e.repeats) {
+        if (i < texts.size() && !texts[i].empty()) e.values[i] = texts[i];
+        else whole = false;
+    }
+    if (texts.size() < e.values.size()) texts.resize(e.values.size());
+    for (size_t i = 0; i < e.values.size(); ++i)
+        if (const auto* t = std::get_if<std::string>(&e.values[i]); t && t->size() >= kRepeatMinBytes) texts[i] = *t;
+    return whole;
 }
 
 void RoomSession::addPlayer(const RoomPlayer& p) {

@@ -11,6 +11,7 @@
 // anyone but the actor that runs it; so are messages of an earlier instance of
 // the room, and anything too long (before it is read).
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,9 @@ private:
     bool snapshotPart(const Json& m, bool first);
     void announcement(const Json& m);
     void batch(const Json& m);
+    // Fills a batch's stream's repeats from the view's texts heard before and
+    // keeps its long texts; false when a repeat names a text never heard.
+    bool repeatTexts(RoomEvent& e);
     void process(Held& h);
     void processHeld();
     void flush(bool force);
@@ -125,6 +129,8 @@ private:
     std::vector<RoomPlayer> players_;
     std::vector<RoomInfo> rooms_;
     std::vector<RoomObject> objects_;
+    // Each view's long stream texts by place, as the room's batches carried them last.
+    std::map<int, std::vector<std::string>> heard_;
     std::deque<Held> held_;
     Json outgoing_ = Json::array();
     double lastSend_ = -1.0e9;

@@ -420,9 +420,12 @@ TEST_P(RoomRulesTest, TheBatchesCarryEveryMembersEventsUnchanged) {
         return "c " + m + " " + std::to_string(view) + " " + std::to_string(actor) + ": " + Tape::text(v);
     };
     std::vector<std::string> aStreams, bStreams, bCalls;
+    // A profile long enough to go as a repeat while it stays the same; it changes halfway.
+    const std::string dressed = R"({"AvatarName":"Ann","Gender":"female","Hair":"Hair_01","Top":"Top_02","Bottom":"Bottom_01"})";
+    const std::string redressed = R"({"AvatarName":"Ann","Gender":"female","Hair":"Hair_03","Top":"Top_02","Bottom":"Bottom_01"})";
     for (int i = 0; i < 12; ++i) {
         std::vector<RoomValue> packet{glm::vec3(0.5f * i, 0.0f, -1.25f), glm::quat(0.5f, 0.5f, 0.5f, 0.5f), i % 2 == 0,
-                                      glm::vec3(1, 0, 0), std::string(R"({"AvatarName":"Ann","Gender":"female"})"),
+                                      glm::vec3(1, 0, 0), i < 6 ? dressed : redressed,
                                       int32_t(-i), int64_t(1) << 40};
         a->Stream(av, packet);
         aStreams.push_back(streamLine(av, a->LocalActor(), packet));
@@ -541,6 +544,45 @@ TEST_F(RoomBatchTest, AMalformedOrForeignBatchIsDroppedWhole) {
     EXPECT_TRUE(a.InRoom());
 }
 
+// A repeat of a text this client never heard (a batch it missed) leaves that
+// packet out alone; the next full text is taken again, and repeats after it.
+TEST_F(RoomBatchTest, ARepeatOfATextNeverHeardDropsThatPacketAlone) {
+    Inbox& a = make<Inbox>("Ann");
+    FakeRoomClient& b = make("Bob");
+    join(a);
+    join(b);
+    int view = b.Instantiate("ParkPlayer", {0, 0, 0}, {1, 0, 0, 0}, 0, false);
+    service();
+    const int bob = b.LocalActor();
+    const std::string profile(RoomProtocol::kRepeatMinBytes, 'p');
+    auto stream = [&](engine::Json value, int32_t n) {
+        return engine::Json{{"k", "s"}, {"v", view},
+                            {"d", engine::Json::array({RoomProtocol::EncodeValue(int32_t(n)), std::move(value)})}};
+    };
+    auto batch = [&](uint64_t seq, engine::Json events) {
+        return engine::Json{{"op", "batch"}, {"v", RoomProtocol::kBatchVersion}, {"n", 1}, {"seq", seq},
+                            {"b", engine::Json::array({engine::Json{{"a", bob}, {"e", std::move(events)}}})}};
+    };
+    struct Texts : Recorder {
+        std::vector<std::string> got;
+        void OnStream(int, int, const std::vector<RoomValue>& v) override {
+            got.push_back(std::to_string(std::get<int32_t>(v[0])) + " " + std::get<std::string>(v[1]).substr(0, 1));
+        }
+    } texts;
+    a.listener = &texts;
+    const int dropped = a.DroppedMessages();
+    a.Take(batch(1000000, engine::Json::array({stream(RoomProtocol::RepeatMarker(), 1),
+                                               stream(RoomProtocol::EncodeValue(profile), 2),
+                                               stream(RoomProtocol::RepeatMarker(), 3)})));
+    EXPECT_EQ(texts.got, (std::vector<std::string>{"2 p", "3 p"}));
+    EXPECT_EQ(a.DroppedMessages(), dropped + 1);
+    // A member may not send a repeat itself: its whole message goes nowhere.
+    b.PublishRaw(RoomProtocol::RoomEvents(b.ClientId(), RoomProtocol::RoomKey("farm-test", "0.1", "ParkScene")),
+                 RoomProtocol::Dump(engine::Json{{"n", 1}, {"e", engine::Json::array({stream(RoomProtocol::RepeatMarker(), 4)})}}));
+    service();
+    EXPECT_EQ(texts.got.size(), 2u);
+}
+
 // Members come and go while the others' events wait for their batch: a joiner
 // hears only what was sent after its snapshot, a leaver's last events reach
 // the others before its leave, and the leaver hears nothing more.
@@ -553,8 +595,10 @@ TEST_F(RoomBatchTest, AJoinerAndALeaverMidBatchSeeTheirShareAndNoMore) {
     int av = a.Instantiate("ParkPlayer", {0, 0, 0}, {1, 0, 0, 0}, 0, false);
     int bv = b.Instantiate("ParkPlayer", {0, 0, 0}, {1, 0, 0, 0}, 0, false);
     service();
+    // A text long enough to go as a repeat: the joiner, who never heard it, gets it in full.
+    const std::string profile(RoomProtocol::kRepeatMinBytes, 'p');
     hub->holdBatches = true;
-    a.Stream(av, {int64_t(1)});
+    a.Stream(av, {int64_t(1), profile});
     service();
     EXPECT_EQ(rec(b).first("stream"), -1);  // waiting in the keeper's batch
     join(c);
@@ -565,13 +609,13 @@ TEST_F(RoomBatchTest, AJoinerAndALeaverMidBatchSeeTheirShareAndNoMore) {
     EXPECT_EQ(rec(c).first("stream"), -1);
     ASSERT_NE(c.FindObject(av), nullptr);
 
-    a.Stream(av, {int64_t(2)});
+    a.Stream(av, {int64_t(2), profile});
     b.Stream(bv, {int64_t(3)});
     service();
     const std::string bobLeaves = "leave " + std::to_string(b.LocalActor());
     b.LeaveRoom();
     service();
-    a.Stream(av, {int64_t(4)});
+    a.Stream(av, {int64_t(4), profile});
     service();
     hub->FlushBatches();
     service();
