@@ -84,6 +84,8 @@ ParkPlayerClothesForAllController* ParkPlayerController::otherClothes() const {
 }
 engine::GameObject* ParkPlayerController::characterObj() const { return liveObject(characterObj_); }
 engine::GameObject* ParkPlayerController::currentTarget() const { return liveObject(currentTarget_); }
+engine::GameObject* ParkPlayerController::tapBegan() const { return liveObject(tapBegan_); }
+engine::GameObject* ParkPlayerController::tapEnded() const { return liveObject(tapEnded_); }
 
 NetworkSyncCharacter* ParkPlayerController::SyncCharacter() {
     if (!engine::Live<NetworkSyncCharacter>(syncCharacter_))
@@ -263,6 +265,11 @@ bool ParkPlayerController::overInterface() const { return engine::EventSystem::I
 void ParkPlayerController::TapInput() {
     if (engine::Input::touchCount() != 1) return;
     engine::Touch touch = engine::Input::GetTouch(0);
+    if (touch.phase == engine::TouchPhase::Began) {
+        ++touchesRead_;
+        tapBegan_.reset();
+        tapEnded_.reset();
+    }
     if (overInterface()) return;
     if (touch.phase == engine::TouchPhase::Began) {
         CheckRaycastToMove(touch.position, true);
@@ -285,6 +292,7 @@ bool ParkPlayerController::CheckRaycastToMove(const glm::vec2& screen, bool mark
     if (marker) ActiveTouchScreen::Active(hit.point);
     currentTarget_.reset();
     engine::GameObject* o = hit.gameObject();
+    if (marker) tapBegan_ = o->weak();
     if (o->CompareTag("AnotherPlayer")) {
         auto* other = o->GetComponentInParent<ParkPlayerController>();
         Hooks::ChatUIController_OpenWhisperTab(other ? other->playerName : o->name);
@@ -302,6 +310,7 @@ void ParkPlayerController::ReleaseTouch(const glm::vec2& screen) {
                                   layerMask))
         return;
     engine::GameObject* o = hit.gameObject();
+    tapEnded_ = o->weak();
     PlayerEventController* e = GetEventCtrl();
     if (o->CompareTag("NPC") || (e && e->IsClickOnEventTagForAttack(o))) {
         currentTarget_ = o->weak();
