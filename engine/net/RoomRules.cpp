@@ -168,6 +168,7 @@ void RoomRules::destroyObject(const std::string& id, Client& c, const Json& r, s
     if (it == room.objects.end()) return refuse(id, "NoView", view, out);
     if (controller(room, *it) != c.actor) return refuse(id, "NotYours", view, out);
     room.objects.erase(it);
+    room.texts.erase(view);
     announce(room, Json{{"op", "destroy"}, {"view", view}}, out);
 }
 
@@ -210,6 +211,7 @@ void RoomRules::leaveRoom(const std::string& id, Client& c, bool dropped, std::v
     std::vector<RoomObject> kept;
     for (auto& o : room.objects) {
         if (!o.roomObject && o.creator == actor) {
+            room.texts.erase(o.view);
             announce(room, Json{{"op", "destroy"}, {"view", o.view}}, out);
             continue;
         }

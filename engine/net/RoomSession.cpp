@@ -477,6 +477,7 @@ void RoomSession::announcement(const Json& m) {
         RoomObject* o = findObject(view);
         if (!o) return;
         objects_.erase(objects_.begin() + (o - objects_.data()));
+        heard_.erase(view);
         if (listener) listener->OnObjectDestroyed(view);
     } else if (op == "owner") {
         int view = 0, owner = 0;
