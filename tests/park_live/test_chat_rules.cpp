@@ -4,32 +4,17 @@
 
 #include "engine/core/World.h"
 #include "engine/net/ChatRules.h"
-#include "engine/net/Http.h"
 #include "engine/net/RoomProtocol.h"
 #include "tests/park_live/RoomKit.h"
 
 namespace parktest {
 namespace {
 
-class ChatRulesTest : public ::testing::TestWithParam<Kind> {
+class ChatRulesTest : public KitTest<::testing::TestWithParam<Kind>> {
 protected:
-    void SetUp() override {
-        engine::World::Get().Reset();
-        std::string why;
-        if (GetParam() == Kind::Broker && !RoomKit::BrokerAvailable(why)) GTEST_SKIP() << why;
-        kit = std::make_unique<RoomKit>(GetParam());
-    }
-    void TearDown() override {
-        kit.reset();
-        engine::World::Get().Reset();
-        engine::net::Http::Shutdown();
-    }
-    // A chat of its own for each test: tests that run at once never meet on the broker.
-    std::string app() const {
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        return "chat-" + std::to_string(std::hash<std::string>()(test) % 1000000007);
-    }
-    std::unique_ptr<RoomKit> kit;
+    void SetUp() override { StartKit(GetParam()); }
+    // A chat of its own for each test.
+    std::string app() const { return PerTest("chat-"); }
 };
 
 TEST_P(ChatRulesTest, APublicLineReachesEverySubscriberStampedWithItsSendersId) {

@@ -4,31 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
-#include "engine/net/Http.h"
 #include "services/park/Keeper.h"
 #include "tests/park_live/RoomKit.h"
 
 namespace parktest {
 namespace {
 
-class KeeperLimitsTest : public ::testing::Test {
+class KeeperLimitsTest : public KitTest<::testing::Test> {
 protected:
-    void SetUp() override {
-        engine::World::Get().Reset();
-        std::string why;
-        if (!RoomKit::BrokerAvailable(why)) GTEST_SKIP() << why;
-        kit = std::make_unique<RoomKit>(Kind::Broker);
-    }
-    void TearDown() override {
-        kit.reset();
-        engine::World::Get().Reset();
-        engine::net::Http::Shutdown();
-    }
-    std::string room() const {
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        return "Flood-" + std::to_string(std::hash<std::string>()(test) % 1000000007);
-    }
-    std::unique_ptr<RoomKit> kit;
+    void SetUp() override { StartKit(Kind::Broker); }
+    std::string room() const { return PerTest("Flood-"); }
 };
 
 // Two players and a flooder in one room. A flood of messages larger than the

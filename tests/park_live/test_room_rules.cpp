@@ -12,26 +12,10 @@
 namespace parktest {
 namespace {
 
-class RoomRulesTest : public ::testing::TestWithParam<Kind> {
+class RoomRulesTest : public KitTest<::testing::TestWithParam<Kind>> {
 protected:
-    void SetUp() override {
-        engine::World::Get().Reset();
-        std::string why;
-        if (GetParam() == Kind::Broker && !RoomKit::BrokerAvailable(why)) GTEST_SKIP() << why;
-        kit = std::make_unique<RoomKit>(GetParam());
-    }
-    void TearDown() override {
-        kit.reset();
-        engine::World::Get().Reset();
-        // The sign-up's request worker ends here, with its thread's state.
-        engine::net::Http::Shutdown();
-    }
-    // A room of its own for each test, so that tests never meet on the broker.
-    std::string room() const {
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        return "Room-" + std::to_string(std::hash<std::string>()(test) % 1000000007);
-    }
-    std::unique_ptr<RoomKit> kit;
+    void SetUp() override { StartKit(GetParam()); }
+    std::string room() const { return PerTest("Room-"); }
 };
 
 TEST_P(RoomRulesTest, TwoClientsJoiningAtOnceMeetInOneRoom) {
@@ -506,6 +490,19 @@ protected:
         service();
         ASSERT_TRUE(c.InRoom());
     }
+    // Both in the room, the second with an avatar the first has seen made: its view.
+    int withAvatar(RoomSession& a, RoomSession& b) {
+        join(a);
+        join(b);
+        int view = b.Instantiate("ParkPlayer", {0, 0, 0}, {1, 0, 0, 0}, 0, false);
+        service();
+        EXPECT_NE(a.FindObject(view), nullptr);
+        return view;
+    }
+    // A batch as the keeper sends it, after anything the room said so far.
+    static engine::Json batch(uint64_t seq, engine::Json parts, int version = RoomProtocol::kBatchVersion) {
+        return engine::Json{{"op", "batch"}, {"v", version}, {"n", 1}, {"seq", 1000000 + seq}, {"b", std::move(parts)}};
+    }
     std::shared_ptr<FakeRoomHub> hub = std::make_shared<FakeRoomHub>();
     std::vector<std::unique_ptr<RoomSession>> clients;
     std::vector<std::unique_ptr<Recorder>> recorders;
@@ -514,18 +511,11 @@ protected:
 TEST_F(RoomBatchTest, AMalformedOrForeignBatchIsDroppedWhole) {
     Inbox& a = make<Inbox>("Ann");
     FakeRoomClient& b = make("Bob");
-    join(a);
-    join(b);
-    int view = b.Instantiate("ParkPlayer", {0, 0, 0}, {1, 0, 0, 0}, 0, false);
-    service();
-    ASSERT_NE(a.FindObject(view), nullptr);
+    const int view = withAvatar(a, b);
     const int bob = b.LocalActor();
     engine::Json good{{"k", "c"}, {"v", view}, {"m", "Good"}, {"t", "others"}, {"a", engine::Json::array()}};
-    auto batch = [&](uint64_t seq, int version, engine::Json parts) {
-        return engine::Json{{"op", "batch"}, {"v", version}, {"n", 1}, {"seq", seq}, {"b", std::move(parts)}};
-    };
     auto part = [](int actor, engine::Json events) { return engine::Json{{"a", actor}, {"e", std::move(events)}}; };
-    uint64_t seq = 1000000;  // after anything the room said so far
+    uint64_t seq = 0;
     int dropped = a.DroppedMessages();
     // A sound part beside a broken one, in every way a part can break: none of it is taken.
     for (const engine::Json& broken :
@@ -533,13 +523,13 @@ TEST_F(RoomBatchTest, AMalformedOrForeignBatchIsDroppedWhole) {
           part(bob, engine::Json::array({engine::Json{{"k", "z"}, {"v", view}}})),
           part(bob, engine::Json::array({engine::Json{{"k", "c"}, {"v", view}, {"m", "M"}, {"t", "nobody"}, {"a", engine::Json::array()}}})),
           part(0, engine::Json::array()), engine::Json{{"e", engine::Json::array()}}, engine::Json("x")})
-        a.Take(batch(++seq, RoomProtocol::kBatchVersion, engine::Json::array({part(bob, {good}), broken})));
+        a.Take(batch(++seq, engine::Json::array({part(bob, {good}), broken})));
     // A batch of another form, sound as it may look.
-    a.Take(batch(++seq, RoomProtocol::kBatchVersion + 1, engine::Json::array({part(bob, {good})})));
+    a.Take(batch(++seq, engine::Json::array({part(bob, {good})}), RoomProtocol::kBatchVersion + 1));
     EXPECT_EQ(rec(a).first("call Good"), -1);
     EXPECT_EQ(a.DroppedMessages(), dropped + 7);
     // The next sound one is taken as ever.
-    a.Take(batch(++seq, RoomProtocol::kBatchVersion, engine::Json::array({part(bob, {good})})));
+    a.Take(batch(++seq, engine::Json::array({part(bob, {good})})));
     EXPECT_TRUE(rec(a).has("call Good " + std::to_string(view) + " from " + std::to_string(bob)));
     EXPECT_TRUE(a.InRoom());
 }
@@ -549,19 +539,15 @@ TEST_F(RoomBatchTest, AMalformedOrForeignBatchIsDroppedWhole) {
 TEST_F(RoomBatchTest, ARepeatOfATextNeverHeardDropsThatPacketAlone) {
     Inbox& a = make<Inbox>("Ann");
     FakeRoomClient& b = make("Bob");
-    join(a);
-    join(b);
-    int view = b.Instantiate("ParkPlayer", {0, 0, 0}, {1, 0, 0, 0}, 0, false);
-    service();
+    const int view = withAvatar(a, b);
     const int bob = b.LocalActor();
     const std::string profile(RoomProtocol::kRepeatMinBytes, 'p');
     auto stream = [&](engine::Json value, int32_t n) {
         return engine::Json{{"k", "s"}, {"v", view},
                             {"d", engine::Json::array({RoomProtocol::EncodeValue(int32_t(n)), std::move(value)})}};
     };
-    auto batch = [&](uint64_t seq, engine::Json events) {
-        return engine::Json{{"op", "batch"}, {"v", RoomProtocol::kBatchVersion}, {"n", 1}, {"seq", seq},
-                            {"b", engine::Json::array({engine::Json{{"a", bob}, {"e", std::move(events)}}})}};
+    auto bobs = [&](engine::Json events) {
+        return engine::Json::array({engine::Json{{"a", bob}, {"e", std::move(events)}}});
     };
     struct Texts : Recorder {
         std::vector<std::string> got;
@@ -571,9 +557,9 @@ TEST_F(RoomBatchTest, ARepeatOfATextNeverHeardDropsThatPacketAlone) {
     } texts;
     a.listener = &texts;
     const int dropped = a.DroppedMessages();
-    a.Take(batch(1000000, engine::Json::array({stream(RoomProtocol::RepeatMarker(), 1),
-                                               stream(RoomProtocol::EncodeValue(profile), 2),
-                                               stream(RoomProtocol::RepeatMarker(), 3)})));
+    a.Take(batch(1, bobs(engine::Json::array({stream(RoomProtocol::RepeatMarker(), 1),
+                                              stream(RoomProtocol::EncodeValue(profile), 2),
+                                              stream(RoomProtocol::RepeatMarker(), 3)}))));
     EXPECT_EQ(texts.got, (std::vector<std::string>{"2 p", "3 p"}));
     EXPECT_EQ(a.DroppedMessages(), dropped + 1);
     // A member may not send a repeat itself: its whole message goes nowhere.
