@@ -6,6 +6,10 @@
 
 #include "engine/harness/Script.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace app {
 
 // The one table of harness commands. Every command a script can use is added
@@ -61,10 +65,11 @@ void AddParkEventCommands(engine::harness::CommandTable& t);
 // "groups.0.name"); nullptr when there is none.
 engine::Json ParkEventState();
 const engine::Json* ParkEventMember(const engine::Json& state, const std::string& path);
-// The park's tap helpers (app/commands/ParkCommands.cpp): a world point's screen
-// pixel (false and why when it is off the screen), and a tap there, stepped.
-bool ParkScreenPointOf(const glm::vec3& world, glm::vec2& out, std::string& error);
-void ParkTapScreen(const glm::vec2& at);
+// A player's tap on a park object (app/commands/ParkCommands.cpp): waits (30 s
+// at most) until the tap can take effect (the avatar takes taps, no interface
+// covers the object, nothing stands before it), taps it and checks that the
+// avatar's tap rules took it; false with the reason otherwise.
+bool ParkTapObject(engine::GameObject* target, std::string& error);
 // Fishing and the fish pond: fishing, fish, pond (app/commands/FishCommands.cpp).
 void AddFishCommands(engine::harness::CommandTable& t);
 // Puts the first entry with that id on the tool, seed, item, then bag bar into

@@ -1,11 +1,13 @@
-// The park's room over the local broker: 100 players in one room, each
+// The park's rooms over the local broker: players in one or more rooms, each
 // streaming its avatar ten times a second, and how long a stream takes from
 // its publish to its receipt by the others (mosquitto and park-keeper on
-// loopback, started by scripts/park-services.sh as the tests' fixture does).
+// loopback, started by scripts/park-services.sh as the tests' fixture does),
+// with the processor time the broker and the keeper took meanwhile.
 //
-// The clients are serviced by a few threads of this one process, so the figure
-// includes reading and parsing all 99 000 deliveries a second here, where on a
-// phone each player reads only its own share: an upper bound of the broker's.
+// The clients are serviced by threads of this one process (ten clients each),
+// so the figure includes reading and parsing every member's deliveries here,
+// where on a phone each player reads only its own share: an upper bound of
+// the services'.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -31,10 +35,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kAvatars = 100;
 constexpr double kStreamHz = 10.0;
 constexpr double kMeasureSeconds = 10.0;
-constexpr int kWorkers = 4;
+constexpr int kClientsPerWorker = 10;
 
 int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -55,6 +58,7 @@ public:
         std::string env;
         if (const char* given = std::getenv("FARM_PARK_ENV"); given && *given) {
             env = given;
+            pids_ = std::filesystem::path(env).parent_path().string();
         } else {
             dir_ = (std::filesystem::temp_directory_path() / ("farm-bench-park-" + std::to_string(::getpid()))).string();
             std::string cmd = "PARK_KEEPER=" + shellWord(FARM_PARK_KEEPER) + " " + shellWord(FARM_PARK_SERVICES) +
@@ -70,6 +74,7 @@ public:
             }
             std::filesystem::remove(dir_ + ".log");
             env = dir_ + "/park.env";
+            pids_ = dir_;
         }
         std::ifstream f(env);
         std::string line;
@@ -89,6 +94,10 @@ public:
     }
     ~Services() { stop(); }
 
+    // Processor seconds the broker and the keeper have taken so far (0 when unknown).
+    double BrokerSeconds() const { return cpuSeconds(pids_ + "/broker.pid"); }
+    double KeeperSeconds() const { return cpuSeconds(pids_ + "/keeper.pid"); }
+
     net::MqttRoomSettings settings;
 
 private:
@@ -100,7 +109,23 @@ private:
         std::filesystem::remove_all(dir_, ec);
         dir_.clear();
     }
-    std::string dir_;
+    static double cpuSeconds(const std::string& pidFile) {
+        std::ifstream p(pidFile);
+        long pid = 0;
+        if (!(p >> pid) || pid <= 0) return 0.0;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // The fields after the program's name, which is in parentheses: utime is the 12th, stime the 13th.
+        size_t close = text.rfind(')');
+        if (close == std::string::npos) return 0.0;
+        std::istringstream rest(text.substr(close + 2));
+        std::string field;
+        double ticks = 0.0;
+        for (int i = 1; i <= 13 && rest >> field; ++i)
+            if (i >= 12) ticks += std::atof(field.c_str());
+        return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+    std::string dir_, pids_;
 };
 
 // Takes the sending time out of every stream this client receives.
@@ -128,7 +153,12 @@ double percentile(std::vector<double>& v, double p) {
     return v[k];
 }
 
-void BM_ParkBrokerDelivery100AvatarsAt10Hz(benchmark::State& state) {
+// range(0) players in range(1) rooms of equal size.
+void BM_ParkBrokerDeliveryAt10Hz(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    const int rooms = static_cast<int>(state.range(1));
+    const int perRoom = players / rooms;
+    const int workers = (players + kClientsPerWorker - 1) / kClientsPerWorker;
     Services services;
     std::string why;
     if (!services.Start(why)) {
@@ -136,7 +166,7 @@ void BM_ParkBrokerDelivery100AvatarsAt10Hz(benchmark::State& state) {
         return;
     }
     std::vector<std::unique_ptr<Avatar>> avatars;
-    for (int i = 0; i < kAvatars; ++i) {
+    for (int i = 0; i < players; ++i) {
         auto a = std::make_unique<Avatar>();
         a->client = std::make_unique<net::MqttRoomClient>(services.settings);
         a->client->SetNickName("Bench" + std::to_string(i));
@@ -164,14 +194,14 @@ void BM_ParkBrokerDelivery100AvatarsAt10Hz(benchmark::State& state) {
         state.SkipWithError("not every client reached the lobby within 60 s");
         return;
     }
-    for (auto& a : avatars) a->client->JoinOrCreateRoom("BenchPark");
+    for (int i = 0; i < players; ++i) avatars[i]->client->JoinOrCreateRoom("BenchPark" + std::to_string(i % rooms));
     if (!serviceUntil(all([](Avatar& a) { return a.client->InRoom(); }), 60.0)) {
-        state.SkipWithError("not every client joined the room within 60 s");
+        state.SkipWithError("not every client joined its room within 60 s");
         return;
     }
     for (auto& a : avatars) a->view = a->client->Instantiate("ParkPlayer", {0, 0, 0}, {1, 0, 0, 0}, 0, false);
-    if (!serviceUntil(all([](Avatar& a) { return a.client->Objects().size() == kAvatars; }), 60.0)) {
-        state.SkipWithError("not every client saw every avatar within 60 s");
+    if (!serviceUntil(all([&](Avatar& a) { return a.client->Objects().size() == static_cast<size_t>(perRoom); }), 60.0)) {
+        state.SkipWithError("not every client saw every avatar of its room within 60 s");
         return;
     }
     // A profile as the game streams it, so the packets have the game's size.
@@ -184,20 +214,22 @@ void BM_ParkBrokerDelivery100AvatarsAt10Hz(benchmark::State& state) {
     for (auto _ : state) {
         // Each worker runs its share of the players, streaming and reading; a
         // client is only ever touched by its own worker.
-        std::vector<std::vector<double>> heard(kWorkers);
-        std::vector<long> sent(kWorkers, 0);
-        for (size_t i = 0; i < avatars.size(); ++i) {
-            heard[i % kWorkers].reserve(static_cast<size_t>(kAvatars * kStreamHz * kMeasureSeconds * kAvatars / kWorkers));
-            avatars[i]->heard.samples = &heard[i % kWorkers];
+        std::vector<std::vector<double>> heard(workers);
+        std::vector<long> sent(workers, 0);
+        for (int i = 0; i < players; ++i) {
+            heard[i % workers].reserve(
+                static_cast<size_t>(kStreamHz * kMeasureSeconds * perRoom * kClientsPerWorker));
+            avatars[i]->heard.samples = &heard[i % workers];
             avatars[i]->heard.recording = true;
         }
+        const double broker0 = services.BrokerSeconds(), keeper0 = services.KeeperSeconds();
         const auto start = Clock::now();
         const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kMeasureSeconds));
         auto work = [&](int w) {
             std::vector<Avatar*> mine;
-            for (size_t i = w; i < avatars.size(); i += kWorkers) mine.push_back(avatars[i].get());
+            for (int i = w; i < players; i += workers) mine.push_back(avatars[i].get());
             for (size_t i = 0; i < mine.size(); ++i)  // spread over the period, as players are
-                mine[i]->next = start + period * static_cast<long>(i * kWorkers + w) / static_cast<long>(kAvatars);
+                mine[i]->next = start + period * static_cast<long>(i * workers + w) / static_cast<long>(players);
             float t = static_cast<float>(w);
             while (Clock::now() < end) {
                 for (Avatar* a : mine) {
@@ -214,32 +246,49 @@ void BM_ParkBrokerDelivery100AvatarsAt10Hz(benchmark::State& state) {
                 // would take the broker's processor on a busy machine.
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
-            // What is still on its way arrives and counts.
-            const auto drain = Clock::now() + std::chrono::seconds(2);
-            while (Clock::now() < drain)
-                for (Avatar* a : mine) a->client->Service();
         };
-        std::vector<std::thread> workers;
-        for (int w = 0; w < kWorkers; ++w) workers.emplace_back(work, w);
-        for (auto& th : workers) th.join();
+        std::vector<std::thread> threads;
+        for (int w = 0; w < workers; ++w) threads.emplace_back(work, w);
+        for (auto& th : threads) th.join();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double brokerCores = (services.BrokerSeconds() - broker0) / seconds;
+        const double keeperCores = (services.KeeperSeconds() - keeper0) / seconds;
+        // What is still on its way arrives and counts.
+        std::vector<std::thread> drains;
+        for (int w = 0; w < workers; ++w)
+            drains.emplace_back([&, w] {
+                const auto drain = Clock::now() + std::chrono::seconds(2);
+                while (Clock::now() < drain) {
+                    for (int i = w; i < players; i += workers) avatars[i]->client->Service();
+                    std::this_thread::sleep_for(std::chrono::microseconds(500));
+                }
+            });
+        for (auto& th : drains) th.join();
         std::vector<double> samples;
         long streams = 0;
-        for (int w = 0; w < kWorkers; ++w) {
+        for (int w = 0; w < workers; ++w) {
             samples.insert(samples.end(), heard[w].begin(), heard[w].end());
             streams += sent[w];
         }
         for (auto& a : avatars) a->heard.recording = false;
-        const double want = static_cast<double>(streams) * (kAvatars - 1);
+        const double want = static_cast<double>(streams) * (perRoom - 1);
         state.counters["streams"] = static_cast<double>(streams);
         state.counters["delivered_share"] = want > 0 ? static_cast<double>(samples.size()) / want : 0.0;
         state.counters["p50_ms"] = percentile(samples, 0.50);
         state.counters["p99_ms"] = percentile(samples, 0.99);
         state.counters["max_ms"] = samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end());
+        state.counters["broker_cores"] = brokerCores;
+        state.counters["keeper_cores"] = keeperCores;
     }
     for (auto& a : avatars) a->client->Disconnect();
     avatars.clear();
     World::Get().Reset();
 }
-BENCHMARK(BM_ParkBrokerDelivery100AvatarsAt10Hz)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParkBrokerDeliveryAt10Hz)
+    ->ArgNames({"avatars", "rooms"})
+    ->Args({100, 1})
+    ->Args({200, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -206,7 +206,7 @@ int RoomMessage(const uint8_t* data, size_t size) {
     switch (data[0] % 4) {
         case 0: bob.PublishRaw(rp::KeeperInbox(bob.ClientId()), payload); break;
         case 1: ann.onMessage(rp::ClientInbox(ann.ClientId()), payload); break;
-        case 2: ann.onMessage(rp::Announcements(key), payload); break;
+        case 2: ann.onMessage(rp::ClientInbox(bob.ClientId()), payload); break;
         default: bob.PublishRaw(rp::RoomEvents(bob.ClientId(), key), payload); break;
     }
     service(4);

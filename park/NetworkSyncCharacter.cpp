@@ -161,7 +161,8 @@ void NetworkSyncCharacter::OnNetworkStream(engine::net::NetworkStream& stream) {
         !stream.ReceiveNext(moving))
         return;
     if (stream.Count() > 4 && !stream.ReceiveNext(profile)) return;
-    if (!profileText(profile)) return;
+    // The profile comes in every packet and seldom changes: one already taken is not read again.
+    if ((!p || profile != p->parkPlayerProfileStr) && !profileText(profile)) return;
     correctPlayerPos = position;
     if (m) m->playerRotation = facing;
     if (isStart) {

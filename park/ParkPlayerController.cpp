@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/net/Network.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "park/NetworkController.h"
@@ -83,6 +84,8 @@ ParkPlayerClothesForAllController* ParkPlayerController::otherClothes() const {
 }
 engine::GameObject* ParkPlayerController::characterObj() const { return liveObject(characterObj_); }
 engine::GameObject* ParkPlayerController::currentTarget() const { return liveObject(currentTarget_); }
+engine::GameObject* ParkPlayerController::tapBegan() const { return liveObject(tapBegan_); }
+engine::GameObject* ParkPlayerController::tapEnded() const { return liveObject(tapEnded_); }
 
 NetworkSyncCharacter* ParkPlayerController::SyncCharacter() {
     if (!engine::Live<NetworkSyncCharacter>(syncCharacter_))
@@ -163,6 +166,10 @@ void ParkPlayerController::setupLocal() {
 
 void ParkPlayerController::setupRemote() {
     if (auto* col = gameObject->GetComponent<engine::Collider>()) col->isTrigger = true;
+    // Nothing on a copy acts on the volumes it passes (warps and camera areas
+    // are the local avatar's): without its body its collider stays for taps
+    // alone, and no longer pairs with every volume and every other copy.
+    if (auto* body = gameObject->GetComponent<engine::Rigidbody>()) engine::World::Get().Destroy(body);
     // The copy asks for the owner's lasting emote once its first profile is on (UpdateProfile).
     if (engine::Transform* cam = transform().Find("PlayerCamera")) {
         cam->gameObject->SetActive(false);
@@ -258,6 +265,11 @@ bool ParkPlayerController::overInterface() const { return engine::EventSystem::I
 void ParkPlayerController::TapInput() {
     if (engine::Input::touchCount() != 1) return;
     engine::Touch touch = engine::Input::GetTouch(0);
+    if (touch.phase == engine::TouchPhase::Began) {
+        ++touchesRead_;
+        tapBegan_.reset();
+        tapEnded_.reset();
+    }
     if (overInterface()) return;
     if (touch.phase == engine::TouchPhase::Began) {
         CheckRaycastToMove(touch.position, true);
@@ -280,6 +292,7 @@ bool ParkPlayerController::CheckRaycastToMove(const glm::vec2& screen, bool mark
     if (marker) ActiveTouchScreen::Active(hit.point);
     currentTarget_.reset();
     engine::GameObject* o = hit.gameObject();
+    if (marker) tapBegan_ = o->weak();
     if (o->CompareTag("AnotherPlayer")) {
         auto* other = o->GetComponentInParent<ParkPlayerController>();
         Hooks::ChatUIController_OpenWhisperTab(other ? other->playerName : o->name);
@@ -297,6 +310,7 @@ void ParkPlayerController::ReleaseTouch(const glm::vec2& screen) {
                                   layerMask))
         return;
     engine::GameObject* o = hit.gameObject();
+    tapEnded_ = o->weak();
     PlayerEventController* e = GetEventCtrl();
     if (o->CompareTag("NPC") || (e && e->IsClickOnEventTagForAttack(o))) {
         currentTarget_ = o->weak();

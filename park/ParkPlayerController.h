@@ -110,6 +110,12 @@ public:
     ParkPlayerClothesForAllController* otherClothes() const;
     engine::GameObject* characterObj() const;
     engine::GameObject* currentTarget() const;
+    // Touches this avatar has read since it was set up, and what the last one
+    // began and ended on through the tap rules (nullptr when its ray hit
+    // nothing or the interface took it).
+    int touchesRead() const { return touchesRead_; }
+    engine::GameObject* tapBegan() const;
+    engine::GameObject* tapEnded() const;
     const AvatarParkProfile* parkPlayerProfile() const { return profile_.get(); }
     bool IsLocal() const;
 
@@ -133,10 +139,11 @@ private:
     bool overInterface() const;
 
     std::unique_ptr<AvatarParkProfile> profile_;
-    std::weak_ptr<engine::GameObject> characterObj_, currentTarget_, mmItem_;
+    std::weak_ptr<engine::GameObject> characterObj_, currentTarget_, mmItem_, tapBegan_, tapEnded_;
     std::weak_ptr<engine::Component> parkMove_, syncCharacter_, eventCtrl_;
     bool local_ = false;
     bool askedEmotion_ = false;
+    int touchesRead_ = 0;
     static inline std::weak_ptr<engine::Component> instance_;
 };
 

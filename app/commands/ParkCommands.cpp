@@ -20,6 +20,7 @@
 #include "engine/net/Network.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "park/DownloadParkSceneController.h"
 #include "park/NetworkController.h"
@@ -244,13 +245,85 @@ Json entryOf(const std::string& name) {
     return p ? avatarEntry(*p) : Json(nullptr);
 }
 
-}  // namespace
-
-bool ParkScreenPointOf(const glm::vec3& world, glm::vec2& out, std::string& error) {
-    return screenPointOf(world, out, error);
+// The point of an object a tap aims at: the middle of its collider, else its place.
+glm::vec3 aimOf(engine::GameObject* o) {
+    glm::vec3 point = o->transform.position();
+    if (auto* col = o->GetComponent<engine::Collider>()) {
+        glm::vec3 lo, hi;
+        col->GetBounds(lo, hi);
+        point = (lo + hi) * 0.5f;
+    }
+    return point;
 }
 
-void ParkTapScreen(const glm::vec2& at) { tapScreen(at); }
+// The object itself or a part of it.
+bool partOf(const engine::GameObject* o, const engine::GameObject* whole) {
+    for (const engine::Transform* t = o ? &o->transform : nullptr; t; t = t->parent())
+        if (t->gameObject == whole) return true;
+    return false;
+}
+
+// Why a tap on the target would be lost now (the avatar's input is off, the
+// interface covers the point, something else stands before it), "" when it
+// would reach the avatar's tap rules and the target; `at` is the point.
+std::string tapBlocked(engine::GameObject* target, glm::vec2& at) {
+    ParkPlayerController* me = ParkPlayerController::Instance();
+    if (!me) return "the avatar is gone";
+    if (!me->isEnable) return "the avatar takes no taps (its input is off)";
+    if (me->isMoveAway) return "the avatar is leaving through a warp";
+    std::string error;
+    if (!screenPointOf(aimOf(target), at, error)) return error;
+    if (engine::GameObject* ui = engine::EventSystem::RaycastTop(at)) return "the interface covers it (" + ui->name + ")";
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(engine::Camera::main()->ScreenPointToRay(glm::vec3(at, 0.0f)), hit,
+                                  engine::Physics::Infinity, me->layerMask))
+        return "the tap's ray hits nothing";
+    if (!partOf(hit.gameObject(), target)) return "'" + hit.gameObject()->name + "' stands before it";
+    return "";
+}
+
+}  // namespace
+
+bool ParkTapObject(engine::GameObject* target, std::string& error) {
+    std::weak_ptr<engine::GameObject> weak = target->weak();
+    auto live = [&weak]() -> engine::GameObject* {
+        auto t = weak.lock();
+        return t && t->alive() && !t->destroyPending() && t->activeInHierarchy() ? t.get() : nullptr;
+    };
+    glm::vec2 at;
+    std::string why;
+    engine::harness::StepUntil(
+        [&] {
+            engine::GameObject* t = live();
+            why = t ? tapBlocked(t, at) : "the target is gone";
+            return why.empty() || !t || !ParkPlayerController::Instance();
+        },
+        kLimit);
+    if (!why.empty()) {
+        error = "cannot tap '" + target->name + "': " + why;
+        return false;
+    }
+    ParkPlayerController* me = ParkPlayerController::Instance();
+    const int read = me->touchesRead();
+    const bool avatar = target->GetComponent<ParkPlayerController>() != nullptr;
+    tapScreen(at);
+    me = ParkPlayerController::Instance();
+    engine::GameObject* t = live();
+    if (!me || !t) {
+        error = !me ? "the avatar went with the tap" : "the target went with the tap";
+        return false;
+    }
+    // An avatar answers as the touch begins (the whisper), anything else as it ends.
+    engine::GameObject* on = avatar ? me->tapBegan() : me->tapEnded();
+    if (me->touchesRead() == read || !partOf(on, t)) {
+        error = "the tap on '" + t->name + "' was not taken (" +
+                (me->touchesRead() == read ? std::string("the avatar read no touch")
+                                           : "it ended on " + (on ? "'" + on->name + "'" : std::string("nothing"))) +
+                ")";
+        return false;
+    }
+    return true;
+}
 
 void AddParkCommands(engine::harness::CommandTable& t) {
     t.Add("park-enter", "park-enter: into the park's lobby as through the village's park gate; answers park-state",
@@ -361,16 +434,8 @@ void AddParkCommands(engine::harness::CommandTable& t) {
         if (auto* other = named(c.args); other && other != me) target = other->gameObject;
         if (!target) target = ParkPlayerController::FindSceneObject(c.args);
         if (!target) return Result::Fail("park-tap: no object named '" + c.args + "'");
-        glm::vec3 point = target->transform.position();
-        if (auto* col = target->GetComponent<engine::Collider>()) {
-            glm::vec3 lo, hi;
-            col->GetBounds(lo, hi);
-            point = (lo + hi) * 0.5f;
-        }
-        glm::vec2 at;
         std::string error;
-        if (!screenPointOf(point, at, error)) return Result::Fail("park-tap: " + error);
-        tapScreen(at);
+        if (!ParkTapObject(target, error)) return Result::Fail("park-tap: " + error);
         bool done = engine::harness::StepUntil(
             [] {
                 auto* p = ParkPlayerController::Instance();

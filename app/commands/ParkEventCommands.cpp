@@ -319,17 +319,9 @@ void AddParkEventCommands(engine::harness::CommandTable& t) {
               agent->Warp(spot);
               m->LookAt(&target->transform);
               engine::harness::StepFrames(1);
-              glm::vec3 point = target->transform.position();
-              if (auto* col = target->GetComponent<engine::Collider>()) {
-                  glm::vec3 lo, hi;
-                  col->GetBounds(lo, hi);
-                  point = (lo + hi) * 0.5f;
-              }
-              glm::vec2 screen;
-              if (!ParkScreenPointOf(point, screen, error)) return Result::Fail("park-hit: " + error);
               BalloonWatch balloons;
               balloons.look(false);
-              ParkTapScreen(screen);
+              if (!ParkTapObject(target, error)) return Result::Fail("park-hit: " + error);
               bool over = engine::harness::StepUntil(
                   [&balloons] {
                       balloons.look(true);

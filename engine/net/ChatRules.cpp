@@ -106,16 +106,33 @@ void ChatRules::subscribe(const std::string& id, User& u, const Json& r, std::ve
         auto h = history_.find({u.scope.first, u.scope.second, name});
         if (h == history_.end() || h->second.empty()) continue;
         Json senders = Json::array(), messages = Json::array();
+        size_t bytes = 0;
+        auto deliver = [&] {
+            if (messages.empty()) return;
+            out.push_back({ClientInbox(id), Json{{"op", "chat.messages"},
+                                                 {"channel", name},
+                                                 {"senders", std::move(senders)},
+                                                 {"messages", std::move(messages)}}});
+            senders = Json::array();
+            messages = Json::array();
+            bytes = 0;
+        };
         size_t from = h->second.size() > static_cast<size_t>(history) ? h->second.size() - history : 0;
         for (size_t i = from; i < h->second.size(); ++i) {
+            // One delivery, unless the lines are too long together for one message.
+            size_t size = h->second[i].bytes + h->second[i].sender.size() + 8;
+            if (bytes + size + 512 > maxMessage) deliver();
+            bytes += size;
             senders.push_back(h->second[i].sender);
             messages.push_back(h->second[i].message);
         }
-        out.push_back({ClientInbox(id), Json{{"op", "chat.messages"},
-                                             {"channel", name},
-                                             {"senders", std::move(senders)},
-                                             {"messages", std::move(messages)}}});
+        deliver();
     }
+}
+
+bool ChatRules::ClaimsAnotherSender(const Json& map, const std::string& user) {
+    auto it = map.find("sender");
+    return it != map.end() && (!it->is_string() || it->get_ref<const std::string&>() != user);
 }
 
 void ChatRules::publish(const std::string& id, User& u, const Json& r, std::vector<Send>& out) {
@@ -123,6 +140,7 @@ void ChatRules::publish(const std::string& id, User& u, const Json& r, std::vect
     if (!GetString(r, "channel", channel) || !r.contains("msg") || !IsMessage(r["msg"]))
         return refuse(id, "BadMessage", out);
     if (!u.channels.count(channel)) return refuse(id, "NotSubscribed", out);
+    if (ClaimsAnotherSender(r["msg"], u.name)) return refuse(id, "NotTheSender", out);
     Json delivery{{"op", "chat.messages"},
                   {"channel", channel},
                   {"senders", Json::array({u.name})},
@@ -131,7 +149,7 @@ void ChatRules::publish(const std::string& id, User& u, const Json& r, std::vect
         if (v.scope == u.scope && v.channels.count(channel)) out.push_back({ClientInbox(other), delivery});
     if (channel == kPublicChannel) {
         auto& kept = history_[{u.scope.first, u.scope.second, channel}];
-        kept.push_back({u.name, r["msg"]});
+        kept.push_back({u.name, r["msg"], Dump(r["msg"]).size()});
         while (kept.size() > kHistoryKept) kept.pop_front();
     }
 }
@@ -140,6 +158,7 @@ void ChatRules::whisper(const std::string& id, User& u, const Json& r, std::vect
     std::string target;
     if (!GetString(r, "target", target) || !IsName(target, false) || !r.contains("msg") || !IsMessage(r["msg"]))
         return refuse(id, "BadMessage", out);
+    if (ClaimsAnotherSender(r["msg"], u.name)) return refuse(id, "NotTheSender", out);
     auto to = std::find_if(users_.begin(), users_.end(),
                            [&](const auto& e) { return e.second.scope == u.scope && e.second.name == target; });
     if (to == users_.end()) return refuse(id, "NoSuchUser", out);

@@ -18,7 +18,9 @@
 //   {"op": "chat.bye"}, and the connection's last will {"op": "drop"}
 // MAP is an object of texts; its "msg" is at most kMaxText characters.
 // "senders" and "sender" are the user ids the senders connected with, stamped
-// here from the topic's client id: a message cannot claim another sender.
+// here from the topic's client id; a MAP whose own "sender" names anybody but
+// that user is refused ("NotTheSender") and reaches nobody. A history too long
+// for one message comes in several "chat.messages", oldest first.
 //
 // A user id is held by one connection of an app and version at a time: a
 // second connection asking for it is refused ("NameTaken") until the first goes.
@@ -43,6 +45,8 @@ public:
     static constexpr size_t kHistoryKept = 100;
     static constexpr size_t kMaxChannels = 16;
     static constexpr size_t kMaxMapEntries = 8;
+    // What one delivery may hold, in bytes of JSON text.
+    size_t maxMessage = RoomProtocol::kMaxRoomMessage;
 
     // A request of the chat connection whose client id the topic carried.
     void Handle(const std::string& sender, const Json& request, std::vector<Send>& out);
@@ -53,6 +57,8 @@ public:
     static bool IsMessage(const Json& map);
     static size_t CodePoints(const std::string& utf8);
     static Json EncodeMessage(const std::map<std::string, std::string>& m);
+    // The map names a "sender" other than that user.
+    static bool ClaimsAnotherSender(const Json& map, const std::string& user);
     static bool DecodeMessage(const Json& j, std::map<std::string, std::string>& out);
 
     size_t UserCount() const { return users_.size(); }
@@ -68,6 +74,7 @@ private:
     struct Kept {
         std::string sender;
         Json message;
+        size_t bytes = 0;  // of its JSON text
     };
     void hello(const std::string& id, const Json& r, std::vector<Send>& out);
     void subscribe(const std::string& id, User& u, const Json& r, std::vector<Send>& out);

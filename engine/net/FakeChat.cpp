@@ -62,9 +62,8 @@ bool FakeChatClient::transportPublish(const std::string& topic, const std::strin
 }
 
 int FakeChatClient::transportSubscribe(const std::string& filter) {
-    hub_->Subscribe(&link_, filter);
     int token = nextToken_++;
-    subscribedOwed_.push_back(token);
+    if (hub_->Subscribe(&link_, filter)) subscribedOwed_.push_back(token);
     return token;
 }
 

@@ -33,7 +33,8 @@ bool FakeRoomHub::Publish(const std::string& sender, const std::string& topic, c
         ++refused_;
         return false;
     }
-    if (matches(kAllKeeperInboxes, topic)) keeperInbox_.emplace_back(sender, payload);
+    if (matches(kAllKeeperInboxes, topic) || matches(kAllRoomEvents, topic))
+        keeperInbox_.push_back({sender, topic, payload});
     deliver(topic, payload);
     return true;
 }
@@ -51,10 +52,17 @@ void FakeRoomHub::Pump() {
     if (!keeperAnswers) return;
     auto inbox = std::move(keeperInbox_);
     keeperInbox_.clear();
-    for (auto& [sender, payload] : inbox) {
+    std::vector<RoomRules::Send> out;
+    for (auto& [sender, topic, payload] : inbox) {
+        if (matches(kAllRoomEvents, topic)) {
+            if (auto events = Parse(payload, kMaxRoomMessage))
+                rules_.Events(sender, RoomKeyOf(topic), *events, payload.size(), 0.0, out);
+            deliver(out);
+            out.clear();
+            continue;
+        }
         auto request = Parse(payload, kMaxKeeperMessage);
         if (!request) continue;
-        std::vector<RoomRules::Send> out;
         std::string op;
         if (failChatSubscriptions > 0 && GetString(*request, "op", op) && op == "chat.sub" &&
             request->contains("channels") && (*request)["channels"].is_array()) {
@@ -67,12 +75,28 @@ void FakeRoomHub::Pump() {
             continue;
         }
         HandleKeeperRequest(rules_, chat_, sender, *request, out);
-        for (const auto& s : out) deliver(s.topic, Dump(s.message));
+        deliver(out);
+        out.clear();
+    }
+    if (!holdBatches) FlushBatches();
+}
+
+void FakeRoomHub::FlushBatches() {
+    std::vector<RoomRules::Send> out;
+    rules_.Flush(0.0, out, true);
+    deliver(out);
+}
+
+void FakeRoomHub::deliver(const std::vector<RoomRules::Send>& out) {
+    for (const auto& s : out) {
+        std::string text = Dump(s.message);
+        deliver(s.topic, text);
+        for (const auto& t : s.alsoTo) deliver(t, text);
     }
 }
 
 void FakeRoomHub::LastWill(const std::string& sender) {
-    keeperInbox_.emplace_back(sender, Dump(Json{{"op", "drop"}}));
+    keeperInbox_.push_back({sender, KeeperInbox(sender), Dump(Json{{"op", "drop"}})});
 }
 
 void FakeRoomHub::Attach(FakeLink* c) {
@@ -84,11 +108,10 @@ void FakeRoomHub::Detach(FakeLink* c) {
     c->filters.clear();
 }
 
-void FakeRoomHub::Subscribe(FakeLink* c, const std::string& filter) { c->filters.push_back(filter); }
-
-void FakeRoomHub::Unsubscribe(FakeLink* c, const std::string& filter) {
-    auto& f = c->filters;
-    f.erase(std::remove(f.begin(), f.end(), filter), f.end());
+bool FakeRoomHub::Subscribe(FakeLink* c, const std::string& filter) {
+    if (filter != ClientInbox(c->id)) return false;
+    c->filters.push_back(filter);
+    return true;
 }
 
 // ---------------- client ----------------
@@ -151,12 +174,9 @@ bool FakeRoomClient::transportPublish(const std::string& topic, const std::strin
 }
 
 int FakeRoomClient::transportSubscribe(const std::string& filter) {
-    hub_->Subscribe(&link_, filter);
     int token = nextToken_++;
-    subscribedOwed_.push_back(token);
+    if (hub_->Subscribe(&link_, filter)) subscribedOwed_.push_back(token);
     return token;
 }
-
-void FakeRoomClient::transportUnsubscribe(const std::string& filter) { hub_->Unsubscribe(&link_, filter); }
 
 }  // namespace engine::net

@@ -1,11 +1,13 @@
 #pragma once
 // The room service in process: a hub that stands for the broker (topics,
-// subscriptions, the rule that a client publishes only under its own id, last
-// wills) and for the room keeper (engine/net/RoomRules.h), and clients of it
-// that speak the same protocol as the MQTT client. Tests run the room's rules
-// through it without a broker; delivery keeps the order of publishing, and the
-// keeper answers when a client is serviced, so answers take a service or two
-// to come back, as over a network.
+// subscriptions, the rules that a client publishes only under its own id and
+// reads only its own inbox, last wills) and for the room keeper
+// (engine/net/RoomRules.h), and clients of it that speak the same protocol as
+// the MQTT client. Tests run the room's rules through it without a broker;
+// delivery keeps the order of publishing, and the keeper answers when a client
+// is serviced, so answers take a service or two to come back, as over a
+// network. The members' events go out in one batch per room at each such
+// service, unless the batches are held (holdBatches).
 //
 //     auto hub = std::make_shared<FakeRoomHub>();
 //     FakeRoomClient a(hub), b(hub);
@@ -42,8 +44,11 @@ public:
 
     void Attach(FakeLink* c);
     void Detach(FakeLink* c);
-    void Subscribe(FakeLink* c, const std::string& filter);
-    void Unsubscribe(FakeLink* c, const std::string& filter);
+    // False (and nothing subscribed) for anything but the client's own inbox, as the broker refuses it.
+    bool Subscribe(FakeLink* c, const std::string& filter);
+    // While true the rooms' batches wait for FlushBatches (or the room's next announcement).
+    bool holdBatches = false;
+    void FlushBatches();
 
     RoomRules& rules() { return rules_; }
     ChatRules& chatRules() { return chat_; }
@@ -57,9 +62,13 @@ public:
 
 private:
     void deliver(const std::string& topic, const std::string& payload);
+    void deliver(const std::vector<RoomRules::Send>& out);
+    struct Received {
+        std::string sender, topic, payload;
+    };
     std::vector<std::string> registered_;
     std::vector<FakeLink*> clients_;
-    std::vector<std::pair<std::string, std::string>> keeperInbox_;  // sender, payload
+    std::vector<Received> keeperInbox_;
     RoomRules rules_;
     ChatRules chat_;
     int nextId_ = 1;
@@ -74,6 +83,8 @@ public:
     void DropConnection();
     // Publishes raw text on any topic as this client (tests of the refusals).
     bool PublishRaw(const std::string& topic, const std::string& payload);
+    // Asks for any subscription as this client (tests of the refusals); false when refused.
+    bool SubscribeRaw(const std::string& filter) { return hub_->Subscribe(&link_, filter); }
     FakeRoomHub& hub() { return *hub_; }
 
 protected:
@@ -82,7 +93,6 @@ protected:
     void transportPoll() override;
     bool transportPublish(const std::string& topic, const std::string& payload) override;
     int transportSubscribe(const std::string& filter) override;
-    void transportUnsubscribe(const std::string& filter) override;
 
 private:
     std::shared_ptr<FakeRoomHub> hub_;

@@ -162,6 +162,8 @@ bool MqttLink::openBroker() {
     mosquitto_disconnect_callback_set(mosq_, &MqttLink::onDisconnect);
     mosquitto_message_callback_set(mosq_, &MqttLink::onMessageCb);
     mosquitto_subscribe_callback_set(mosq_, &MqttLink::onSubscribe);
+    // A stream or a chat line goes out at once, not after the broker's delayed acknowledgement.
+    mosquitto_int_option(mosq_, MOSQ_OPT_TCP_NODELAY, 1);
     if (mosquitto_connect_async(mosq_, settings_.host.c_str(), settings_.port, kKeepAliveSeconds) !=
         MOSQ_ERR_SUCCESS)
         lost("ConnectFailed");
@@ -254,10 +256,6 @@ int MqttLink::Subscribe(const std::string& filter) {
     return mid;
 }
 
-void MqttLink::Unsubscribe(const std::string& filter) {
-    if (mosq_ && up_) mosquitto_unsubscribe(mosq_, nullptr, filter.c_str());
-}
-
 // ---------------- libmosquitto's callbacks (within mosquitto_loop) ----------------
 
 void MqttLink::onConnect(mosquitto*, void* p, int rc) {
@@ -282,7 +280,11 @@ void MqttLink::onDisconnect(mosquitto*, void* p, int rc) {
 
 void MqttLink::onMessageCb(mosquitto*, void* p, const mosquitto_message* m) {
     auto* self = static_cast<MqttLink*>(p);
-    if (!m || !m->topic || m->payloadlen < 0 || static_cast<size_t>(m->payloadlen) > self->maxMessage_) return;
+    // Longer than anything the keeper says: dropped before it is copied or read.
+    if (!m || !m->topic || m->payloadlen < 0 || static_cast<size_t>(m->payloadlen) > self->maxMessage_) {
+        ++self->oversize_;
+        return;
+    }
     self->inbox_.emplace_back(m->topic, std::string(static_cast<const char*>(m->payload), m->payloadlen));
 }
 

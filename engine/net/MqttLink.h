@@ -62,11 +62,12 @@ public:
     void Poll(Owner& owner);
     bool Publish(const std::string& topic, const std::string& payload);
     int Subscribe(const std::string& filter);
-    void Unsubscribe(const std::string& filter);
     bool IsOpen() const { return mosq_ != nullptr; }
     // Still signing up or connecting.
     bool Opening() const { return opening_; }
     const MqttRoomSettings& settings() const { return settings_; }
+    // Messages longer than the link takes, dropped unread since it was made.
+    int Oversize() const { return oversize_; }
 
 private:
     static void onConnect(mosquitto*, void* self, int rc);
@@ -93,6 +94,7 @@ private:
     bool upOwed_ = false;
     bool retriedSignUp_ = false;
     bool signUpAgain_ = false;
+    int oversize_ = 0;
     std::string lostCause_;
     std::vector<std::pair<std::string, std::string>> inbox_;
     std::vector<int> subscribed_;

@@ -24,6 +24,8 @@ public:
     void DropConnection();
     // Publishes raw text on any topic with this client's credentials (tests of the refusals).
     bool PublishRaw(const std::string& topic, const std::string& payload);
+    // Asks the broker for any subscription with this client's credentials (tests of the refusals).
+    void SubscribeRaw(const std::string& filter) { link_.Subscribe(filter); }
     const MqttRoomSettings& settings() const { return link_.settings(); }
 
 protected:
@@ -34,7 +36,6 @@ protected:
         return link_.Publish(topic, payload);
     }
     int transportSubscribe(const std::string& filter) override { return link_.Subscribe(filter); }
-    void transportUnsubscribe(const std::string& filter) override { link_.Unsubscribe(filter); }
 
 private:
     void linkUp(const std::string& id) override { onTransportUp(id); }

@@ -55,9 +55,7 @@ std::string RoomKey(const std::string& app, const std::string& version, const st
 
 std::string KeeperInbox(const std::string& id) { return "park/c/" + id + "/k"; }
 std::string ClientInbox(const std::string& id) { return "park/k/" + id; }
-std::string Announcements(const std::string& key) { return "park/k/r/" + key; }
 std::string RoomEvents(const std::string& id, const std::string& key) { return "park/c/" + id + "/r/" + key; }
-std::string AllRoomEvents(const std::string& key) { return "park/c/+/r/" + key; }
 
 namespace {
 std::vector<std::string> levels(const std::string& topic) {
@@ -82,7 +80,6 @@ std::string SenderOf(const std::string& topic) {
 std::string RoomKeyOf(const std::string& topic) {
     auto l = levels(topic);
     if (l.size() == 5 && l[0] == "park" && l[1] == "c" && l[3] == "r") return l[4];
-    if (l.size() == 4 && l[0] == "park" && l[1] == "k" && l[2] == "r") return l[3];
     return "";
 }
 
@@ -219,6 +216,74 @@ bool DecodeObject(const Json& j, RoomObject& out) {
     if (j.contains("creator") && !GetInt(j, "creator", out.creator)) return false;
     if (j.contains("room") && !GetBool(j, "room", out.roomObject)) return false;
     return out.owner >= 0 && out.creator >= 0;
+}
+
+Json EncodeEvent(const RoomEvent& e) {
+    if (!e.call) return Json{{"k", "s"}, {"v", e.view}, {"d", EncodeValues(e.values)}};
+    return Json{{"k", "c"}, {"v", e.view}, {"m", e.method}, {"t", TargetName(e.target)}, {"a", EncodeValues(e.values)}};
+}
+
+Json RepeatMarker() { return Json::array({"r", 0}); }
+
+namespace {
+bool isRepeat(const Json& v) { return v.is_array() && v.size() == 2 && v[0] == "r" && v[1] == 0; }
+}  // namespace
+
+bool DecodeEvent(const Json& j, RoomEvent& out, bool repeats) {
+    std::string kind;
+    out.repeats.clear();
+    if (!j.is_object() || !GetString(j, "k", kind) || !GetInt(j, "v", out.view) || out.view <= 0) return false;
+    if (kind == "s") {
+        out.call = false;
+        out.method.clear();
+        auto d = j.find("d");
+        if (d == j.end() || !d->is_array()) return false;
+        if (!repeats) return DecodeValues(*d, out.values);
+        out.values.clear();
+        for (size_t i = 0; i < d->size(); ++i) {
+            RoomValue v;
+            if (isRepeat((*d)[i])) out.repeats.push_back(i);
+            else if (!DecodeValue((*d)[i], v)) return false;
+            out.values.push_back(std::move(v));
+        }
+        return true;
+    }
+    if (kind != "c") return false;
+    out.call = true;
+    std::string target;
+    auto a = j.find("a");
+    return GetString(j, "m", out.method) && IsName(out.method, false) && GetString(j, "t", target) &&
+           TargetFromName(target, out.target) && a != j.end() && DecodeValues(*a, out.values);
+}
+
+bool DecodeEvents(const Json& m, uint64_t& number, std::vector<RoomEvent>& out) {
+    out.clear();
+    auto e = m.find("e");
+    if (!m.is_object() || !GetUInt64(m, "n", number) || e == m.end() || !e->is_array()) return false;
+    out.resize(e->size());
+    for (size_t i = 0; i < e->size(); ++i)
+        if (!DecodeEvent((*e)[i], out[i])) return false;
+    return true;
+}
+
+bool DecodeBatch(const Json& m, std::vector<BatchPart>& out) {
+    out.clear();
+    int version = 0;
+    auto b = m.find("b");
+    if (!m.is_object() || !GetInt(m, "v", version) || version != kBatchVersion || b == m.end() || !b->is_array())
+        return false;
+    std::vector<BatchPart> parts(b->size());
+    for (size_t i = 0; i < b->size(); ++i) {
+        const Json& p = (*b)[i];
+        if (!p.is_object() || !GetInt(p, "a", parts[i].actor) || parts[i].actor <= 0) return false;
+        auto e = p.find("e");
+        if (e == p.end() || !e->is_array()) return false;
+        parts[i].events.resize(e->size());
+        for (size_t k = 0; k < e->size(); ++k)
+            if (!DecodeEvent((*e)[k], parts[i].events[k], true)) return false;
+    }
+    out = std::move(parts);
+    return true;
 }
 
 const char* TargetName(RpcTarget t) {

@@ -3,13 +3,14 @@
 // the room clients (engine/net/RoomClient.h). Everything travels as JSON text
 // over MQTT topics; the sender of a message is always the client id in its
 // topic, never anything in the payload, and the broker lets a client publish
-// only under its own id.
+// only under its own id and read only its own inbox.
 //
 // Topics (ID a registered client id, KEY the room key below):
 //   park/c/ID/k        the client's requests to the keeper (and its last will)
-//   park/c/ID/r/KEY    the client's events for the members of a room
-//   park/k/ID          the keeper's answers to one client
-//   park/k/r/KEY       the keeper's announcements to the members of a room
+//   park/c/ID/r/KEY    the client's events for the members of a room, read by
+//                      the keeper alone
+//   park/k/ID          the client's inbox: the keeper's answers, and whatever
+//                      the client's room says, in the order the keeper said it
 //
 // Keeper requests: {"op": "hello", "app", "ver", "name"}, {"op": "join",
 // "room", "mode": "join" | "create" | "joinOrCreate"}, {"op": "leave"},
@@ -18,14 +19,23 @@
 // {"op": "drop"}.
 // Keeper answers: "welcome", "rooms" {"rooms": [{"name", "players"}]},
 // "joined" {"room", "n", "actor", "master", "seq", "players": [PLAYER],
-// "objects": [OBJECT] in creation order}, "joinFailed" {"code", "create"},
-// "left", "refused" {"why", "view"}.
-// Announcements, each with the room's number "n" and a rising "seq":
-// "enter" {"player"}, "leave" {"actor", "dropped"}, "master" {"actor"},
-// "create" {"obj"}, "destroy" {"view"}, "owner" {"view", "owner"}.
-// Room events: {"n", "e": [EVENT, ...]}, EVENT a stream {"k": "s", "v": view,
-// "d": [VALUE, ...]} or a call {"k": "c", "v": view, "m": name, "t": "all" |
-// "others" | "master", "a": [VALUE, ...]}.
+// "objects": [OBJECT] in creation order, "more": parts}, then that many
+// "joinedMore" {"n", "players", "objects"} (a snapshot too long for one
+// message), "joinFailed" {"code", "create"}, "left", "refused" {"why", "view"}.
+// Announcements to every member, each with the room's number "n" and a rising
+// "seq": "enter" {"player"}, "leave" {"actor", "dropped", "master": the master
+// from then on}, "create" {"obj"}, "destroy" {"view"}, "owner" {"view",
+// "owner"}, and the members' events as "batch" {"v": kBatchVersion, "b":
+// [{"a": actor, "e": [EVENT, ...]}, ...]}: what the members sent since the
+// last batch, each member's events in its own order. In a batch a stream's
+// text of kRepeatMinBytes or more that has not changed since the view's last
+// packet comes as ["r", 0]: the text this place of the view's packet held
+// last (the profile goes in every packet, but seldom changes). Each such text
+// goes in full again kRepeatRefreshSeconds after it last did, and after a
+// member joins.
+// A member's events: {"n", "e": [EVENT, ...]}, EVENT a stream {"k": "s", "v":
+// view, "d": [VALUE, ...]} or a call {"k": "c", "v": view, "m": name, "t":
+// "all" | "others" | "master", "a": [VALUE, ...]}.
 // PLAYER {"actor", "name", "id"}; OBJECT {"view", "prefab", "pos": [x, y, z],
 // "rot": [x, y, z, w], "group", "owner", "creator", "room"}; VALUE a pair of
 // its type letter and value: ["b", true], ["i", 7] (32-bit), ["l", 7] (64-bit),
@@ -72,11 +82,36 @@ struct RoomObject {
     bool roomObject = false;
 };
 
+// One event of a member: a stream packet of a view, or a call.
+struct RoomEvent {
+    bool call = false;
+    int view = 0;
+    std::string method;                    // a call's
+    RpcTarget target = RpcTarget::Others;  // a call's
+    std::vector<RoomValue> values;         // the packet, or the call's arguments
+    std::vector<size_t> repeats;           // a batch's stream: the places that came as ["r", 0]
+};
+
+// A member's events as a batch carries them.
+struct BatchPart {
+    int actor = 0;
+    std::vector<RoomEvent> events;
+};
+
 namespace RoomProtocol {
 
-// What one message may hold at most; anything longer is dropped unread.
+// What one message may hold at most; anything longer is dropped unread. The
+// broker refuses a longer packet from anybody (services/park/mosquitto.conf.in),
+// so the keeper splits what it says into messages of at most kMaxRoomMessage.
 inline constexpr size_t kMaxKeeperMessage = 16 * 1024;
-inline constexpr size_t kMaxRoomMessage = 256 * 1024;
+inline constexpr size_t kMaxRoomMessage = 64 * 1024;
+// A member's own events message, so that the keeper's batch around it still fits.
+inline constexpr size_t kMaxMemberMessage = kMaxRoomMessage - 1024;
+// The form of a "batch"; a batch of another form is dropped whole.
+inline constexpr int kBatchVersion = 1;
+// A batch's stream texts this long or longer may come as repeats.
+inline constexpr size_t kRepeatMinBytes = 64;
+inline constexpr double kRepeatRefreshSeconds = 1.0;
 // Names of apps, versions, rooms, players and prefabs, in bytes.
 inline constexpr size_t kMaxName = 64;
 // A client allocates its views as actor * kViewsPerActor + 1 .. kViewsPerActor - 1.
@@ -92,16 +127,14 @@ std::string RoomKey(const std::string& app, const std::string& version, const st
 
 std::string KeeperInbox(const std::string& id);
 std::string ClientInbox(const std::string& id);
-std::string Announcements(const std::string& key);
 std::string RoomEvents(const std::string& id, const std::string& key);
-// The filter that receives every member's events of a room.
-std::string AllRoomEvents(const std::string& key);
-// The keeper's filter for every client's requests.
+// The keeper's filters for every client's requests and every member's events.
 inline constexpr const char* kAllKeeperInboxes = "park/c/+/k";
+inline constexpr const char* kAllRoomEvents = "park/c/+/r/+";
 
 // The sender id of a topic of the form park/c/ID/..., "" when it is not one.
 std::string SenderOf(const std::string& topic);
-// The room key of a topic park/c/ID/r/KEY or park/k/r/KEY, "" otherwise.
+// The room key of a topic park/c/ID/r/KEY, "" otherwise.
 std::string RoomKeyOf(const std::string& topic);
 
 // A client id as the keeper hands them out: 1 to 32 lower-case letters and digits.
@@ -125,6 +158,17 @@ Json EncodePlayer(const RoomPlayer& p);
 bool DecodePlayer(const Json& j, RoomPlayer& out);
 Json EncodeObject(const RoomObject& o);
 bool DecodeObject(const Json& j, RoomObject& out);
+
+Json EncodeEvent(const RoomEvent& e);
+// A repeat marker is taken only where repeats is true (a batch's streams).
+bool DecodeEvent(const Json& j, RoomEvent& out, bool repeats = false);
+// The marker a batch carries in place of an unchanged text.
+Json RepeatMarker();
+// A member's events {"n", "e": [EVENT, ...]}: false unless every event is well formed.
+bool DecodeEvents(const Json& message, uint64_t& number, std::vector<RoomEvent>& out);
+// A "batch" announcement's parts: false, and nothing taken, unless all of it
+// is well formed and of kBatchVersion.
+bool DecodeBatch(const Json& message, std::vector<BatchPart>& out);
 
 const char* TargetName(RpcTarget t);
 bool TargetFromName(const std::string& name, RpcTarget& out);

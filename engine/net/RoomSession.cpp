@@ -36,6 +36,7 @@ bool RoomSession::Connect(const std::string& appId, const std::string& gameVersi
     version_ = gameVersion;
     disconnectOwed_ = false;
     dropped_ = 0;
+    foreign_ = 0;
     state_ = RoomState::Connecting;
     if (!transportOpen()) {
         state_ = RoomState::Disconnected;
@@ -83,11 +84,6 @@ void RoomSession::onSubscribed(int token) {
         sendKeeper(Json{{"op", "hello"}, {"app", app_}, {"ver", version_}, {"name", nickName_}});
         return;
     }
-    auto it = std::find(roomTokens_.begin(), roomTokens_.end(), token);
-    if (it == roomTokens_.end()) return;
-    roomTokens_.erase(it);
-    if (roomTokens_.empty() && state_ == RoomState::Joining)
-        sendKeeper(Json{{"op", "join"}, {"room", joinRoom_}, {"mode", joinMode_}, {"name", nickName_}});
 }
 
 void RoomSession::onTransportLost(const std::string& cause) {
@@ -120,13 +116,9 @@ bool RoomSession::join(const std::string& name, const char* mode) {
         return false;
     }
     state_ = RoomState::Joining;
-    joinMode_ = mode;
-    joinRoom_ = name;
     roomKey_ = RoomKey(app_, version_, name);
-    // Listening before asking: nothing said in the room after the join is missed.
-    roomFilters_ = {Announcements(roomKey_), AllRoomEvents(roomKey_)};
-    roomTokens_.clear();
-    for (const auto& f : roomFilters_) roomTokens_.push_back(transportSubscribe(f));
+    // The room speaks on this client's own inbox, in order after the snapshot: nothing to subscribe.
+    sendKeeper(Json{{"op", "join"}, {"room", name}, {"mode", mode}, {"name", nickName_}});
     return true;
 }
 
@@ -141,7 +133,6 @@ bool RoomSession::LeaveRoom() {
 
 void RoomSession::leftRoom() {
     bool wasIn = state_ == RoomState::Leaving || state_ == RoomState::InRoom;
-    dropRoomTopics();
     resetRoom();
     state_ = RoomState::Connected;
     if (!wasIn) return;
@@ -149,12 +140,6 @@ void RoomSession::leftRoom() {
     if (state_ != RoomState::Connected) return;
     if (listener) listener->OnConnectedToMaster();
     if (autoJoinLobby && state_ == RoomState::Connected) enterLobby();
-}
-
-void RoomSession::dropRoomTopics() {
-    for (const auto& f : roomFilters_) transportUnsubscribe(f);
-    roomFilters_.clear();
-    roomTokens_.clear();
 }
 
 void RoomSession::resetRoom() {
@@ -168,8 +153,10 @@ void RoomSession::resetRoom() {
     players_.clear();
     objects_.clear();
     held_.clear();
+    heard_.clear();
     outgoing_ = Json::array();
     running_ = true;
+    snapshot_.reset();
 }
 
 // ---------------- objects, streams, calls ----------------
@@ -227,8 +214,10 @@ bool RoomSession::SetOwner(int view, int actor) {
 void RoomSession::Stream(int view, std::vector<RoomValue> values) {
     const RoomObject* o = FindObject(view);
     if (state_ != RoomState::InRoom || !o || !IsMine(*o)) return;
-    Json e{{"k", "s"}, {"v", view}, {"d", EncodeValues(values)}};
-    outgoing_.push_back(std::move(e));
+    RoomEvent e;
+    e.view = view;
+    e.values = std::move(values);
+    outgoing_.push_back(EncodeEvent(e));
 }
 
 void RoomSession::Call(int view, const std::string& method, RpcTarget target, std::vector<RoomValue> args) {
@@ -238,8 +227,13 @@ void RoomSession::Call(int view, const std::string& method, RpcTarget target, st
         if (listener) listener->OnCall(view, actor_, method, args);
         return;
     }
-    Json e{{"k", "c"}, {"v", view}, {"m", method}, {"t", TargetName(target)}, {"a", EncodeValues(args)}};
-    outgoing_.push_back(std::move(e));
+    RoomEvent e;
+    e.call = true;
+    e.view = view;
+    e.method = method;
+    e.target = target;
+    e.values = args;
+    outgoing_.push_back(EncodeEvent(e));
     if (target == RpcTarget::All && listener) listener->OnCall(view, actor_, method, args);
 }
 
@@ -261,11 +255,11 @@ void RoomSession::flush(bool force) {
     };
     for (auto& e : outgoing_) {
         size_t size = Dump(e).size() + 1;
-        if (size + 64 > kMaxRoomMessage) {
+        if (size + 64 > kMaxMemberMessage) {
             Log::Warning("Room: an event too long to send was left out");
             continue;
         }
-        if (bytes + size + 64 > kMaxRoomMessage) send();
+        if (bytes + size + 64 > kMaxMemberMessage) send();
         bytes += size;
         batch.push_back(std::move(e));
     }
@@ -282,47 +276,33 @@ void RoomSession::sendKeeper(const Json& request) {
 
 void RoomSession::onMessage(const std::string& topic, const std::string& payload) {
     if (state_ == RoomState::Disconnected) return;
-    if (topic == ClientInbox(clientId_)) {
-        auto m = Parse(payload, kMaxRoomMessage);
-        if (!m) {
-            ++dropped_;
-            return;
-        }
-        keeperAnswer(*m);
+    if (topic != ClientInbox(clientId_)) {
+        // Nothing but the keeper speaks to a client, and only on its inbox.
+        ++foreign_;
         return;
     }
-    std::string key = RoomKeyOf(topic);
-    // Only a member reads its room; a joiner's snapshot supersedes what came before it.
-    if (key.empty() || key != roomKey_ || state_ != RoomState::InRoom) {
-        ++dropped_;
-        return;
-    }
-    if (topic == Announcements(roomKey_)) {
-        auto m = Parse(payload, kMaxRoomMessage);
-        if (!m) {
-            ++dropped_;
-            return;
-        }
-        // Behind what is still held, so that the room's order holds.
-        if (!running_ || !held_.empty()) {
-            held_.push_back(Held{Held::Announcement, {}, std::move(*m), ""});
-            return;
-        }
-        announcement(*m);
-        return;
-    }
-    std::string sender = SenderOf(topic);
-    if (sender.empty() || sender == clientId_) return;  // our own sends come back
     auto m = Parse(payload, kMaxRoomMessage);
-    if (!m) {
+    std::string op;
+    if (!m || !GetString(*m, "op", op)) {
         ++dropped_;
         return;
     }
-    if (!running_ || !held_.empty()) {
-        held_.push_back(Held{Held::Events, {}, std::move(*m), sender});
+    if (!isAnnouncement(op)) return keeperAnswer(*m);
+    // Only a member reads its room; a joiner's snapshot supersedes what came before it.
+    if (state_ != RoomState::InRoom) {
+        ++dropped_;
         return;
     }
-    events(sender, *m);
+    // Behind what is still held, so that the room's order holds.
+    if (!running_ || !held_.empty()) {
+        held_.push_back(Held{Held::Announcement, {}, std::move(*m)});
+        return;
+    }
+    announcement(*m);
+}
+
+bool RoomSession::isAnnouncement(const std::string& op) {
+    return op == "batch" || op == "enter" || op == "leave" || op == "create" || op == "destroy" || op == "owner";
 }
 
 void RoomSession::keeperAnswer(const Json& m) {
@@ -343,45 +323,28 @@ void RoomSession::keeperAnswer(const Json& m) {
             }
         rooms_ = std::move(list);
         if (listener && state_ == RoomState::InLobby) listener->OnRoomListUpdate(rooms_);
-    } else if (op == "joined") {
+    } else if (op == "joined" || op == "joinedMore") {
         if (state_ != RoomState::Joining) return;
-        std::vector<RoomPlayer> players;
-        std::vector<RoomObject> objects;
-        int actor = 0, master = 0;
-        uint64_t number = 0, seq = 0;
-        std::string room;
-        bool ok = GetString(m, "room", room) && GetUInt64(m, "n", number) && GetInt(m, "actor", actor) &&
-                  GetInt(m, "master", master) && GetUInt64(m, "seq", seq) && m.contains("players") &&
-                  m["players"].is_array() && m.contains("objects") && m["objects"].is_array();
-        if (ok)
-            for (const auto& p : m["players"]) {
-                RoomPlayer rp;
-                if (!DecodePlayer(p, rp)) ok = false;
-                players.push_back(rp);
-            }
-        if (ok)
-            for (const auto& o : m["objects"]) {
-                RoomObject ro;
-                if (!DecodeObject(o, ro)) ok = false;
-                objects.push_back(ro);
-            }
-        if (!ok) {
+        if (!snapshotPart(m, op == "joined")) {
             Log::Warning("Room: the keeper's answer to the join was not understood");
             Disconnect();
             return;
         }
-        roomName_ = room;
-        roomNumber_ = number;
-        seq_ = seq;
-        actor_ = actor;
-        master_ = master;
+        if (snapshot_->more > 0) return;  // the rest of the snapshot comes next
+        Snapshot snap = std::move(*snapshot_);
+        snapshot_.reset();
+        roomName_ = snap.room;
+        roomNumber_ = snap.number;
+        seq_ = snap.seq;
+        actor_ = snap.actor;
+        master_ = snap.master;
         players_.clear();
-        for (const auto& p : players) addPlayer(p);
+        for (const auto& p : snap.players) addPlayer(p);
         objects_.clear();
         nextView_ = 1;
         state_ = RoomState::InRoom;
         running_ = !holdEventsAfterJoin;
-        for (auto& o : objects) held_.push_back(Held{Held::Object, o, {}, ""});
+        for (auto& o : snap.objects) held_.push_back(Held{Held::Object, o, {}});
         if (listener) listener->OnJoinedRoom();
         processHeld();
     } else if (op == "joinFailed") {
@@ -390,7 +353,6 @@ void RoomSession::keeperAnswer(const Json& m) {
         bool create = false;
         GetString(m, "code", code);
         GetBool(m, "create", create);
-        dropRoomTopics();
         resetRoom();
         state_ = autoJoinLobby ? RoomState::InLobby : RoomState::Connected;
         if (listener) {
@@ -414,6 +376,38 @@ void RoomSession::keeperAnswer(const Json& m) {
     }
 }
 
+bool RoomSession::snapshotPart(const Json& m, bool first) {
+    if (first) {
+        snapshot_ = std::make_unique<Snapshot>();
+        if (!GetString(m, "room", snapshot_->room) || !GetUInt64(m, "n", snapshot_->number) ||
+            !GetInt(m, "actor", snapshot_->actor) || !GetInt(m, "master", snapshot_->master) ||
+            !GetUInt64(m, "seq", snapshot_->seq))
+            return false;
+        int more = 0;
+        if (m.contains("more") && (!GetInt(m, "more", more) || more < 0)) return false;
+        snapshot_->more = more;
+    } else {
+        uint64_t number = 0;
+        if (!snapshot_ || snapshot_->more <= 0 || !GetUInt64(m, "n", number) || number != snapshot_->number)
+            return false;
+        --snapshot_->more;
+    }
+    auto players = m.find("players");
+    auto objects = m.find("objects");
+    if (players == m.end() || !players->is_array() || objects == m.end() || !objects->is_array()) return false;
+    for (const auto& p : *players) {
+        RoomPlayer rp;
+        if (!DecodePlayer(p, rp)) return false;
+        snapshot_->players.push_back(rp);
+    }
+    for (const auto& o : *objects) {
+        RoomObject ro;
+        if (!DecodeObject(o, ro)) return false;
+        snapshot_->objects.push_back(ro);
+    }
+    return true;
+}
+
 void RoomSession::processHeld() {
     while (running_ && state_ == RoomState::InRoom && !held_.empty()) {
         Held h = std::move(held_.front());
@@ -431,7 +425,6 @@ void RoomSession::process(Held& h) {
             }
             break;
         case Held::Announcement: announcement(h.message); break;
-        case Held::Events: events(h.sender, h.message); break;
     }
 }
 
@@ -449,20 +442,24 @@ void RoomSession::announcement(const Json& m) {
         if (!m.contains("player") || !DecodePlayer(m["player"], p) || playerByActor(p.actor)) return;
         addPlayer(p);
         if (listener) listener->OnPlayerEnteredRoom(p);
+    } else if (op == "batch") {
+        batch(m);
     } else if (op == "leave") {
-        int actor = 0;
+        int actor = 0, master = master_;
         if (!GetInt(m, "actor", actor)) return;
+        if (m.contains("master") && !GetInt(m, "master", master)) return;
         auto it = std::find_if(players_.begin(), players_.end(), [&](const RoomPlayer& p) { return p.actor == actor; });
         if (it == players_.end()) return;
+        // The successor takes over before anybody hears of the leave.
+        const bool switched = master != master_;
+        master_ = master;
         RoomPlayer gone = *it;
         players_.erase(it);
         if (listener) listener->OnPlayerLeftRoom(gone);
-    } else if (op == "master") {
-        int actor = 0;
-        if (!GetInt(m, "actor", actor)) return;
-        master_ = actor;
-        const RoomPlayer* p = playerByActor(actor);
-        if (listener) listener->OnMasterClientSwitched(p ? *p : RoomPlayer{actor, "", ""});
+        if (switched && listener && state_ == RoomState::InRoom) {
+            const RoomPlayer* p = playerByActor(master_);
+            listener->OnMasterClientSwitched(p ? *p : RoomPlayer{master_, "", ""});
+        }
     } else if (op == "create") {
         RoomObject o;
         if (!m.contains("obj") || !DecodeObject(m["obj"], o)) return;
@@ -480,6 +477,7 @@ void RoomSession::announcement(const Json& m) {
         RoomObject* o = findObject(view);
         if (!o) return;
         objects_.erase(objects_.begin() + (o - objects_.data()));
+        heard_.erase(view);
         if (listener) listener->OnObjectDestroyed(view);
     } else if (op == "owner") {
         int view = 0, owner = 0;
@@ -491,61 +489,59 @@ void RoomSession::announcement(const Json& m) {
     }
 }
 
-void RoomSession::events(const std::string& sender, const Json& m) {
-    uint64_t number = 0;
-    const RoomPlayer* from = playerById(sender);
-    if (!from || !GetUInt64(m, "n", number) || number != roomNumber_ || !m.contains("e") || !m["e"].is_array()) {
+void RoomSession::batch(const Json& m) {
+    std::vector<BatchPart> parts;
+    if (!DecodeBatch(m, parts)) {
         ++dropped_;
         return;
     }
-    int actor = from->actor;
-    for (const auto& e : m["e"]) {
-        std::string kind;
-        int view = 0;
-        if (!e.is_object() || !GetString(e, "k", kind) || !GetInt(e, "v", view)) {
+    // The repeats, in the batch's order before anything is told: every stream counts, ours too.
+    std::vector<std::vector<bool>> whole(parts.size());
+    for (size_t p = 0; p < parts.size(); ++p)
+        for (auto& e : parts[p].events) whole[p].push_back(e.call || repeatTexts(e));
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const BatchPart& part = parts[p];
+        // Our own events come back with everybody's.
+        if (part.actor == actor_) continue;
+        if (!playerByActor(part.actor)) {
             ++dropped_;
             continue;
         }
-        const RoomObject* o = FindObject(view);
-        if (!o) {
-            ++dropped_;
-            continue;
-        }
-        std::vector<RoomValue> values;
-        if (kind == "s") {
-            if (Controller(*o) != actor || !e.contains("d") || !DecodeValues(e["d"], values)) {
+        for (size_t k = 0; k < part.events.size(); ++k) {
+            const RoomEvent& e = part.events[k];
+            const RoomObject* o = FindObject(e.view);
+            if (!whole[p][k] || !o || (!e.call && Controller(*o) != part.actor)) {
                 ++dropped_;
                 continue;
             }
-            if (listener) listener->OnStream(view, actor, values);
-        } else if (kind == "c") {
-            std::string method, target;
-            RpcTarget t;
-            if (!GetString(e, "m", method) || !IsName(method, false) || !GetString(e, "t", target) ||
-                !TargetFromName(target, t) || !e.contains("a") || !DecodeValues(e["a"], values)) {
-                ++dropped_;
-                continue;
+            if (e.call && e.target == RpcTarget::MasterClient && !IsMasterClient()) continue;
+            if (listener) {
+                if (e.call) listener->OnCall(e.view, part.actor, e.method, e.values);
+                else listener->OnStream(e.view, part.actor, e.values);
             }
-            if (t == RpcTarget::MasterClient && !IsMasterClient()) continue;
-            if (listener) listener->OnCall(view, actor, method, values);
-        } else {
-            ++dropped_;
+            // A listener may have left the room or disconnected.
+            if (state_ != RoomState::InRoom) return;
         }
-        // A listener may have left the room or disconnected.
-        if (state_ != RoomState::InRoom) return;
     }
+}
+
+bool RoomSession::repeatTexts(RoomEvent& e) {
+    auto& texts = heard_[e.view];
+    bool whole = true;
+    for (size_t i : e.repeats) {
+        if (i < texts.size() && !texts[i].empty()) e.values[i] = texts[i];
+        else whole = false;
+    }
+    if (texts.size() < e.values.size()) texts.resize(e.values.size());
+    for (size_t i = 0; i < e.values.size(); ++i)
+        if (const auto* t = std::get_if<std::string>(&e.values[i]); t && t->size() >= kRepeatMinBytes) texts[i] = *t;
+    return whole;
 }
 
 void RoomSession::addPlayer(const RoomPlayer& p) {
     auto it = std::lower_bound(players_.begin(), players_.end(), p.actor,
                                [](const RoomPlayer& a, int actor) { return a.actor < actor; });
     players_.insert(it, p);
-}
-
-const RoomPlayer* RoomSession::playerById(const std::string& id) const {
-    for (const auto& p : players_)
-        if (p.id == id) return &p;
-    return nullptr;
 }
 
 const RoomPlayer* RoomSession::playerByActor(int actor) const {

@@ -1,14 +1,18 @@
 #pragma once
 // The room client's side of the protocol (engine/net/RoomProtocol.h), apart
 // from the transport: states, the keeper's answers and announcements, the
-// members' events, the held queue after a join and the batched sends. The MQTT
-// client and FakeRoom derive from it and supply the transport.
+// members' events in the keeper's batches, the held queue after a join and the
+// batched sends. The MQTT client and FakeRoom derive from it and supply the
+// transport.
 //
-// Senders are known only by the id in a topic: events from an id that is not
-// a member of the room are dropped, as are streams of a view from anyone but
-// the actor that runs it, messages of an earlier instance of the room, and
-// anything malformed or too long.
+// Everything arrives on the client's own inbox, from the keeper. A batch that
+// is malformed or of another form is dropped whole; of a sound one, events of
+// an actor that is not a member are dropped, as are streams of a view from
+// anyone but the actor that runs it; so are messages of an earlier instance of
+// the room, and anything too long (before it is read).
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,9 @@ public:
 
     // Messages dropped since connecting (malformed, from non-members, out of date).
     int DroppedMessages() const { return dropped_; }
+    // Messages that came on any topic but this client's inbox (a broker that
+    // let this client read more than its own), dropped unread.
+    int ForeignMessages() const { return foreign_; }
 
 protected:
     // ---- the transport, supplied by the derived client ----
@@ -63,7 +70,6 @@ protected:
     virtual bool transportPublish(const std::string& topic, const std::string& payload) = 0;
     // A token; onSubscribed(token) once the subscription stands.
     virtual int transportSubscribe(const std::string& filter) = 0;
-    virtual void transportUnsubscribe(const std::string& filter) = 0;
     // Seconds for the send rate: real seconds of the frame loop.
     virtual double now() const;
 
@@ -75,26 +81,36 @@ protected:
 
 private:
     struct Held {
-        enum Kind { Object, Announcement, Events } kind;
+        enum Kind { Object, Announcement } kind;
         RoomObject object;
         Json message;
-        std::string sender;
+    };
+    // A join's snapshot while its parts come in.
+    struct Snapshot {
+        std::string room;
+        uint64_t number = 0, seq = 0;
+        int actor = 0, master = 0, more = 0;
+        std::vector<RoomPlayer> players;
+        std::vector<RoomObject> objects;
     };
 
     bool join(const std::string& name, const char* mode);
     void sendKeeper(const Json& request);
     void keeperAnswer(const Json& m);
+    static bool isAnnouncement(const std::string& op);
+    bool snapshotPart(const Json& m, bool first);
     void announcement(const Json& m);
-    void events(const std::string& sender, const Json& m);
+    void batch(const Json& m);
+    // Fills a batch's stream's repeats from the view's texts heard before and
+    // keeps its long texts; false when a repeat names a text never heard.
+    bool repeatTexts(RoomEvent& e);
     void process(Held& h);
     void processHeld();
     void flush(bool force);
     void enterLobby();
     void leftRoom();
     void resetRoom();
-    void dropRoomTopics();
     void addPlayer(const RoomPlayer& p);
-    const RoomPlayer* playerById(const std::string& id) const;
     const RoomPlayer* playerByActor(int actor) const;
     RoomObject* findObject(int view);
 
@@ -102,11 +118,8 @@ private:
     std::string app_, version_, nickName_, clientId_;
     // The hello goes once the client's own inbox is subscribed.
     int inboxToken_ = -1;
-    // The join goes once the room's topics are subscribed.
-    std::vector<int> roomTokens_;
-    std::string joinMode_, joinRoom_;
     std::string roomKey_, roomName_;
-    std::vector<std::string> roomFilters_;
+    std::unique_ptr<Snapshot> snapshot_;
     uint64_t roomNumber_ = 0;
     uint64_t seq_ = 0;
     int actor_ = 0;
@@ -116,11 +129,14 @@ private:
     std::vector<RoomPlayer> players_;
     std::vector<RoomInfo> rooms_;
     std::vector<RoomObject> objects_;
+    // Each view's long stream texts by place, as the room's batches carried them last.
+    std::map<int, std::vector<std::string>> heard_;
     std::deque<Held> held_;
     Json outgoing_ = Json::array();
     double lastSend_ = -1.0e9;
     bool disconnectOwed_ = false;
     int dropped_ = 0;
+    int foreign_ = 0;
 };
 
 }  // namespace engine::net

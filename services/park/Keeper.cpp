@@ -3,8 +3,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,6 +27,7 @@ using namespace engine::net::RoomProtocol;
 
 namespace {
 constexpr const char* kKeeperUser = "park-keeper";
+constexpr const char* kSetup = "setup";
 constexpr const char* kControl = "$CONTROL/dynamic-security/v1";
 constexpr const char* kControlAnswer = "$CONTROL/dynamic-security/v1/response";
 constexpr int kIterations = 101;
@@ -66,7 +70,43 @@ bool readCredentials(const std::string& dir, std::string& user, std::string& sec
     std::ifstream f(dir + "/keeper.cred");
     return f && std::getline(f, user) && std::getline(f, secret) && !user.empty() && !secret.empty();
 }
+
+double unixNow() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The access rules this keeper relies on, on a broker whose security file an
+// earlier keeper wrote: players used to read any room's topics. Refusals of
+// what is already so (an ACL that is there, or gone) are harmless.
+Json setupCommands() {
+    auto roleAcl = [](const char* command, const char* role, const char* type, const std::string& topic) {
+        Json c{{"command", command}, {"rolename", role}, {"acltype", type}, {"topic", topic}};
+        if (std::string(command) == "addRoleACL") c["allow"] = true;
+        return c;
+    };
+    Json last = roleAcl("addRoleACL", "keeper", "subscribePattern", kAllRoomEvents);
+    last["correlationData"] = kSetup;
+    return Json::array({roleAcl("removeRoleACL", "player", "subscribePattern", "park/k/r/+"),
+                        roleAcl("removeRoleACL", "player", "subscribePattern", "park/c/+/r/+"), last});
+}
 }  // namespace
+
+SenderLimits::Verdict SenderLimits::Note(const std::string& sender, size_t bytes, double now) {
+    Count& c = counts_[sender];
+    double second = std::floor(now);
+    if (c.second != second) c = Count{second, 0, 0};
+    ++c.messages;
+    c.bytes += bytes;
+    if (c.messages > kCutMessages || c.bytes > kCutBytes) return Verdict::CutOff;
+    if (c.messages > kTakeMessages || c.bytes > kTakeBytes) return Verdict::Drop;
+    return Verdict::Take;
+}
+
+void SenderLimits::Prune(double now) {
+    double second = std::floor(now);
+    for (auto it = counts_.begin(); it != counts_.end();)
+        it = it->second.second < second ? counts_.erase(it) : std::next(it);
+}
 
 std::string RandomHex(size_t bytes) {
     static const char* digits = "0123456789abcdef";
@@ -95,13 +135,13 @@ bool PrepareDirectory(const std::string& dir, std::string& error) {
     Json keeperRole{{"rolename", "keeper"},
                     {"acls", Json::array({acl("publishClientSend", "park/k/#"),
                                           acl("subscribePattern", kAllKeeperInboxes),
+                                          acl("subscribePattern", kAllRoomEvents),
                                           acl("publishClientSend", "$CONTROL/dynamic-security/#"),
                                           acl("publishClientReceive", "$CONTROL/dynamic-security/#"),
                                           acl("subscribePattern", "$CONTROL/dynamic-security/#")})}};
-    // What every player may listen to; what it may send is its own role (below).
-    Json playerRole{{"rolename", "player"},
-                    {"acls", Json::array({acl("subscribePattern", "park/k/r/+"),
-                                          acl("subscribePattern", "park/c/+/r/+")})}};
+    // Every player hears the keeper on its own inbox alone, as its own role
+    // (Keeper::signUp) says; what they share is nothing more.
+    Json playerRole{{"rolename", "player"}, {"acls", Json::array()}};
     Json doc{{"defaultACLAccess",
               {{"publishClientSend", false}, {"publishClientReceive", true}, {"subscribe", false}, {"unsubscribe", true}}},
              {"clients", Json::array({Json{{"username", kKeeperUser},
@@ -132,7 +172,11 @@ Keeper::~Keeper() {
 
 bool Keeper::ready() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return connected_ && subscriptions_ >= 2;
+    return connected_ && setUp_ && subscriptions_ >= 3;
+}
+
+double Keeper::now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 int Keeper::Run() {
@@ -141,9 +185,20 @@ int Keeper::Run() {
         std::cerr << "park-keeper: no credentials in " << options_.dir << " (run --prepare first)\n";
         return 2;
     }
+    rules_.batchDelay = options_.batchDelay;
+    {
+        // Bans of an earlier run still count; those that ended are lifted once connected.
+        std::ifstream f(options_.dir + "/bans.json");
+        std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (auto j = Parse(text, 1024 * 1024); j && j->is_object())
+            for (auto it = j->begin(); it != j->end(); ++it)
+                if (IsClientId(it.key()) && it.value().is_number()) bans_[it.key()] = it.value().get<double>();
+    }
     mosquitto_lib_init();
     mosq_ = mosquitto_new(user.c_str(), true, this);
     mosquitto_username_pw_set(mosq_, user.c_str(), secret.c_str());
+    // Chat lines and streams go out at once, not after the peer's delayed acknowledgement.
+    mosquitto_int_option(mosq_, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_connect_callback_set(mosq_, &Keeper::onConnect);
     mosquitto_disconnect_callback_set(mosq_, &Keeper::onDisconnect);
     mosquitto_message_callback_set(mosq_, &Keeper::onMessage);
@@ -199,11 +254,13 @@ int Keeper::Run() {
         }
         http.stop();
     });
+    std::thread clock([this] { tick(); });
     std::cout << "park-keeper: sign-up at http://" << options_.httpHost << ":" << options_.httpPort << "/signup"
               << std::endl;
     bool listened = http.listen(options_.httpHost, options_.httpPort);
     Stop();
     watch.join();
+    clock.join();
     mosquitto_disconnect(mosq_);
     mosquitto_loop_stop(mosq_, false);
     mosquitto_destroy(mosq_);
@@ -266,16 +323,26 @@ void Keeper::onConnect(mosquitto* m, void* p, int rc) {
     {
         std::lock_guard<std::mutex> lock(self->mutex_);
         self->connected_ = true;
+        self->setUp_ = false;
         self->subscriptions_ = 0;
     }
-    mosquitto_subscribe(m, nullptr, kAllKeeperInboxes, 0);
+    // The broker takes the access rules before the subscriptions that need them.
     mosquitto_subscribe(m, nullptr, kControlAnswer, 1);
+    self->control(setupCommands());
+    mosquitto_subscribe(m, nullptr, kAllKeeperInboxes, 0);
+    mosquitto_subscribe(m, nullptr, kAllRoomEvents, 0);
+}
+
+void Keeper::control(const Json& commands) {
+    std::string payload = Dump(Json{{"commands", commands}});
+    mosquitto_publish(mosq_, nullptr, kControl, static_cast<int>(payload.size()), payload.data(), 1, false);
 }
 
 void Keeper::onDisconnect(mosquitto*, void* p, int) {
     auto* self = static_cast<Keeper*>(p);
     std::lock_guard<std::mutex> lock(self->mutex_);
     self->connected_ = false;
+    self->setUp_ = false;
     self->subscriptions_ = 0;
 }
 
@@ -291,37 +358,117 @@ void Keeper::onMessage(mosquitto*, void* p, const mosquitto_message* m) {
     static_cast<Keeper*>(p)->handle(m->topic, std::string(static_cast<const char*>(m->payload), m->payloadlen));
 }
 
-void Keeper::handle(const std::string& topic, const std::string& payload) {
-    if (topic == kControlAnswer) {
-        auto j = Parse(payload, 64 * 1024);
-        if (!j || !j->contains("responses") || !(*j)["responses"].is_array()) return;
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::string error;
-        for (const auto& r : (*j)["responses"]) {
-            std::string e;
-            if (r.is_object() && GetString(r, "error", e) && error.empty()) error = e;
-            std::string correlation;
-            if (r.is_object() && GetString(r, "correlationData", correlation)) {
-                answers_[correlation] = error;
-                changed_.notify_all();
-            }
+void Keeper::controlAnswer(const std::string& payload) {
+    auto j = Parse(payload, kMaxRoomMessage);
+    if (!j || !j->contains("responses") || !(*j)["responses"].is_array()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string error;
+    for (const auto& r : (*j)["responses"]) {
+        std::string e;
+        if (r.is_object() && GetString(r, "error", e) && error.empty()) error = e;
+        std::string correlation;
+        if (!r.is_object() || !GetString(r, "correlationData", correlation)) continue;
+        if (correlation == kSetup) {
+            setUp_ = true;
+            continue;
         }
-        return;
+        answers_[correlation] = error;
+        changed_.notify_all();
     }
+}
+
+void Keeper::handle(const std::string& topic, const std::string& payload) {
+    if (topic == kControlAnswer) return controlAnswer(payload);
     // The sender is the id in the topic: the broker lets nobody else publish there.
     std::string sender = SenderOf(topic);
     if (sender.empty()) return;
-    auto request = Parse(payload, kMaxKeeperMessage);
-    if (!request) return;
+    const double t = now();
     std::vector<engine::net::RoomRules::Send> out;
     std::lock_guard<std::mutex> lock(mutex_);
+    if (bans_.count(sender)) return;  // what was on its way before the cut
+    switch (limits_.Note(sender, payload.size(), t)) {
+        case SenderLimits::Verdict::Take: break;
+        case SenderLimits::Verdict::Drop: return;
+        case SenderLimits::Verdict::CutOff: return cutOff(sender, t);
+    }
+    if (std::string key = RoomKeyOf(topic); !key.empty()) {
+        auto events = Parse(payload, kMaxRoomMessage);
+        if (!events) return;
+        bool wasWaiting = rules_.NextFlush() >= 0.0;
+        rules_.Events(sender, key, *events, payload.size(), t, out);
+        publish(out);
+        if (!wasWaiting) changed_.notify_all();  // the clock has a batch to wait for now
+        return;
+    }
+    auto request = Parse(payload, kMaxKeeperMessage);
+    if (!request) return;
     engine::net::HandleKeeperRequest(rules_, chat_, sender, *request, out);
-    for (const auto& s : out) publish(s);
+    publish(out);
 }
 
-void Keeper::publish(const engine::net::RoomRules::Send& s) {
-    std::string text = Dump(s.message);
-    mosquitto_publish(mosq_, nullptr, s.topic.c_str(), static_cast<int>(text.size()), text.data(), 0, false);
+void Keeper::publish(const std::vector<engine::net::RoomRules::Send>& out) {
+    for (const auto& s : out) {
+        std::string text = Dump(s.message);
+        // The broker would take the keeper's own connection for a longer one.
+        if (text.size() > kMaxRoomMessage) {
+            std::cerr << "park-keeper: a message of " << text.size() << " bytes was too long to send\n";
+            continue;
+        }
+        mosquitto_publish(mosq_, nullptr, s.topic.c_str(), static_cast<int>(text.size()), text.data(), 0, false);
+        for (const auto& t : s.alsoTo)
+            mosquitto_publish(mosq_, nullptr, t.c_str(), static_cast<int>(text.size()), text.data(), 0, false);
+    }
+}
+
+void Keeper::cutOff(const std::string& id, double) {
+    std::cerr << "park-keeper: cut off " << id << " (more than a game sends)\n";
+    bans_[id] = unixNow() + kBanSeconds;
+    saveBans();
+    control(Json::array({Json{{"command", "disableClient"}, {"username", id}}}));
+    // Disabled clients go without a last will: its room and its chat hear it here.
+    std::vector<engine::net::RoomRules::Send> out;
+    engine::net::HandleKeeperRequest(rules_, chat_, id, Json{{"op", "drop"}}, out);
+    publish(out);
+}
+
+void Keeper::lift(const std::string& id) {
+    control(Json::array({Json{{"command", "enableClient"}, {"username", id}}}));
+    bans_.erase(id);
+    saveBans();
+}
+
+void Keeper::saveBans() {
+    Json j = Json::object();
+    for (const auto& [id, until] : bans_) j[id] = until;
+    if (!writePrivate(options_.dir + "/bans.json", Dump(j)))
+        std::cerr << "park-keeper: cannot write " << options_.dir << "/bans.json\n";
+}
+
+void Keeper::tick() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    double lastPrune = now();
+    while (!stop_) {
+        double t = now();
+        double next = rules_.NextFlush();
+        double wait = next < 0.0 ? 0.1 : std::clamp(next - t, 0.0, 0.1);
+        if (wait > 0.0) changed_.wait_for(lock, std::chrono::duration<double>(wait));
+        if (stop_) break;
+        t = now();
+        std::vector<engine::net::RoomRules::Send> out;
+        rules_.Flush(t, out);
+        if (connected_) publish(out);
+        if (t - lastPrune >= 1.0) {
+            lastPrune = t;
+            limits_.Prune(t);
+            if (connected_) {
+                const double u = unixNow();
+                std::vector<std::string> over;
+                for (const auto& [id, until] : bans_)
+                    if (until <= u) over.push_back(id);
+                for (const auto& id : over) lift(id);
+            }
+        }
+    }
 }
 
 }  // namespace park

@@ -2,14 +2,23 @@
 // park-keeper: the park's room keeper beside the MQTT broker. It signs up
 // installs (an id and a secret each, registered with the broker's dynamic
 // security plugin so that the broker admits only them, each allowed to
-// publish only under its own id), and runs the room rules
-// (engine/net/RoomRules.h) on every client's requests, taking the sender from
-// the topic the broker delivered them on, and relays the park's chat (the
-// chat rules, engine/net/ChatRules.h) over the same inboxes.
+// publish only under its own id and to read only its own inbox), and runs the
+// room rules (engine/net/RoomRules.h) on every client's requests and events,
+// taking the sender from the topic the broker delivered them on: it alone
+// tells each member what its room says, the members' streams in one batch per
+// room every batch delay. It relays the park's chat (the chat rules,
+// engine/net/ChatRules.h) over the same inboxes.
 //
-// The broker connection runs on libmosquitto's thread, the sign-up address on
-// an HTTP server's; one lock keeps the rules.
+// A client that sends more than a player's game ever does is cut off: past
+// kTakeMessages messages or kTakeBytes bytes in a second what it sends is
+// dropped unread, and past kCutMessages or kCutBytes the broker disconnects
+// it and turns it away for kBanSeconds (kept in DIR/bans.json over restarts).
+//
+// The broker connection runs on libmosquitto's thread, the batches' and the
+// bans' clock on one of its own, the sign-up address on an HTTP server's; one
+// lock keeps the rules.
 #include <condition_variable>
+#include <vector>
 #include <map>
 #include <mutex>
 #include <string>
@@ -28,6 +37,29 @@ struct KeeperOptions {
     int brokerPort = 1883;
     std::string httpHost = "127.0.0.1";
     int httpPort = 0;
+    double batchDelay = 0.010;  // seconds, RoomRules::batchDelay
+};
+
+// What one client may send in a second, and past what it is cut off.
+class SenderLimits {
+public:
+    static constexpr int kTakeMessages = 60;
+    static constexpr size_t kTakeBytes = 256 * 1024;
+    static constexpr int kCutMessages = 300;
+    static constexpr size_t kCutBytes = 1024 * 1024;
+    enum class Verdict { Take, Drop, CutOff };
+    // One message of that many bytes from the sender at `now` seconds.
+    Verdict Note(const std::string& sender, size_t bytes, double now);
+    // Forgets the counts of earlier seconds.
+    void Prune(double now);
+
+private:
+    struct Count {
+        double second = -1.0;
+        int messages = 0;
+        size_t bytes = 0;
+    };
+    std::map<std::string, Count> counts_;
 };
 
 // Writes the broker's first dynamic-security file (the keeper's own account
@@ -54,10 +86,24 @@ private:
     static void onMessage(mosquitto*, void* self, const mosquitto_message* m);
     static void onSubscribe(mosquitto*, void* self, int mid, int count, const int* granted);
     void handle(const std::string& topic, const std::string& payload);
-    void publish(const engine::net::RoomRules::Send& s);
+    void controlAnswer(const std::string& payload);
+    void publish(const std::vector<engine::net::RoomRules::Send>& out);
+    void control(const engine::Json& commands);
+    // The broker disconnects the client and turns it away until the ban ends.
+    void cutOff(const std::string& id, double now);
+    void lift(const std::string& id);
+    void saveBans();
+    // The batches that are due and the bans that are over, until stopped.
+    void tick();
+    double now() const;
     // Registers a new client with the broker; false when the broker did not confirm.
     bool signUp(std::string& id, std::string& secret);
     bool ready();
+
+public:
+    static constexpr double kBanSeconds = 60.0;
+
+private:
 
     KeeperOptions options_;
     mosquitto* mosq_ = nullptr;
@@ -66,7 +112,10 @@ private:
     engine::net::RoomRules rules_;
     engine::net::ChatRules chat_;
     std::map<std::string, std::string> answers_;  // correlation → dynamic security answer
+    SenderLimits limits_;
+    std::map<std::string, double> bans_;  // id → when the ban ends, seconds of the Unix clock
     bool connected_ = false;
+    bool setUp_ = false;  // the broker took this keeper's access rules
     int subscriptions_ = 0;
     bool stop_ = false;
 };

@@ -3,9 +3,10 @@
 //   park-keeper --prepare DIR
 //       writes the broker's first dynamic-security file and the keeper's own
 //       credentials into DIR (when missing) and exits;
-//   park-keeper --dir DIR --broker HOST:PORT --http-port PORT
+//   park-keeper --dir DIR --broker HOST:PORT --http-port PORT [--batch-ms MS]
 //       runs the keeper against the broker, with the sign-up address
-//       http://127.0.0.1:PORT/signup, until SIGTERM.
+//       http://127.0.0.1:PORT/signup, until SIGTERM; a room's events wait
+//       MS milliseconds (10) for others to join their batch.
 #include <signal.h>
 
 #include <iostream>
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     cli.add_option("--dir", dir, "the folder with the keeper's credentials");
     cli.add_option("--broker", broker, "the broker, host:port");
     cli.add_option("--http-port", options.httpPort, "the port of the sign-up address");
+    double batchMs = options.batchDelay * 1000.0;
+    cli.add_option("--batch-ms", batchMs, "how long a member's events wait for others to join their batch")
+        ->check(CLI::Range(0.0, 1000.0));
     CLI11_PARSE(cli, argc, argv);
 
     if (!prepare.empty()) {
@@ -38,6 +42,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.dir = dir;
+    options.batchDelay = batchMs / 1000.0;
     options.brokerHost = broker.substr(0, colon);
     options.brokerPort = std::atoi(broker.c_str() + colon + 1);
 

@@ -176,7 +176,9 @@ TEST_F(ParkScreenTest, TheCameraHoldsAnAxisOutsideItsArea) {
     engine::Camera* cam = engine::Camera::main();
     auto warp = [&](float x, float z) {
         me()->parkMove()->Agent()->Warp({x, 0.0f, z});
-        engine::harness::StepFrames(2);
+        // Three frames hold two fixed steps whatever the frame count before (the
+        // camera areas' triggers are told on the fixed step after the one that moved).
+        engine::harness::StepFrames(3);
     };
     warp(10.0f, -6.0f);
     EXPECT_NEAR(cam->transform().position().x, 10.0f, 0.01f);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/net/Http.h"
 #include "engine/net/FakeChat.h"
 #include "engine/net/FakeRoom.h"
 #include "engine/net/MqttChatClient.h"
@@ -204,6 +205,10 @@ public:
         if (auto* f = dynamic_cast<FakeRoomClient*>(c.session.get())) return f->PublishRaw(topic, payload);
         return static_cast<MqttRoomClient*>(c.session.get())->PublishRaw(topic, payload);
     }
+    void SubscribeRaw(Client& c, const std::string& filter) {
+        if (auto* f = dynamic_cast<FakeRoomClient*>(c.session.get())) f->SubscribeRaw(filter);
+        else static_cast<MqttRoomClient*>(c.session.get())->SubscribeRaw(filter);
+    }
     Kind kind() const { return kind_; }
 
 private:
@@ -234,6 +239,31 @@ private:
     std::shared_ptr<FakeRoomHub> hub_;
     std::vector<std::unique_ptr<Client>> clients_;
     std::vector<std::unique_ptr<ChatBox>> chats_;
+};
+
+// A test's kit of one kind, on a world reset before and after it; a test
+// over the broker is skipped, with the reason, when the services are not there.
+template <class Base>
+class KitTest : public Base {
+protected:
+    void StartKit(Kind kind) {
+        engine::World::Get().Reset();
+        std::string why;
+        if (kind == Kind::Broker && !RoomKit::BrokerAvailable(why)) GTEST_SKIP() << why;
+        kit = std::make_unique<RoomKit>(kind);
+    }
+    void TearDown() override {
+        kit.reset();
+        engine::World::Get().Reset();
+        // The sign-up's request worker ends here, with its thread's state.
+        engine::net::Http::Shutdown();
+    }
+    // A name of its own for each test, so that tests that run at once never meet on the broker.
+    static std::string PerTest(const std::string& prefix) {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        return prefix + std::to_string(std::hash<std::string>()(test) % 1000000007);
+    }
+    std::unique_ptr<RoomKit> kit;
 };
 
 }  // namespace parktest

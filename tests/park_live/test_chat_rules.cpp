@@ -4,32 +4,17 @@
 
 #include "engine/core/World.h"
 #include "engine/net/ChatRules.h"
-#include "engine/net/Http.h"
 #include "engine/net/RoomProtocol.h"
 #include "tests/park_live/RoomKit.h"
 
 namespace parktest {
 namespace {
 
-class ChatRulesTest : public ::testing::TestWithParam<Kind> {
+class ChatRulesTest : public KitTest<::testing::TestWithParam<Kind>> {
 protected:
-    void SetUp() override {
-        engine::World::Get().Reset();
-        std::string why;
-        if (GetParam() == Kind::Broker && !RoomKit::BrokerAvailable(why)) GTEST_SKIP() << why;
-        kit = std::make_unique<RoomKit>(GetParam());
-    }
-    void TearDown() override {
-        kit.reset();
-        engine::World::Get().Reset();
-        engine::net::Http::Shutdown();
-    }
-    // A chat of its own for each test: tests that run at once never meet on the broker.
-    std::string app() const {
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        return "chat-" + std::to_string(std::hash<std::string>()(test) % 1000000007);
-    }
-    std::unique_ptr<RoomKit> kit;
+    void SetUp() override { StartKit(GetParam()); }
+    // A chat of its own for each test.
+    std::string app() const { return PerTest("chat-"); }
 };
 
 TEST_P(ChatRulesTest, APublicLineReachesEverySubscriberStampedWithItsSendersId) {
@@ -42,12 +27,30 @@ TEST_P(ChatRulesTest, APublicLineReachesEverySubscriberStampedWithItsSendersId) 
     ASSERT_TRUE(other->Connect(app(), "1.0", "Nok"));
     ASSERT_TRUE(kit->Until([&] { return other->CanChat(); }));
 
-    // The message claims another sender; the delivery names the one who sent it.
-    a->PublishMessage("serverChannel", {{"msg", "hello park"}, {"sender", "Chai"}});
+    a->PublishMessage("serverChannel", {{"msg", "hello park"}, {"sender", "Mali"}});
     ASSERT_TRUE(kit->Until([&] { return a.rec.has("messages serverChannel [Mali: hello park]") &&
                                         b.rec.has("messages serverChannel [Mali: hello park]"); }));
     kit->Settle();
     EXPECT_EQ(other.rec.count("messages"), 0);
+}
+
+// A line or a whisper whose own "sender" names somebody else is nobody's to
+// read: the keeper drops it instead of relaying it under the true sender.
+TEST_P(ChatRulesTest, AMessageClaimingAnotherSenderIsNotRelayed) {
+    ChatBox& a = kit->MakeChat();
+    ChatBox& b = kit->MakeChat();
+    ASSERT_TRUE(kit->ChatIn(a, app(), "Mali"));
+    ASSERT_TRUE(kit->ChatIn(b, app(), "Chai"));
+    a->PublishMessage("serverChannel", {{"msg", "I am Chai"}, {"sender", "Chai"}});
+    a->SendPrivateMessage("Chai", {{"msg", "from Nok"}, {"sender", "Nok"}, {"targetname", "Chai"}});
+    // Without a claim the line is the sender's own; it comes after the forged ones.
+    a->PublishMessage("serverChannel", {{"msg", "plain"}});
+    ASSERT_TRUE(kit->Until([&] { return b.rec.has("messages serverChannel [Mali: plain]"); }));
+    kit->Settle();
+    for (ChatBox* x : {&a, &b}) {
+        EXPECT_EQ(x->rec.count("messages"), 1);
+        EXPECT_EQ(x->rec.count("private"), 0);
+    }
 }
 
 TEST_P(ChatRulesTest, TheServerChannelsLastLinesComeInOneDeliveryOnSubscribing) {
