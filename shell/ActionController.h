@@ -10,10 +10,10 @@
 // The class stands here, beside the farmer, so that every feature can read
 // and change the hub's state, charge stamina and freeze the input. What calls
 // the features is defined in player/, above them: the dispatcher
-// (player/ActionDispatch.cpp), the verbs (player/*Verbs.cpp), the shops'
-// opening (player/ShopHours.cpp) and the touch step with its highlights
-// (player/TouchTargeting.cpp). Nothing below player/ calls those; the members
-// a lower folder may call are defined in shell/ActionController.cpp.
+// (player/ActionDispatch.cpp), the verbs (player/*Verbs.cpp) and the touch
+// step with its highlights (player/TouchTargeting.cpp). Nothing below player/
+// calls those; the members a lower folder may call are defined in
+// shell/ActionController.cpp and the shops' hours in shell/ShopHours.cpp.
 #include <memory>
 #include <string>
 #include <vector>
