@@ -3,6 +3,7 @@
 // farmer walking to and fro across the field (budget 15 us).
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
@@ -77,8 +78,28 @@ void BM_FarmSceneFrameFarmerWalking(benchmark::State& state) {
         state.SkipWithError("the farm has no farmer");
         return;
     }
+    // The far end of the longest walk from the spawn among eight directions,
+    // so that he walks long stretches rather than turning back at a fence.
     const glm::vec3 home = farmer->transform().position();
-    const glm::vec3 away = home + glm::vec3(4.0f, 0.0f, 0.0f);
+    glm::vec3 away = home + glm::vec3(4.0f, 0.0f, 0.0f);
+    float longest = 0.0f;
+    for (int d = 0; d < 8; ++d) {
+        const float a = static_cast<float>(d) * 0.785398f;
+        for (float reach : {16.0f, 12.0f, 8.0f}) {
+            engine::NavMeshHit hit;
+            if (!engine::NavMesh::SamplePosition(home + reach * glm::vec3(std::cos(a), 0.0f, std::sin(a)), hit, 1.0f))
+                continue;
+            const auto path = engine::NavMesh::CalculatePath(home, hit.position);
+            if (path.empty()) continue;
+            float length = 0.0f;
+            for (size_t i = 1; i < path.size(); ++i) length += glm::distance(path[i - 1], path[i]);
+            if (length > longest) {
+                longest = length;
+                away = hit.position;
+            }
+            break;
+        }
+    }
     int legs = 0;
     for (auto _ : state) {
         keepInTheDay();
@@ -90,6 +111,7 @@ void BM_FarmSceneFrameFarmerWalking(benchmark::State& state) {
         engine::World::Get().Step(1.0f / 60.0f);
     }
     state.counters["legs"] = legs;
+    state.counters["leg_m"] = longest;
 }
 BENCHMARK(BM_FarmSceneFrameFarmerWalking)->Unit(benchmark::kMicrosecond);
 

@@ -20,6 +20,11 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    // The text last looked up, and what it was looked up for.
+    std::string shownKey_, shownLang_, shown_;
+    size_t shownTableSize_ = 0;
 };
 
 }  // namespace Brindle

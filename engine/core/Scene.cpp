@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
@@ -29,6 +30,19 @@ struct SceneState {
         bool cut = false;
     };
     std::map<std::string, Parsed> scenes;
+    // Entries of the kept documents (scenes and templates) as built once: a
+    // reload copies each component from the one read then rather than reading
+    // its fields from the JSON again. Keyed by the entry's place in a kept
+    // document, so dropped whenever any kept document is replaced or dropped.
+    struct Plan {
+        struct Part {
+            const ComponentRegistry::Entry* reg;
+            std::shared_ptr<Component> proto;
+            int enabled;  // -1: as made
+        };
+        std::vector<Part> parts;
+    };
+    std::unordered_map<const Json*, std::unique_ptr<Plan>> plans;
 };
 
 SceneState& state() {
@@ -92,10 +106,12 @@ std::shared_ptr<const Json> parseScene(const std::string& path, int& errors) {
         options.cutDeeper = true;
         auto doc = ParseJson(*text, &why, options, &cut);
         if (!doc) {
+            state().plans.clear();
             if (hit != cache.end()) cache.erase(hit);
             report(display, "", "malformed JSON: " + why, errors);
             return nullptr;
         }
+        state().plans.clear();
         auto& entry = cache[path];
         entry.text = std::move(*text);
         entry.doc = std::make_shared<const Json>(std::move(*doc));
@@ -136,10 +152,18 @@ struct LoadContext {
     bool tooDeepReported = false;
     bool tooManyReported = false;
     std::vector<std::string> templates;  // the templates being built, outermost first
+    bool kept = false;  // the entries are of a kept document, which lives until the plans are dropped
 };
 
+// Whether doc is the parsed form the cache keeps for the file (not one read
+// before the file changed, which is dropped once loaded).
+bool isKept(const std::string& path, const std::shared_ptr<const Json>& doc) {
+    auto it = state().scenes.find(path);
+    return doc && it != state().scenes.end() && it->second.doc == doc;
+}
+
 void applyEntry(const Json& entry, GameObject* obj, const std::string& file, const std::string& place,
-                LoadContext& ctx, int templateDepth, int objectDepth);
+                LoadContext& ctx, int templateDepth, int objectDepth, bool fromTemplate);
 
 // templateDepth counts templates inside templates; objectDepth counts parents.
 GameObject* build(const Json& entry, Transform* parent, const std::string& file, const std::string& place,
@@ -178,27 +202,43 @@ GameObject* build(const Json& entry, Transform* parent, const std::string& file,
                        errors);
             } else if (const Json* tpl = SceneLoader::Template(path)) {
                 ctx.templates.push_back(path);
+                const bool kept = ctx.kept;
+                ctx.kept = true;
                 obj = build(*tpl, parent, path + ".json", "", ctx, templateDepth + 1, objectDepth);
+                ctx.kept = kept;
                 ctx.templates.pop_back();
             } else {
                 report(file, sub(place, "template"), "template '" + path + "' could not be loaded", errors);
             }
         }
     }
+    const bool fromTemplate = obj != nullptr;
     if (!obj) {
         obj = World::Get().CreateObject("GameObject", parent);
         ++ctx.objects;
     }
-    applyEntry(entry, obj, file, place, ctx, templateDepth, objectDepth);
+    applyEntry(entry, obj, file, place, ctx, templateDepth, objectDepth, fromTemplate);
     return obj;
 }
 
 void applyEntry(const Json& entry, GameObject* obj, const std::string& file, const std::string& place,
-                LoadContext& ctx, int templateDepth, int objectDepth) {
+                LoadContext& ctx, int templateDepth, int objectDepth, bool fromTemplate) {
     int& errors = ctx.errors;
+    const int errorsBefore = errors;
+    // An entry of a kept document built before without a problem has its
+    // components copied from the ones it read then. An entry over a template
+    // (whose components it may change) is always read.
+    using Plan = SceneState::Plan;
+    auto& plans = state().plans;
+    const Plan* plan = nullptr;
+    std::unique_ptr<Plan> recording;
+    if (ctx.kept && !fromTemplate) {
+        if (auto it = plans.find(&entry); it != plans.end()) plan = it->second.get();
+        else recording = std::make_unique<Plan>();
+    }
     static const char* const kKeys[] = {"name", "tag",   "layer",      "active",   "position", "rotation",
                                         "scale", "template", "components", "children", "comment"};
-    for (auto it = entry.begin(); it != entry.end(); ++it) {
+    for (auto it = entry.begin(); !plan && it != entry.end(); ++it) {
         bool known = false;
         for (const char* k : kKeys) known = known || it.key() == k;
         if (!known) report(file, sub(place, it.key()), "unknown entry key", errors);
@@ -224,7 +264,14 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
     }
     readTransform(entry, obj, file, place, errors);
 
-    if (auto cs = entry.find("components"); cs != entry.end()) {
+    if (plan) {
+        for (const auto& part : plan->parts) {
+            auto comp = ComponentRegistry::Make(part.reg->name);
+            part.reg->copy(*part.proto, *comp);
+            if (part.enabled >= 0) static_cast<Behaviour*>(comp.get())->SetEnabled(part.enabled != 0);
+            ComponentRegistry::Attach(*obj, comp);
+        }
+    } else if (auto cs = entry.find("components"); cs != entry.end()) {
         if (!cs->is_array()) {
             report(file, sub(place, "components"), "expected an array", errors);
         } else {
@@ -272,12 +319,26 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
                 rr.reportUnknown = true;
                 reg->read(*comp, fields, "", rr);
                 for (const auto& e : rr.errors) report(file, cplace + "." + e, "", errors);
+                int enabled = -1;
                 if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean())
-                    if (auto* b = dynamic_cast<Behaviour*>(comp.get())) b->SetEnabled(en->get<bool>());
+                    if (auto* b = dynamic_cast<Behaviour*>(comp.get())) {
+                        b->SetEnabled(en->get<bool>());
+                        enabled = en->get<bool>() ? 1 : 0;
+                    }
+                if (recording) {
+                    if (existing) {
+                        recording.reset();
+                    } else {
+                        auto proto = ComponentRegistry::Make(type);
+                        reg->copy(*comp, *proto);
+                        recording->parts.push_back(Plan::Part{reg, std::move(proto), enabled});
+                    }
+                }
                 if (!existing) ComponentRegistry::Attach(*obj, comp);
             }
         }
     }
+    if (recording && errors == errorsBefore) plans.emplace(&entry, std::move(recording));
     if (auto ch = entry.find("children"); ch != entry.end()) {
         if (!ch->is_array()) {
             report(file, sub(place, "children"), "expected an array", errors);
@@ -295,7 +356,7 @@ void activateBuilt(const std::vector<GameObject*>& built) {
         if (o->alive()) World::Get().Activate(o);
 }
 
-bool loadDocument(const std::string& name, const Json& doc, int& errors, bool additive = false) {
+bool loadDocument(const std::string& name, const Json& doc, int& errors, bool additive = false, bool kept = false) {
     auto& s = state();
     std::string file = sceneFile(name) + ".json";
     if (additive) {
@@ -313,6 +374,7 @@ bool loadDocument(const std::string& name, const Json& doc, int& errors, bool ad
     } else {
         const Json& objs = doc["objects"];
         LoadContext ctx{errors};
+        ctx.kept = kept;
         for (size_t i = 0; i < objs.size(); ++i)
             if (auto* o = build(objs[i], nullptr, file, "objects[" + std::to_string(i) + "]", ctx, 0, 1))
                 built.push_back(o);
@@ -349,7 +411,8 @@ void endOfFrame() {
         }
         if (!op->allowSceneActivation) return;
         s.async.reset();
-        loadDocument(op->sceneName, op->parsed ? *op->parsed : op->document, errors, op->additive);
+        loadDocument(op->sceneName, op->parsed ? *op->parsed : op->document, errors, op->additive,
+                     isKept(sceneFile(op->sceneName), op->parsed));
         op->document = Json();
         op->parsed.reset();
         op->progress = 1.0f;
@@ -391,7 +454,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     auto doc = parseScene(sceneFile(name), errors);
     if (!doc) return false;
     installHook();
-    return loadDocument(name, *doc, errors);
+    return loadDocument(name, *doc, errors, false, isKept(sceneFile(name), doc));
 }
 
 Scene SceneManager::GetActiveScene() { return state().active; }
@@ -446,17 +509,20 @@ const Json* SceneLoader::Template(const std::string& path) {
 }
 
 void SceneLoader::ClearCache() {
+    state().plans.clear();
     state().templates.clear();
     state().scenes.clear();
 }
 
 void SceneLoader::Provide(const std::string& path, Json document) {
+    state().plans.clear();
     state().provided[path] = std::make_unique<Json>(std::move(document));
 }
 
 void SceneLoader::Withdraw(const std::string& folder) {
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     auto& provided = state().provided;
+    state().plans.clear();
     for (auto it = provided.begin(); it != provided.end();)
         it = it->first.compare(0, prefix.size(), prefix) == 0 ? provided.erase(it) : std::next(it);
 }
@@ -472,6 +538,7 @@ GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
     int errors = 0;
     World::Get().BeginBatch();
     LoadContext ctx{errors};
+    ctx.kept = true;
     ctx.templates.push_back(templatePath);
     GameObject* obj = build(*tpl, parent, templatePath + ".json", "", ctx, 1, 1);
     World::Get().EndBatch();

@@ -373,8 +373,10 @@ void World::StopRoutine(const std::shared_ptr<RoutineState>& s) {
 
 void World::StopRoutines(Behaviour* owner, const std::string* name) {
     for (size_t i = 0; i < routines_.size(); ++i) {
-        auto s = routines_[i];
-        if (s->owner == owner && !s->done && (!name || s->name == *name)) StopRoutine(s);
+        const RoutineState& r = *routines_[i];
+        if (r.owner != owner || r.done || (name && r.name != *name)) continue;
+        auto s = routines_[i];  // held while it stops, as stopping may move the list
+        StopRoutine(s);
     }
 }
 

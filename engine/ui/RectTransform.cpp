@@ -40,13 +40,6 @@ void RectTransform::Apply(const glm::vec4& parent) {
     laidPivot_ = pivot;
 }
 
-bool RectTransform::LaidOut(const glm::vec4& parent) const {
-    const glm::vec3& local = transform().localPosition;
-    return placed_ && parent == laidParent_ && anchoredPosition == lastAnchored_ && local.x == lastLocal_.x &&
-           local.y == lastLocal_.y && sizeDelta == laidSizeDelta_ && anchorMin == laidAnchorMin_ &&
-           anchorMax == laidAnchorMax_ && pivot == laidPivot_;
-}
-
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
     const Transform& t = transform();
     float x0 = rect_.x, y0 = rect_.y, x1 = rect_.x + rect_.z, y1 = rect_.y + rect_.w;

@@ -10,6 +10,9 @@
 // pivot's place in the parent's rectangle, and the transform's world position
 // of anything under a screen canvas is in screen pixels (from the bottom left).
 // Moving the transform directly (setPosition) moves the anchored position too.
+#include <cstdint>
+#include <cstring>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/ComponentRegistry.h"
@@ -43,11 +46,30 @@ public:
     // Places the rectangle in its parent's rectangle (called by the UI layout pass).
     void Apply(const glm::vec4& parentRect);
 
-    // Whether Apply would change nothing: every input is as the last Apply left it.
-    bool LaidOut(const glm::vec4& parentRect) const;
+    // Whether Apply would change nothing: every input is, bit for bit, as the
+    // last Apply left it. Asked of every rectangle in every layout, so kept
+    // inline and without branches.
+    bool LaidOut(const glm::vec4& parentRect) const {
+        const glm::vec3& local = gameObject->transform.localPosition;
+        const uint64_t differs = (bits(parentRect.x, parentRect.y) ^ bits(laidParent_.x, laidParent_.y)) |
+                                 (bits(parentRect.z, parentRect.w) ^ bits(laidParent_.z, laidParent_.w)) |
+                                 (bits(local.x, local.y) ^ bits(lastLocal_.x, lastLocal_.y)) |
+                                 (bits(anchoredPosition) ^ bits(lastAnchored_)) | (bits(sizeDelta) ^ bits(laidSizeDelta_)) |
+                                 (bits(anchorMin) ^ bits(laidAnchorMin_)) | (bits(anchorMax) ^ bits(laidAnchorMax_)) |
+                                 (bits(pivot) ^ bits(laidPivot_));
+        return placed_ && differs == 0;
+    }
 
 private:
     friend class UI;
+    static uint64_t bits(float x, float y) {
+        const float pair[2] = {x, y};
+        uint64_t out;
+        std::memcpy(&out, pair, sizeof out);
+        return out;
+    }
+    static uint64_t bits(const glm::vec2& v) { return bits(v.x, v.y); }
+
     glm::vec4 rect_{-50.0f, -50.0f, 100.0f, 100.0f};
     glm::vec2 anchorSpan_{0.0f};
     glm::vec2 lastLocal_{0.0f};

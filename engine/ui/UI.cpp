@@ -214,7 +214,10 @@ void UI::Layout() {
     p.items.clear();
     p.clips.clear();
     Tree& tr = tree();
-    if (!tr.built || tr.version != World::Get().hierarchyVersion()) rebuild(tr);
+    // The first layout of a new tree's shape visits every rectangle, so each
+    // new one is placed even when it starts switched off.
+    const bool reshaped = !tr.built || tr.version != World::Get().hierarchyVersion();
+    if (reshaped) rebuild(tr);
     tr.order.resize(tr.roots.size());
     for (uint32_t i = 0; i < tr.order.size(); ++i) tr.order[i] = i;
     std::stable_sort(tr.order.begin(), tr.order.end(), [&tr](uint32_t a, uint32_t b) {
@@ -249,13 +252,22 @@ void UI::Layout() {
         rt->lastAnchored_ = rt->anchoredPosition;
         rt->placed_ = true;
         // Depth first, so a parent's rectangle is placed before its children
-        // read it; a rectangle whose inputs are as it left them stays.
-        for (uint32_t i = top + 1, end = tr.nodes[top].end; i < end; ++i) {
+        // read it; a rectangle whose inputs are as it left them stays. A
+        // switched-off object that stays where it was keeps its subtree as it
+        // was too: hidden panels are most of the interface, and what changed
+        // inside one is placed when it, or the object, is switched on again
+        // (or moves).
+        for (uint32_t i = top + 1, end = tr.nodes[top].end; i < end;) {
             const Node& n = tr.nodes[i];
             const glm::vec4& parentRect = tr.nodes[n.parent].rt->rect_;
-            if (n.rt->LaidOut(parentRect)) continue;
-            n.rt->Apply(parentRect);
-            ++placed;
+            if (!n.rt->LaidOut(parentRect)) {
+                n.rt->Apply(parentRect);
+                ++placed;
+            } else if (!reshaped && !n.obj->activeSelf()) {
+                i = n.end;
+                continue;
+            }
+            ++i;
         }
         if (c->enabled() && obj->activeInHierarchy()) collect(tr, top, w, p);
     }

@@ -141,4 +141,46 @@ TEST_F(SceneTest, InstantiatesTemplatesByPath) {
     EXPECT_TRUE(log.contains("Object/Test/Nothing.json: not found"));
 }
 
+// A scene or template built again is built as its file says, whatever the
+// objects built before went through, and a document replaced is read anew.
+TEST_F(SceneTest, ABuildAgainFollowsTheFileNotTheObjectsBuiltBefore) {
+    for (int load = 0; load < 3; ++load) {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(SceneManager::LoadSceneNow("WithFields"));
+        auto* f = GameObject::FindByPath("Holder")->GetComponent<FieldHolder>();
+        auto* crate = GameObject::FindByPath("FromTemplate")->GetComponent<FieldHolder>();
+        EXPECT_EQ(f->count, 7);
+        EXPECT_EQ(f->label, "hello");
+        ASSERT_EQ(f->rows.size(), 2u);
+        EXPECT_EQ(f->rows[1].name, "two");
+        EXPECT_TRUE(f->enabled());
+        EXPECT_EQ(crate->label, "crate");
+        EXPECT_FALSE(GameObject::FindByPath("Holder/Child")->activeSelf());
+        // What play does to them stays with these objects.
+        f->count = 99;
+        f->label = "changed";
+        f->rows.clear();
+        f->SetEnabled(false);
+        crate->label = "opened";
+        GameObject::FindByPath("Holder/Child")->SetActive(true);
+    }
+    for (int load = 0; load < 2; ++load) {
+        LogCapture log;
+        EXPECT_FALSE(SceneManager::LoadSceneNow("UnknownBits"));
+        EXPECT_TRUE(log.contains("objects[1].components[1].cont: unknown field")) << "reported at load " << load;
+    }
+    for (int count : {1, 2}) {
+        SceneLoader::Provide("Object/Test/Provided",
+                             Json::parse(R"({"name":"P","components":[{"type":"FieldHolder","count":)" +
+                                         std::to_string(count) + "}]}"));
+        for (int copy = 0; copy < 2; ++copy) {
+            auto* p = Instantiate("Object/Test/Provided");
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->GetComponent<FieldHolder>()->count, count);
+            p->GetComponent<FieldHolder>()->count = 50;
+        }
+    }
+    SceneLoader::Withdraw("Object/Test/");
+}
+
 }  // namespace

@@ -95,6 +95,15 @@ TEST_F(LayoutCacheTest, RectanglesFollowEveryInputAfterALayout) {
              t.icon->SetActive(true);
          },
          {550, 270}},
+        {"child's field written while its parent is off, then the parent switched on",
+         [](auto& t) {
+             t.panel->SetActive(false);
+             UI::Layout();
+             rt(t.icon)->anchoredPosition.x = 30;
+             UI::Layout();
+             t.panel->SetActive(true);
+         },
+         {470, 270}},
         {"screen resized (the canvas scales by 2)", [](auto&) { Screen::SetSize(2560, 1440); }, {900, 540}},
         {"moved under the canvas itself",
          [](auto& t) { t.icon->transform.SetParent(&t.canvas->transform, false); },
