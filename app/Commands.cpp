@@ -5,7 +5,7 @@
 #include "data/DataManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "events/EventManager.h"
+#include "shell/EventManager.h"
 
 namespace app {
 

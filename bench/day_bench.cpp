@@ -15,7 +15,7 @@
 #include "engine/harness/Script.h"
 #include "engine/io/PlayerPrefs.h"
 #include "events/MailBoxManager.h"
-#include "events/SpecialItemManager.h"
+#include "shell/SpecialItemManager.h"
 #include "shell/TimeManager.h"
 #include "village/GameUnlockSystem.h"
 

@@ -15,8 +15,8 @@
 #include "engine/harness/Script.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/nav/NavMesh.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 
 namespace {
 

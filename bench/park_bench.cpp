@@ -15,7 +15,7 @@
 #include "engine/net/FakeRoom.h"
 #include "engine/net/Network.h"
 #include "park/ParkPlayerController.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 
 using namespace engine;
 

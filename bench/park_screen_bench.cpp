@@ -25,7 +25,7 @@
 #include "engine/render/Sprite.h"
 #include "park/BalloonController.h"
 #include "park/ParkPlayerController.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "park/PlayerNameFollow.h"
 #include "park/ShowNameUIController.h"
 

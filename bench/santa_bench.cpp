@@ -18,7 +18,7 @@
 #include "events/SantaVillage.h"
 #include "events/SantaVillageView.h"
 #include "events/VillageController.h"
-#include "player/PlayerController.h"
+#include "shell/PlayerController.h"
 #include "village/NpcManager.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/io/JsonText.h"
 #include "engine/io/PlayerPrefs.h"
 #include "online/Social.h"
-#include "online/SocialInterfaceManager.h"
+#include "events/SocialInterfaceManager.h"
 #include "services/social/SocialService.h"
 
 namespace {

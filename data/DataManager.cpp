@@ -22,7 +22,6 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Http.h"
-#include "online/ServerClock.h"
 
 namespace Brindle {
 
@@ -197,8 +196,11 @@ void DataManager::ResetProfile() {
 }
 
 engine::Routine DataManager::santaRoutine(int64_t cooldownSec) {
-    const engine::Task<engine::net::HttpResponse> asked = ServerClock::Ask();
-    const std::optional<int64_t> server = ServerClock::Read(co_await asked);
+    std::optional<int64_t> server;
+    if (Hooks::ServerClock_Ask.Filled()) {
+        const engine::Task<engine::net::HttpResponse> asked = Hooks::ServerClock_Ask();
+        server = Hooks::ServerClock_Read(co_await asked);
+    }
     // A payout must always leave a cool-down behind: without the server's
     // clock, the device's stands in (the engine's, which tests and the
     // harness can set).

@@ -9,6 +9,7 @@
 // copy switches itself off. Records are owned by the store (Local); the fields
 // point at them and are refreshed by ResetProfile.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,24 @@
 #include "data/records/PlayerProfile.h"
 #include "data/records/ServiceConfigs.h"
 #include "data/records/WorldConfigs.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/net/Http.h"
 
 namespace Brindle {
 
 class DataManager : public engine::Behaviour {
 public:
+    // ---- the registry's call up into the services (engine/core/Hook.h) ----
+    struct Hooks {
+        // The cloud project's clock: its request, and the Unix seconds of its answer
+        // (nothing for a failed one).
+        static inline engine::Hook<engine::Task<engine::net::HttpResponse>()> ServerClock_Ask{"ServerClock.Ask"};
+        static inline engine::Hook<std::optional<int64_t>(const engine::net::HttpResponse&)> ServerClock_Read{
+            "ServerClock.Read"};
+    };
+
     // ---- class-wide fields ----
     // The farm's decorations, which the farm shows once bought: the ones the
     // decoration achievements count.

@@ -6,7 +6,8 @@
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "data/kit/Extensions.h"
-#include "economy/MoneyManager.h"
+#include "shell/DaySteps.h"
+#include "shell/MoneyManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,7 @@
 #include "shell/GameInterfaceManager.h"
 #include "shell/TimeManager.h"
 #include "shell/WarningDialog.h"
+#include "village/NpcDialogInterfaceManager.h"
 #include "village/OrderWarning.h"
 
 namespace Brindle {
@@ -30,6 +32,12 @@ constexpr int kSeasons = 3;
 // The bank panel's opening prepares it.
 const engine::FillHook fillOpen(GameInterfaceManager::Step("Bank", PanelOp::Open), [](GameInterfaceManager&) {
     if (BankManager::instance) BankManager::instance->SetupLoanPanel();
+});
+// The banker's greeting below fame 100 closes the bank again.
+const engine::FillHook fillClose(NpcDialogInterfaceManager::Hooks::BankManager_CloseBank, [] {
+    BankManager* bank = BankManager::Instance();
+    if (bank) bank->CloseBank();
+    return bank != nullptr;
 });
 
 bool hasLoan(const ProfileSlot& s) { return s.Loan.Principle > 0; }
@@ -235,6 +243,14 @@ std::string BankManager::WarningText() const {
     auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
     return t ? t->text : "";
 }
+
+// The day's step (shell/DaySteps.h): a loan that falls due shows the bank's warning,
+// which collects the debt; its close goes on with the late orders.
+static const engine::FillHook dayEnd(DaySteps::Step("BankManager.SetupWarning"), [](const DayCall& c) {
+    if (!BankManager::IsLoanOver(c.loanDays)) return false;
+    BankManager::SetupWarning(c.state);
+    return true;
+});
 
 }  // namespace Brindle
 

@@ -7,7 +7,7 @@
 #include "data/ObjectLibrary.h"
 #include "data/TextManager.h"
 #include "data/kit/Extensions.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "economy/ShopNameManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Numbers.h"
@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "farm/AnimalManager.h"
+#include "farm/RenovationManager.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/WarningDialog.h"
 #include "village/CollectionManager.h"
@@ -149,7 +150,7 @@ void BuyInterfaceManager::opened(const std::string& id, bool arrows) {
 void BuyInterfaceManager::SetInterface(const std::string& id) {
     opened(id, false);
     itemAmount = 0;
-    const bool room = Hooks::RenovationManager_IsRoomData(id);
+    const bool room = RenovationManager::IsRoomData(id);
     if (auto* img = spriteItemImage.Get<engine::Image>(gameObject))
         img->sprite = engine::Sprites::Get(room ? id : ObjectLibrary::ItemImage(id));
     const SpecialItemsConfig* special = DataManager::specialItemsConfig;
@@ -157,7 +158,7 @@ void BuyInterfaceManager::SetInterface(const std::string& id) {
         isDiamondOnly = true;
         itemPrice = row->price;
     } else if (room) {
-        const std::optional<RoomData> r = Hooks::RenovationManager_GetRoomDataFromId(id);
+        const RoomData* r = RenovationManager::GetRoomDataFromId(id);
         itemPrice = r ? r->money : 0;
         std::string detail = TextManager::GetText(id);
         detail = TextManager::Replace(detail, "[w]", std::to_string(r ? r->wood : 0));
@@ -265,10 +266,10 @@ void BuyInterfaceManager::ConfirmBuying(engine::GameObject* button) {
     const bool money = button && button->name == "ButtonConfirm" && !isDiamondOnly;
     const int cost = money ? price : itemDiamondPrice;
     const int balance = money ? MoneyManager::Money() : MoneyManager::Diamond();
-    const bool room = Hooks::RenovationManager_IsRoomData(itemID);
-    if (room && !Hooks::RenovationManager_IsCanBuyRoom(itemID)) {
+    const bool room = RenovationManager::IsRoomData(itemID);
+    if (room && !RenovationManager::IsCanBuyRoom(itemID)) {
         if (WarningDialog* w = warning())
-            w->ShowDialog(state, Hooks::RenovationManager_IsHadEnoughWood(itemID) ? "NotHadGym" : "NotEnoughWood");
+            w->ShowDialog(state, RenovationManager::IsHadEnoughWood(itemID) ? "NotHadGym" : "NotEnoughWood");
         hideDialog();
         return;
     }

@@ -22,7 +22,6 @@
 #include "data/records/ItemConfigs.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/ui/ObjectRef.h"
 
 namespace Brindle {
@@ -45,26 +44,6 @@ public:
     static constexpr float kDiamondButtonY = -10.0f;
     // Goods reported as stock ("BuyingStock") rather than with an amount.
     static const std::vector<std::string>& StockGoods();
-
-    // ---- calls into features that have not landed (engine/core/Hook.h) ----
-    struct Hooks {
-        // The home renovation's rooms (the tool shop's home tab).
-        static inline engine::Hook<bool(const std::string&)> RenovationManager_IsRoomData{
-            "RenovationManager.IsRoomData"};
-        static inline engine::Hook<std::optional<RoomData>(const std::string&)> RenovationManager_GetRoomDataFromId{
-            "RenovationManager.GetRoomDataFromId"};
-        static inline engine::Hook<bool(const std::string&)> RenovationManager_IsCanBuyRoom{
-            "RenovationManager.IsCanBuyRoom"};
-        static inline engine::Hook<bool(const std::string&)> RenovationManager_IsHadEnoughWood{
-            "RenovationManager.IsHadEnoughWood"};
-        static inline engine::Hook<bool(const std::string&)> RenovationManager_IsHadRoom{
-            "RenovationManager.IsHadRoom"};
-        static inline engine::Hook<bool(const std::string&)> RenovationManager_IsRoomFinish{
-            "RenovationManager.IsRoomFinish"};
-        static inline engine::Hook<Item(const RoomData&)> RenovationManager_ConvertRoomDataToItem{
-            "RenovationManager.ConvertRoomDataToItem"};
-        static inline engine::Hook<void(const std::string&)> RenovationManager_BuyRoom{"RenovationManager.BuyRoom"};
-    };
 
     // ---- set in the layout ----
     engine::ObjectRef spriteItemImage;

@@ -13,7 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 #include "shell/GameInterfaceManager.h"
 
 namespace Brindle {
@@ -21,21 +21,8 @@ namespace Brindle {
 namespace {
 
 using engine::GameObject;
-using H = ActionController::Hooks;
 const glm::vec4 kWhite{1.0f}, kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
-const engine::FillHook fillOpen(H::CookbookInterfaceManager_Open, [] {
-    if (CookbookInterfaceManager::Instance) CookbookInterfaceManager::Instance->Open();
-});
-const engine::FillHook fillShow(H::CookbookController_ShowActive, [](GameObject*) {
-    if (CookbookController::Instance) CookbookController::Instance->ShowActive();
-});
-const engine::FillHook fillHide(H::CookbookController_HideActive, [] {
-    if (CookbookController::Instance) CookbookController::Instance->HideActive();
-});
-const engine::FillHook fillStand(H::CookbookController_standPos, [] {
-    return CookbookController::Instance ? CookbookController::Instance->StandPos() : glm::vec3(0.0f);
-});
 
 const bool added = [] {
     GameInterfaceManager::AddPanel({"Cookbook", "Panels/PanelCookbook", PanelSlide::Own, kDayEndParks | kSlideInDisables,

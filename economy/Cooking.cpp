@@ -18,8 +18,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/WarningDialog.h"
 
@@ -29,24 +29,9 @@ namespace {
 
 using engine::GameObject;
 using PC = PlayerController;
-using H = ActionController::Hooks;
 constexpr float kParked = GameInterfaceManager::kParked;
 
-CookingManager* stationOf(GameObject* o) { return o ? o->GetComponent<CookingManager>() : nullptr; }
 
-const engine::FillHook fillOpen(H::CookingManager_Open, [](GameObject* o) {
-    if (CookingManager* c = stationOf(o)) c->Open();
-});
-const engine::FillHook fillShow(H::CookingManager_ShowActive, [](GameObject* o) {
-    if (CookingManager* c = stationOf(o)) c->ShowActive();
-});
-const engine::FillHook fillStand(H::CookingManager_standPos, [](GameObject* o) {
-    CookingManager* c = stationOf(o);
-    return c ? c->StandPos() : glm::vec3(0.0f);
-});
-const engine::FillHook fillHideAll(H::KitchenwareManager_HideAllActive, [] {
-    if (KitchenwareManager::Instance) KitchenwareManager::Instance->HideAllActive();
-});
 
 // The HUD's table knows the screen, so that the day end parks it and a slide-in switches it off.
 const bool added = [] {

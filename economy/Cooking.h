@@ -20,7 +20,7 @@
 #include "engine/io/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/ObjectRef.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 
 namespace Brindle {
 
@@ -36,6 +36,7 @@ struct CookingEntry {
 
 class CookingManager : public engine::Behaviour {
 public:
+    static CookingManager* Of(engine::GameObject* o) { return o ? o->GetComponent<CookingManager>() : nullptr; }
     std::string id;                   // the station id
     engine::ObjectRef animator;       // the station's state machine (bool "play" while cooking)
     engine::ObjectRef foodPos;        // where the dish model stands

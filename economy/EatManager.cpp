@@ -10,13 +10,12 @@
 #include "engine/base/Numbers.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Hook.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 
 namespace Brindle {
 
 namespace {
 
-const engine::FillHook fillEat(ActionController::Hooks::EatManager_Eat, [](const std::string& id) { EatManager::Eat(id); });
 
 // The maximum level of a skill row, the base of a percent bonus; 0 without a row.
 int skillBase(const char* id) {

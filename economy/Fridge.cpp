@@ -14,7 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 #include "shell/GameInterfaceManager.h"
 
 namespace Brindle {
@@ -22,27 +22,8 @@ namespace Brindle {
 namespace {
 
 using engine::GameObject;
-using H = ActionController::Hooks;
 constexpr float kParked = GameInterfaceManager::kParked;
 
-const engine::FillHook fillFridgeOpen(H::FridgeManager_Open, [] {
-    if (FridgeManager::Instance) FridgeManager::Instance->Open();
-});
-const engine::FillHook fillFridgeShow(H::FridgeManager_ShowActive, [](GameObject*) {
-    if (FridgeManager::Instance) FridgeManager::Instance->ShowActive();
-});
-const engine::FillHook fillFridgeHide(H::FridgeManager_HideActive, [] {
-    if (FridgeManager::Instance) FridgeManager::Instance->HideActive();
-});
-const engine::FillHook fillCupboardOpen(H::SeasoningCupboardManager_Open, [] {
-    if (SeasoningCupboardManager::Instance) SeasoningCupboardManager::Instance->Open();
-});
-const engine::FillHook fillCupboardShow(H::SeasoningCupboardManager_ShowActive, [](GameObject*) {
-    if (SeasoningCupboardManager::Instance) SeasoningCupboardManager::Instance->ShowActive();
-});
-const engine::FillHook fillCupboardHide(H::SeasoningCupboardManager_HideActive, [] {
-    if (SeasoningCupboardManager::Instance) SeasoningCupboardManager::Instance->HideActive();
-});
 
 const bool added = [] {
     GameInterfaceManager::AddPanel({"Fridge", "Panels/PanelFridge", PanelSlide::Own, kDayEndParks | kSlideInDisables,

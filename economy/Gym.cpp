@@ -13,8 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "farm/RenovationManager.h"
-#include "player/BaseAnimator.h"
-#include "player/PlayerController.h"
+#include "shell/BaseAnimator.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/TimeManager.h"
 #include "village/SkillManager.h"
@@ -24,24 +24,10 @@ namespace Brindle {
 namespace {
 
 using engine::GameObject;
-using H = ActionController::Hooks;
 constexpr float kParked = GameInterfaceManager::kParked;
 
-const engine::FillHook fillRest(H::RestInterfaceManager_ShowDialog, [] { RestInterfaceManager::ShowDialog(); });
 const engine::FillHook fillExercising(GameInterfaceManager::Hooks::GymManager_IsStartExercise,
                                       [] { return ExerciseMachineManager::IsStartExercise(); });
-const engine::FillHook fillToggle(H::ExerciseMachineManager_StartStopExercise, [](GameObject* machine) {
-    if (auto* gym = ExerciseMachineManager::Instance()) gym->StartStopExercise(machine);
-});
-const engine::FillHook fillStop(H::ExerciseMachineManager_StopExercise, [] {
-    if (auto* gym = ExerciseMachineManager::Instance(); gym && gym->isStartExercise) gym->StopExercise();
-});
-const engine::FillHook fillHideAll(H::ExerciseMachineManager_HideAllActive, [] {
-    if (auto* gym = ExerciseMachineManager::Instance()) gym->HideAllActive();
-});
-const engine::FillHook fillShow(H::MachineAnimationController_ShowActive, [](GameObject* o) {
-    if (auto* m = o ? o->GetComponent<MachineAnimationController>() : nullptr) m->ShowActive();
-});
 
 BaseAnimator* animatorOf(GameObject* o) {
     if (!o) return nullptr;

@@ -15,7 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/io/Reflect.h"
 #include "engine/ui/ObjectRef.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 
 namespace Brindle {
 

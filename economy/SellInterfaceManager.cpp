@@ -6,7 +6,7 @@
 #include "data/DataManager.h"
 #include "data/ObjectLibrary.h"
 #include "data/TextManager.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "economy/WarehouseInterfaceManager.h"
 #include "engine/base/Numbers.h"
 #include "engine/render/Sprite.h"

@@ -1,6 +1,6 @@
 #include "economy/ShowHideShopByTimeScript.h"
 
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 
 namespace Brindle {
 

@@ -8,8 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "farm/RenovationManager.h"
 #include "shell/GameInterfaceManager.h"
-#include "village/AchievementChecker.h"
+#include "shell/AchievementChecker.h"
 #include "village/GameUnlockSystem.h"
 
 namespace Brindle {
@@ -20,7 +21,6 @@ namespace {
 bool in(const std::vector<std::string>& list, const std::string& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
-using R = BuyInterfaceManager::Hooks;
 }  // namespace
 
 static const engine::FillHook fillOpen(GameInterfaceManager::Step("ShopTools", PanelOp::Open),
@@ -87,12 +87,10 @@ void ToolShopInterfaceManager::GetToolShopReadyToBuy() {
 
 void ToolShopInterfaceManager::GetRoomDataReadyToBuy() {
     roomsData.clear();
-    // Until the renovation answers, no room is offered.
-    if (!R::RenovationManager_IsHadRoom.Filled()) return;
     const HomeConfig* home = DataManager::HomeCF();
     if (!home) return;
     for (const RoomData& room : home->roomList)
-        if (!R::RenovationManager_IsHadRoom(room.Id)) roomsData.push_back(R::RenovationManager_ConvertRoomDataToItem(room));
+        if (!RenovationManager::IsHadRoom(room.Id)) roomsData.push_back(RenovationManager::ConvertRoomDataToItem(room));
 }
 
 void ToolShopInterfaceManager::UpdateGoods() {
@@ -120,8 +118,8 @@ void ToolShopInterfaceManager::BuyItem(ShopButtonInfoScript& cell) {
 
 void ToolShopInterfaceManager::Deliver(int, const std::string& id) {
     engine::Log::Info("BuyingItem");
-    if (R::RenovationManager_IsRoomData(id)) {
-        R::RenovationManager_BuyRoom(id);
+    if (RenovationManager::IsRoomData(id)) {
+        RenovationManager::BuyRoom(id);
         SetInterface();
         return;
     }

@@ -3,7 +3,7 @@
 // still in its stock (ToolShopProfile.items: a good leaves the stock when
 // bought, and the rest of the game treats it as owned), the farm's
 // decorations (the animal farm's only once it is open) and the home's rooms
-// (through the renovation's hooks; none until it lands).
+// not yet bought (farm/RenovationManager.h).
 #include <map>
 #include <string>
 #include <vector>

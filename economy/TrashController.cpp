@@ -8,25 +8,12 @@
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Hook.h"
-#include "player/ActionController.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 
 namespace Brindle {
-
-namespace {
-using H = ActionController::Hooks;
-const engine::FillHook fillTrash(H::TrashController_Trash, [] {
-    if (TrashController::Instance) TrashController::Instance->Trash();
-});
-const engine::FillHook fillShow(H::TrashController_ShowActive, [](engine::GameObject*) {
-    if (TrashController::Instance) TrashController::Instance->ShowActive();
-});
-const engine::FillHook fillHide(H::TrashController_HideActive, [] {
-    if (TrashController::Instance) TrashController::Instance->HideActive();
-});
-}  // namespace
 
 void TrashController::Awake() { Instance = this; }
 void TrashController::OnDestroy() {

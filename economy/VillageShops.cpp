@@ -5,10 +5,11 @@
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "data/kit/Extensions.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "farm/RenovationManager.h"
 #include "shell/GameInterfaceManager.h"
 
 namespace Brindle {
@@ -239,8 +240,7 @@ void FoodShopInterfaceManager::OnDestroy() {
 bool FoodShopInterfaceManager::Enabled() const { return !tutorialScene(); }
 
 bool FoodShopInterfaceManager::KitchenReady() {
-    return BuyInterfaceManager::Hooks::RenovationManager_IsHadRoom(kKitchen) &&
-           BuyInterfaceManager::Hooks::RenovationManager_IsRoomFinish(kKitchen);
+    return RenovationManager::IsHadRoom(kKitchen) && RenovationManager::IsRoomFinish(kKitchen);
 }
 
 void FoodShopInterfaceManager::Open() {

@@ -9,7 +9,7 @@
 #include "data/ObjectLibrary.h"
 #include "data/TextManager.h"
 #include "data/kit/Extensions.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "economy/SellInterfaceManager.h"
 #include "economy/ShopButtonInfoScript.h"
 #include "engine/base/Log.h"
@@ -19,11 +19,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
-#include "player/TutorialManager.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "village/GameUnlockSystem.h"
+#include "village/OrderBoardScreen.h"
 #include "village/QuestManager.h"
 
 namespace Brindle {
@@ -33,13 +33,24 @@ REGISTER_COMPONENT(DragItemToWarehouse)
 
 using engine::GameObject;
 
+// An order board's sent order takes its goods from the stock.
+static const engine::FillHook fillSendOrder(OrderBoardScreen::Hooks::WarehouseInterfaceManager_SendOrder,
+                                            [](const std::string& id, int amount) {
+                                                WarehouseInterfaceManager::SendOrder(id, amount);
+                                            });
+// The day-16 golden egg of the HUD goes in while the stock has room.
+static const engine::FillHook fillStore(GameInterfaceManager::Hooks::WarehouseInterfaceManager_StoreIfRoom,
+                                        [](const ItemInBag& item) {
+                                            WarehouseInterfaceManager::SetMaximumStock();
+                                            if (WarehouseInterfaceManager::GetAllAmountItem() >=
+                                                WarehouseInterfaceManager::stockMaximum)
+                                                return false;
+                                            WarehouseInterfaceManager::AddItemToWarehouseDirected(item);
+                                            return true;
+                                        });
 // The HUD redraws the screen after a bag item came into the hand.
 static const engine::FillHook fillRedraw(GameInterfaceManager::Hooks::WarehouseInterfaceManager_SetWarehouseInterface,
                                          [] { WarehouseInterfaceManager::SetWarehouseInterface(); });
-// The tutorial's selling lesson swaps the close button for the sell button.
-static const engine::FillHook fillSellButton(TutorialManager::Hooks::WarehouseInterfaceManager_SetSellButton, [] {
-    if (auto* w = WarehouseInterfaceManager::instance) w->SetSellButton();
-});
 // The screen opens on its first page, and comes back to it.
 static const engine::FillHook fillOpen(GameInterfaceManager::Step("Warehouse", PanelOp::Open),
                                        [](GameInterfaceManager&) {
@@ -511,7 +522,7 @@ engine::Routine WarehouseInterfaceManager::CloseWarehouse() {
     co_await engine::WaitForSeconds(0.2f);
     if ((hud = GameInterfaceManager::Instance()) && hud->showLevelUp) {
         hud->showLevelUp = false;
-        QuestManager::Hooks::GameInterfaceManager_ShowLevelUp(*hud);
+        hud->ShowLevelUp();
     }
 }
 

@@ -14,26 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "events/IAPInterfaceManager.h"
 #include "events/PurchaseGrants.h"
-#include "park/AvatarSceneController.h"
 
 namespace Brindle {
-
-namespace {
-
-// The wardrobe's gem button reaches this shop through its hooks.
-AvatarIAPInterfaceManager* living() { return AvatarIAPInterfaceManager::instance; }
-const engine::FillHook fillWardrobeClose(AvatarSceneController::Hooks::AvatarIAPInterfaceManager_Close, [] {
-    if (auto* shop = living()) shop->Close();
-});
-const engine::FillHook fillWardrobeOpen(AvatarSceneController::Hooks::AvatarIAPInterfaceManager_OpenWithAnimation, [] {
-    if (auto* shop = living()) shop->OpenWithAnimation();
-});
-const engine::FillHook fillWardrobeCloseAnimated(AvatarSceneController::Hooks::AvatarIAPInterfaceManager_CloseWithAnimation,
-                                                 [] {
-                                                     if (auto* shop = living()) shop->CloseWithAnimation();
-                                                 });
-
-}  // namespace
 
 REGISTER_COMPONENT(AvatarIAPButtonInfoScript)
 REGISTER_COMPONENT(AvatarIAPInterfaceManager)

@@ -5,7 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 #include "shell/GameInterfaceManager.h"
 #include "village/NpcDialogInterfaceManager.h"
 
@@ -13,19 +13,11 @@ namespace Brindle {
 
 REGISTER_COMPONENT(ChestController)
 
-namespace {
-ChestController* chestOf(engine::GameObject* o) {
+ChestController* ChestController::Of(engine::GameObject* o) {
     if (!o) return nullptr;
     if (auto* c = o->GetComponent<ChestController>()) return c;
     return o->GetComponentInParent<ChestController>();
 }
-const engine::FillHook fillTalk(ActionController::Hooks::ChestController_ShowDialog, [](engine::GameObject* o) {
-    if (ChestController* c = chestOf(o)) c->ShowDialog();
-});
-const engine::FillHook fillActive(ActionController::Hooks::ChestController_ShowActive, [](engine::GameObject* o) {
-    if (ChestController* c = chestOf(o)) c->ShowActive();
-});
-}  // namespace
 
 void ChestController::Start() {
     animator = gameObject->GetComponentInChildren<engine::Animator>(true);

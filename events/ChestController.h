@@ -18,6 +18,8 @@ namespace Brindle {
 
 class ChestController : public engine::Behaviour {
 public:
+    // The chest an object belongs to (it or a parent); nullptr for none.
+    static ChestController* Of(engine::GameObject* o);
     static constexpr float kDiamondChance = 0.1f;
 
     engine::ObjectRef activeRen = "ChestActive";  // the highlight

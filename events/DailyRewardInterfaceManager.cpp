@@ -1,7 +1,8 @@
 #include "events/DailyRewardInterfaceManager.h"
 
 #include "data/DataManager.h"
-#include "economy/MoneyManager.h"
+#include "shell/DaySteps.h"
+#include "shell/MoneyManager.h"
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "events/RewardManager.h"
@@ -56,6 +57,20 @@ bool DailyRewardInterfaceManager::IsShown() const {
     auto* r = engine::RectTransform::Of(gameObject);
     return r && gameObject->activeInHierarchy() && r->anchoredPosition.y > -360.0f && r->anchoredPosition.y < 360.0f;
 }
+
+// The day's step (shell/DaySteps.h): a due daily reward's panel; collecting it goes on
+// with the morning (the HUD's HideDailyReward). Without its panel a due reward stays
+// pending for the next morning.
+static const engine::FillHook morningReward(DaySteps::Step("DailyRewardInterfaceManager.StartInterface"),
+                                            [](const DayCall&) {
+                                                const int reward = RewardManager::GetDailyReward();
+                                                DailyRewardInterfaceManager* panel = DailyRewardInterfaceManager::Instance();
+                                                if (panel) panel->StartInterface(reward);
+                                                GameInterfaceManager* h = GameInterfaceManager::Instance();
+                                                if (reward <= 0 || !panel || !h) return false;
+                                                h->ShowDailyReward();
+                                                return true;
+                                            });
 
 }  // namespace Brindle
 

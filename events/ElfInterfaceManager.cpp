@@ -3,7 +3,8 @@
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "data/kit/Extensions.h"
-#include "economy/MoneyManager.h"
+#include "shell/DaySteps.h"
+#include "shell/MoneyManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -47,13 +48,6 @@ void setText(const engine::ObjectRef& ref, const engine::GameObject* from, const
     if (auto* t = ref.Get<engine::Text>(from)) t->text = text;
 }
 
-const engine::FillHook fillExists(TimeManager::Hooks::ElfInterfaceManager_Exists,
-                                  [] { return ElfInterfaceManager::instance != nullptr; });
-const engine::FillHook fillHour(TimeManager::Hooks::ElfInterfaceManager_hideAfterTime,
-                                [] { return ElfInterfaceManager::hideAfterTime; });
-const engine::FillHook fillHide(TimeManager::Hooks::ElfInterfaceManager_HideElfButton, [] {
-    if (ElfInterfaceManager* m = ElfInterfaceManager::instance) m->HideElfButton();
-});
 
 }  // namespace
 
@@ -196,5 +190,16 @@ bool ElfInterfaceManager::OfferShown() const {
 bool ElfInterfaceManager::PanelShown() const { return atY(elfInterfaceObj.Resolve(gameObject), kShownY); }
 
 bool ElfInterfaceManager::LoadingShown() const { return atY(loadingObj.Resolve(gameObject), kShownY); }
+
+// ---- the day's step (shell/DaySteps.h) ----
+
+namespace {
+// The elf's button goes from its hour on, in scenes with the elf's panel.
+const engine::FillHook hideAtItsHour(DaySteps::Step("ElfInterfaceManager.HideElfButton"), [](const DayCall&) {
+    ElfInterfaceManager* m = ElfInterfaceManager::instance;
+    if (m && TimeManager::IsAfterTime(ElfInterfaceManager::hideAfterTime)) m->HideElfButton();
+    return false;
+});
+}  // namespace
 
 }  // namespace Brindle

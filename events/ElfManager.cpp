@@ -4,6 +4,7 @@
 #include "engine/core/BackgroundRoutines.h"
 #include "engine/core/Random.h"
 #include "farm/FarmManager.h"
+#include "shell/DaySteps.h"
 #include "shell/TimeManager.h"
 
 namespace Brindle {
@@ -18,7 +19,6 @@ engine::Routine help(int type) {
     else if (type == ElfManager::Boy) ElfManager::ClearEnvironment();
 }
 
-const engine::FillHook fillEndDay(TimeManager::Hooks::ElfManager_EndDay, [] { ElfManager::EndDay(); });
 }  // namespace
 
 void ElfManager::Start() {
@@ -101,5 +101,11 @@ bool ElfManager::IsCallElf() {
 void ElfManager::ClearCallElf() {
     if (ProfileSlot* s = DataManager::Slot()) s->IsCallElf = 0;
 }
+
+// The day's step (shell/DaySteps.h): the elf's day ends with the advance, one or two days.
+static const engine::FillHook endOfDay(DaySteps::Step("ElfManager.EndDay"), [](const DayCall&) {
+    ElfManager::EndDay();
+    return false;
+});
 
 }  // namespace Brindle

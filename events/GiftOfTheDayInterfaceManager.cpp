@@ -6,7 +6,8 @@
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "data/kit/Tweens.h"
-#include "economy/MoneyManager.h"
+#include "shell/DaySteps.h"
+#include "shell/MoneyManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "online/Ad.h"
@@ -20,10 +21,6 @@ REGISTER_COMPONENT(GiftOfTheDayInterfaceManager)
 GiftOfTheDayInterfaceManager* GiftOfTheDayInterfaceManager::instance = nullptr;
 
 namespace {
-const engine::FillHook fillReset(TimeManager::Hooks::GiftOfTheDayInterfaceManager_ResetShowEndDay,
-                                 [] { GiftOfTheDayInterfaceManager::ResetShowEndDay(); });
-const engine::FillHook fillHide(TimeManager::Hooks::GiftOfTheDayInterfaceManager_HideRewardBT,
-                                [] { GiftOfTheDayInterfaceManager::HideRewardBT(); });
 
 // The offer went up today and the player has used it (or noon took it).
 bool usedToday(const ProfileSlot& s) { return s.IsShowGOTDOnToDay == 1 && s.IsNeedShowGOTD == 0; }
@@ -151,5 +148,19 @@ bool GiftOfTheDayInterfaceManager::OfferShown() const {
 bool GiftOfTheDayInterfaceManager::PopupShown() const { return shownAt0(giftOfThedayPanelObj); }
 bool GiftOfTheDayInterfaceManager::LoadingShown() const { return shownAt0(loadingObj); }
 bool GiftOfTheDayInterfaceManager::FinishShown() const { return shownAt0(finishPanelObj); }
+
+// ---- the day's steps (shell/DaySteps.h) ----
+
+namespace {
+// After noon the offer's button goes; at the day's end the day's flags reset.
+const engine::FillHook hideAfterNoon(DaySteps::Step("GiftOfTheDayInterfaceManager.HideRewardBT"), [](const DayCall&) {
+    if (TimeManager::IsAfterMidDay()) GiftOfTheDayInterfaceManager::HideRewardBT();
+    return false;
+});
+const engine::FillHook resetAtNight(DaySteps::Step("GiftOfTheDayInterfaceManager.ResetShowEndDay"), [](const DayCall&) {
+    GiftOfTheDayInterfaceManager::ResetShowEndDay();
+    return false;
+});
+}  // namespace
 
 }  // namespace Brindle

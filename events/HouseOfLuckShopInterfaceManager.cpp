@@ -6,7 +6,7 @@
 #include "data/DataManager.h"
 #include "data/SoundManager.h"
 #include "data/TextManager.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"

@@ -4,7 +4,8 @@
 
 #include "data/DataManager.h"
 #include "data/TextManager.h"
-#include "economy/MoneyManager.h"
+#include "shell/DaySteps.h"
+#include "shell/MoneyManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -15,6 +16,7 @@
 #include "events/LetterManager.h"
 #include "events/MailBoxControl.h"
 #include "shell/GameInterfaceManager.h"
+#include "village/NpcManager.h"
 
 namespace Brindle {
 
@@ -180,7 +182,8 @@ void MailBoxManager::AddEventMail(int day) {
             const EventMail& letter = table->mails[i];
             if (ProfileSlot* s = DataManager::Slot()) s->Fame += letter.fame;
             MoneyManager::AddMoney(letter.money, false);
-            Hooks::NpcManager_SetRelationShip(letter.image, letter.relation);
+            // The villager booster applies.
+            NpcManager::SetRelationShip(letter.image, letter.relation);
             if (MailProfile* box = DataManager::mailProfile) box->mails.emplace_back(letter.id, letter.image, "false");
             profile->mails.emplace_back(letter.id);
         }
@@ -216,6 +219,31 @@ bool MailBoxManager::HaveUnreadMail() {
         if (mail.asRead == "false") return true;
     return false;
 }
+
+// ---- the day's steps (shell/DaySteps.h) ----
+
+namespace {
+// A new season draws the day of its event letter.
+const engine::FillHook newSeason(DaySteps::Step("MailBoxManager.RandomEventDay"), [](const DayCall&) {
+    MailBoxManager::RandomEventDay();
+    return false;
+});
+// The dated letter of the new day; after a faint, the skipped day's and its event letter.
+const engine::FillHook letter(DaySteps::Step("MailBoxManager.AddMailToBox"), [](const DayCall& c) {
+    if (c.days < 2) {
+        MailBoxManager::AddMailToBox();
+    } else {
+        MailBoxManager::AddMailToBox(c.letterDay, c.letterSeason, c.letterYear);
+        MailBoxManager::AddEventMail(c.letterDay);
+    }
+    return false;
+});
+// The morning: the letters queued for it move into the box.
+const engine::FillHook morningLetters(DaySteps::Step("MailBoxManager.AddPreMail"), [](const DayCall&) {
+    MailBoxManager::AddPreMail();
+    return false;
+});
+}  // namespace
 
 }  // namespace Brindle
 

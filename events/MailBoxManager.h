@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/ObjectRef.h"
@@ -26,12 +25,6 @@ class MailBoxManager : public engine::Behaviour {
 public:
     static MailBoxManager* instance;
     static MailBoxManager* Instance() { return instance; }
-
-    struct Hooks {
-        // A letter's friendship with its sender (the villager booster applies).
-        static inline engine::Hook<void(const std::string& npc, int relation)> NpcManager_SetRelationShip{
-            "NpcManager.SetRelationShip"};
-    };
 
     // ---- set in the layout ----
     engine::ObjectRef mailBoxPanel;   // the list's scroll view

@@ -7,7 +7,7 @@
 #include "data/kit/SpriteAnimator.h"
 #include "data/records/FarmWorldProfiles.h"
 #include "data/records/GoodsProfiles.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"

@@ -2,12 +2,17 @@
 
 #include <charconv>
 
+#include "data/DataManager.h"
 #include "engine/core/World.h"
 #include "engine/device/DeviceClock.h"
 #include "engine/io/PlayerPrefs.h"
-#include "events/EventManager.h"
+#include "shell/DaySteps.h"
+#include "shell/EventManager.h"
 #include "online/Push.h"
 #include "engine/core/Hook.h"
+#include "shell/GameInterfaceManager.h"
+#include "shell/MoneyManager.h"
+#include "shell/WarningDialog.h"
 
 namespace Brindle {
 
@@ -83,6 +88,21 @@ void RewardManager::Reset() {
     PlayerPrefs::DeleteKey(pendingRewardKey);
     Push::CancelLocalNotification("daily");
 }
+
+// The day's step (shell/DaySteps.h): the morning of a season's year objective shows
+// only its alert, and pays a due daily reward at once, without its panel.
+static const engine::FillHook objectiveMorning(DaySteps::Step("RewardManager.ObjectiveAlert"), [](const DayCall&) {
+    const ProfileSlot* s = DataManager::Slot();
+    if (!s || s->AlertObjective != "true") return false;
+    if (GameInterfaceManager* h = GameInterfaceManager::Instance()) h->HideInterface();
+    if (WarningDialog* d = WarningDialog::Instance()) d->ShowObjectiveAlert();
+    if (const int reward = RewardManager::GetDailyReward(); reward > 0) {
+        MoneyManager::AddDiamond(reward);
+        DataManager::SaveProfile();
+        RewardManager::Collected();
+    }
+    return true;
+});
 
 }  // namespace Brindle
 

@@ -1,7 +1,8 @@
 #include "events/SantaVillage.h"
 
 #include "data/DataManager.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
+#include "village/NpcControl.h"
 #include "village/NpcDialogInterfaceManager.h"
 
 namespace Brindle {
@@ -18,6 +19,11 @@ const engine::FillHook fillPay(Talk::SantaVillage_AddMoney, [](engine::GameObjec
     // Only a Santa who is there pays: one claim, one payment.
     SantaVillage* s = SantaVillage::Of(o);
     if (s && s->active()) s->AddMoney();
+});
+// The villager of his object shows only while he is there.
+const engine::FillHook fillAway(NpcControl::Hooks::SantaVillage_Away, [](engine::GameObject* o) {
+    const SantaVillage* s = SantaVillage::Of(o);
+    return s && !s->active();
 });
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "events/AIMovement.h"
 #include "events/SantaVillage.h"
 #include "events/VillageController.h"
-#include "player/PlayerController.h"
+#include "shell/PlayerController.h"
 
 namespace Brindle {
 

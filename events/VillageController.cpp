@@ -8,7 +8,7 @@
 #include "events/SantaVillage.h"
 #include "online/RemoteConfig.h"
 #include "online/ServerClock.h"
-#include "player/PlayerController.h"
+#include "shell/PlayerController.h"
 
 namespace Brindle {
 

@@ -11,8 +11,11 @@
 #include "engine/base/Numbers.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Random.h"
-#include "events/SpecialItemManager.h"
+#include "shell/DaySteps.h"
+#include "shell/MoneyManager.h"
+#include "shell/SpecialItemManager.h"
 #include "shell/TimeManager.h"
+#include "shell/WarningDialog.h"
 #include "village/SkillManager.h"
 
 namespace Brindle {
@@ -234,13 +237,31 @@ int AnimalManager::CheckAnimalWasSell() {
     return engine::SaturatingCast<int>(std::trunc(static_cast<double>(total)));
 }
 
+
+// ---- the day's steps (shell/DaySteps.h) ----
+
 namespace {
-using TH = TimeManager::Hooks;
-const engine::FillHook fillDay(TH::AnimalManager_AddGrowthPointByEndDay,
-                               [](int days) { AnimalManager::AddGrowthPointByEndDay(days); });
-const engine::FillHook fillSale(TH::AnimalManager_CheckAnimalWasSell, [] { return AnimalManager::CheckAnimalWasSell(); });
-const engine::FillHook fillDied(TH::AnimalManager_CheckAnimalDied, [] { AnimalManager::CheckAnimalDied(); });
-const engine::FillHook fillWarnings(TH::AnimalManager_listWarning, [] { return &AnimalManager::listWarning; });
+const engine::FillHook growth(DaySteps::Step("AnimalManager.AddGrowthPointByEndDay"), [](const DayCall& c) {
+    AnimalManager::AddGrowthPointByEndDay(c.days);
+    return false;
+});
+// The morning: the animals sold the evening before are paid (the coin booster applies).
+const engine::FillHook sold(DaySteps::Step("AnimalManager.CheckAnimalWasSell"), [](const DayCall&) {
+    const int payment = AnimalManager::CheckAnimalWasSell();
+    if (payment <= 0) return false;
+    MoneyManager::AddMoney(payment, true);
+    if (WarningDialog* d = WarningDialog::Instance()) d->ShowDialogAnimalSold("AnimalSold", payment);
+    return true;
+});
+// The animals sick too long die; their texts show one per close of the dialog.
+const engine::FillHook died(DaySteps::Step("AnimalManager.CheckAnimalDied"), [](const DayCall& c) {
+    std::vector<std::string>& queue = AnimalManager::listWarning;
+    if (!c.again) AnimalManager::CheckAnimalDied();
+    else if (!queue.empty()) queue.erase(queue.begin());
+    if (queue.empty()) return false;
+    if (WarningDialog* d = WarningDialog::Instance()) d->ShowDialogAnimalDied(queue.front());
+    return true;
+});
 }  // namespace
 
 }  // namespace Brindle

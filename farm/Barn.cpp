@@ -18,7 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "farm/AnimalManager.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/WarningDialog.h"
 
@@ -410,46 +410,6 @@ void AnimalDecorScene::Start() {
     if (auto* state = anim->GetState(animationName)) state->loop = true;
     anim->Play(animationName);
 }
-
-// ---------------------------------------------------------------- the action hub's questions
-
-namespace {
-using H = ActionController::Hooks;
-const engine::FillHook fillSick(H::AnimalControl_sickDay, [](engine::GameObject* o) {
-    auto* a = o ? o->GetComponentInParent<AnimalControl>() : nullptr;
-    const Animal* slot = a ? a->data() : nullptr;
-    return slot ? slot->sickDay : 0;
-});
-const engine::FillHook fillFood(H::StableControl_IsHaveFood, [](engine::GameObject* o) {
-    auto* s = o ? o->GetComponent<StableControl>() : nullptr;
-    return s && s->IsHaveFood();
-});
-AnimalControl* animalOf(engine::GameObject* o) { return o ? o->GetComponentInParent<AnimalControl>() : nullptr; }
-AnimalProductControl* productOf(engine::GameObject* o) {
-    return o ? o->GetComponentInParent<AnimalProductControl>() : nullptr;
-}
-const engine::FillHook fillTalk(H::AnimalControl_Talk, [](engine::GameObject* o) {
-    if (AnimalControl* a = animalOf(o)) a->Talk();
-});
-const engine::FillHook fillMedicine(H::AnimalControl_TakeMedicine, [](engine::GameObject* o, const std::string& id) {
-    AnimalControl* a = animalOf(o);
-    return a && a->TakeMedicine(id);
-});
-const engine::FillHook fillPanel(H::AnimalDialogInterfaceManager_ShowDialog,
-                                 [](engine::GameObject* o, const std::string& action) {
-                                     if (auto* d = AnimalDialogInterfaceManager::Instance()) d->ShowDialog(animalOf(o), action);
-                                 });
-const engine::FillHook fillTray(H::StableControl_SetFoodTray, [](engine::GameObject* o, const std::string& feed) {
-    if (auto* s = o ? o->GetComponent<StableControl>() : nullptr) s->SetFoodTray(feed);
-});
-const engine::FillHook fillProductName(H::AnimalProductControl_productName, [](engine::GameObject* o) {
-    AnimalProductControl* p = productOf(o);
-    return p ? p->productName : std::string();
-});
-const engine::FillHook fillPickUp(H::AnimalProductControl_GetProduct, [](engine::GameObject* o) {
-    if (AnimalProductControl* p = productOf(o)) p->GetProduct();
-});
-}  // namespace
 
 }  // namespace Brindle
 

@@ -72,6 +72,8 @@ private:
 
 class AnimalControl : public engine::Behaviour {
 public:
+    // The animal an object belongs to (it or a parent); nullptr for none.
+    static AnimalControl* Of(engine::GameObject* o) { return o ? o->GetComponentInParent<AnimalControl>() : nullptr; }
     // ---- set in the template ----
     float speed = 3.0f;
     engine::ObjectRef character;                 // the model with the "walk" and "eat" clips
@@ -124,6 +126,7 @@ private:
 
 class StableControl : public engine::Behaviour {
 public:
+    static StableControl* Of(engine::GameObject* o) { return o ? o->GetComponent<StableControl>() : nullptr; }
     // ---- set in the scene ----
     int index = 0;
     std::string kind;  // "Chicken" or "Cow"
@@ -159,6 +162,10 @@ private:
 
 class AnimalProductControl : public engine::Behaviour {
 public:
+    // The product an object belongs to (it or a parent); nullptr for none.
+    static AnimalProductControl* Of(engine::GameObject* o) {
+        return o ? o->GetComponentInParent<AnimalProductControl>() : nullptr;
+    }
     int index = 0;
     std::string type;
     std::string productName;

@@ -1,6 +1,6 @@
 #include "farm/CloudMovement.h"
 
-#include "player/BaseAnimator.h"
+#include "shell/BaseAnimator.h"
 
 namespace Brindle {
 

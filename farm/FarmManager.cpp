@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "data/DataManager.h"
+#include "data/TextManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
@@ -12,7 +13,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "farm/TileControl.h"
+#include "shell/DaySteps.h"
 #include "shell/TimeManager.h"
+#include "shell/WarningDialog.h"
 #include "village/GameUnlockSystem.h"
 
 namespace Brindle {
@@ -392,6 +395,24 @@ void FarmManager::SetListPlant() {
     for (const auto& t : DataManager::farm->tiles)
         if (t.type == "Plant" && t.objectName != "PlantDead") listPlant.push_back(t);
 }
+
+// ---- the day's steps (shell/DaySteps.h) ----
+
+namespace {
+// The field's night: one day, or two after a faint.
+const engine::FillHook night(DaySteps::Step("FarmManager.EndOfday"), [](const DayCall& c) {
+    if (c.days >= 2) FarmManager::EndOfTwoDay();
+    else FarmManager::EndOfday();
+    return false;
+});
+// The morning: the crops the night lost to the season, in the warning dialog.
+const engine::FillHook lostCrops(DaySteps::Step("FarmManager.PlantWrongSeason"), [](const DayCall&) {
+    if (FarmManager::countPlantDieWrongSeason <= 0) return false;
+    if (WarningDialog* d = WarningDialog::Instance())
+        d->ShowDialogPlantWrongSeason(TextManager::GetText("PlantWrongSeason"), FarmManager::countPlantDieWrongSeason);
+    return true;
+});
+}  // namespace
 
 }  // namespace Brindle
 

@@ -5,7 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Routine.h"
 #include "farm/HomeManager.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 #include "shell/DialogUIController.h"
 
 namespace Brindle {
@@ -79,17 +79,6 @@ engine::Routine FirewoodScript::ChopRoutine() {
     gameObject->SetActive(false);
 }
 
-// ---- the log in front ----
-
-engine::GameObject* SelectTileController::TargetTileObj() const {
-    auto o = targetTileObj_.lock();
-    return o && o->alive() ? o.get() : nullptr;
-}
-
-void SelectTileController::SetSelectTarget(engine::GameObject* target) {
-    targetTileObj_ = target ? target->weak() : std::weak_ptr<engine::GameObject>();
-}
-
 // ---- the wood shed ----
 
 void WoodShedController::OnClickWoodShed() {
@@ -98,23 +87,7 @@ void WoodShedController::OnClickWoodShed() {
     box->ShowDialog(TextManager::Replace(TextManager::GetText(dialogId), "[w]", std::to_string(HomeManager::Wood())));
 }
 
-// ---- the dispatcher's guards and the wood shed's action ----
-
-namespace {
-using H = ActionController::Hooks;
-const engine::FillHook fillTarget(H::SelectTileController_TargetTileObj, []() -> engine::GameObject* {
-    auto* select = SelectTileController::Instance();
-    return select ? select->TargetTileObj() : nullptr;
-});
-const engine::FillHook fillActive(H::FirewoodManager_CheckIsActive, [](engine::GameObject* log) {
-    auto* script = log ? log->GetComponent<FirewoodScript>() : nullptr;
-    return script && FirewoodManager::CheckIsActive(script->id);
-});
-const engine::FillHook fillShed(H::WoodShedController_OnClickWoodShed, [] { WoodShedController::OnClickWoodShed(); });
-}  // namespace
-
 }  // namespace Brindle
 
 REGISTER_COMPONENT_AS(Brindle::FirewoodScript, "FirewoodScript")
-REGISTER_COMPONENT_AS(Brindle::SelectTileController, "SelectTileController")
 REGISTER_COMPONENT_AS(Brindle::WoodShedController, "WoodShedController")

@@ -4,12 +4,11 @@
 // the log's id; a chopped log is "chopped" until the first check on another
 // date, which makes it "active" again. A log in a scene is a FirewoodScript
 // (tagged "FirewoodTile"); the log the farmer faces is the scene's
-// SelectTileController target; the wood shed shows the stock.
+// SelectTileController target (shell/SelectTileController.h); the wood shed shows the stock.
 #include <string>
 #include <unordered_map>
 
 #include "data/records/FarmWorldProfiles.h"
-#include "data/kit/Singleton.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/Object.h"
@@ -50,16 +49,6 @@ public:
     // The chop: the log's "chop" animation, the wood, and the log gone 0.5 s later.
     void Chop();
     engine::Routine ChopRoutine();
-};
-
-// The log in front of the farmer, set by his sensing.
-class SelectTileController : public Singleton<SelectTileController> {
-public:
-    engine::GameObject* TargetTileObj() const;
-    void SetSelectTarget(engine::GameObject* target);
-
-private:
-    std::weak_ptr<engine::GameObject> targetTileObj_;
 };
 
 // The wood shed: the stock in the message box.

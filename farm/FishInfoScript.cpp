@@ -8,7 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "farm/FishPondUIController.h"
-#include "player/PlayerController.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 
 namespace Brindle {

@@ -5,7 +5,8 @@
 
 #include "data/DataManager.h"
 #include "engine/core/Hook.h"
-#include "player/ActionController.h"
+#include "shell/DaySteps.h"
+#include "shell/PlayerController.h"
 #include "shell/TimeManager.h"
 
 namespace Brindle {
@@ -30,7 +31,6 @@ void FishPondManager::AddFish(const std::string& id) {
     if (!pond) return;
     const int finish = has(id, "Fat") ? -1 : has(id, "Golden") ? finishGoldenFishTime : finishNormalFishTime;
     pond->data.emplace_back(id, finish);
-    if (auto* hub = ActionController::Instance()) hub->AnimationThrowAwayObject(true);
 }
 
 void FishPondManager::CheckGrowthEndDay(int days) {
@@ -48,14 +48,16 @@ std::string FishPondManager::GetGrowthFish(const std::string& id) {
 }
 
 namespace {
-using H = ActionController::Hooks;
-const engine::FillHook fillIsFish(H::FishPondManager_IsFish, [](const std::string& id) {
-    return FishPondManager::IsFish(id);
-});
-const engine::FillHook fillIsMax(H::FishPondManager_IsMax, [] { return FishPondManager::IsMax(); });
-const engine::FillHook fillAdd(H::FishPondManager_AddFish, [](const std::string& id) { FishPondManager::AddFish(id); });
-const engine::FillHook fillNight(TimeManager::Hooks::FishPondManager_CheckGrowthEndDay,
-                                 [](int days) { FishPondManager::CheckGrowthEndDay(days); });
+// The farmer's sensing offers the pond to a fish in hand, or tells it is full.
+const engine::FillHook fillIsFish(PlayerController::Hooks::FishPondManager_IsFish,
+                                  [](const std::string& id) { return FishPondManager::IsFish(id); });
+const engine::FillHook fillIsMax(PlayerController::Hooks::FishPondManager_IsMax, [] { return FishPondManager::IsMax(); });
 }  // namespace
+
+// The day's step (shell/DaySteps.h): the pond's fish grow by the days that pass.
+static const engine::FillHook night(DaySteps::Step("FishPondManager.CheckGrowthEndDay"), [](const DayCall& c) {
+    FishPondManager::CheckGrowthEndDay(c.days);
+    return false;
+});
 
 }  // namespace Brindle

@@ -19,7 +19,7 @@ public:
     static bool IsFish(const std::string& id);
     // The pond holds maxSlot fish or more (true without a record: nothing goes in).
     static bool IsMax();
-    // Puts the carried fish in (a fat one is grown at once) and throws it into the water.
+    // Puts the carried fish in (a fat one is grown at once); the pond's verb then throws it into the water.
     static void AddFish(const std::string& id);
     // The night: every growing fish loses that many days; at 0 or less it is grown.
     static void CheckGrowthEndDay(int days);

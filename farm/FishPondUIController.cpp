@@ -6,7 +6,7 @@
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "data/kit/Extensions.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Hook.h"
 #include "engine/core/ComponentRegistry.h"
@@ -15,8 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "farm/FishInfoScript.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 
 namespace Brindle {
@@ -35,10 +35,6 @@ const bool added = [] {
                                     kDayEndParks | kSlideInDisables, {"", "", "", ""}});
     return true;
 }();
-// The fish board's verb opens the panel of the scene.
-const engine::FillHook fillOpen(ActionController::Hooks::FishPondUIController_Open, [] {
-    if (FishPondUIController::instance) FishPondUIController::instance->Open();
-});
 }  // namespace
 
 void FishPondUIController::Awake() {

@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "farm/TileControl.h"
+#include "shell/DaySteps.h"
+#include "shell/PlayerController.h"
 #include "shell/TimeManager.h"
 
 namespace Brindle {
@@ -162,11 +164,19 @@ void ForestTileControl::removeProduct(bool effect) {
 void ForestTileControl::DestroyProduct() { removeProduct(true); }
 void ForestTileControl::DestroyProductImmediate() { removeProduct(false); }
 
-// The new day's products, after the day change's fade.
-static const engine::FillHook fillForest(TimeManager::Hooks::ForestManager_SetNewForestProduct,
-                                         [] { ForestManager::SetNewForestProduct(); });
-static const engine::FillHook fillForest2(TimeManager::Hooks::ForestManager_SetNewForest2Product,
-                                          [] { ForestManager::SetNewForest2Product(); });
+// The farmer's scene start: a save that never had forests gets them.
+static const engine::FillHook fillFirst(PlayerController::Hooks::ForestManager_CheckForestProduct,
+                                        [] { ForestManager::CheckForestProduct(); });
+
+// The day's steps (shell/DaySteps.h): the new day's products, after the day change's fade.
+static const engine::FillHook forest(DaySteps::Step("ForestManager.SetNewForestProduct"), [](const DayCall&) {
+    ForestManager::SetNewForestProduct();
+    return false;
+});
+static const engine::FillHook forest2(DaySteps::Step("ForestManager.SetNewForest2Product"), [](const DayCall&) {
+    ForestManager::SetNewForest2Product();
+    return false;
+});
 
 }  // namespace Brindle
 

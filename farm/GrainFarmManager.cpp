@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "farm/TileControl.h"
+#include "shell/DaySteps.h"
 
 namespace Brindle {
 
@@ -158,6 +159,12 @@ void GrainFarmManager::GetFertilizer(int index) {
     setTrigger(index, false);
     place(index, *t);
 }
+
+// The day's step (shell/DaySteps.h): the grain plots' night, once even after a faint.
+static const engine::FillHook night(DaySteps::Step("GrainFarmManager.EndOfday"), [](const DayCall&) {
+    GrainFarmManager::EndOfday();
+    return false;
+});
 
 }  // namespace Brindle
 

@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Random.h"
+#include "shell/DaySteps.h"
 #include "shell/TimeManager.h"
 #include "engine/core/Scene.h"
 #include "farm/TileControl.h"
@@ -72,9 +73,12 @@ void HiddenObjectManager::SetTile() {
     }
 }
 
-// The night's new diamond, also after a faint.
-static const engine::FillHook fillNight(TimeManager::Hooks::HiddenObjectManager_GenerateNewHiddenObject,
-                                        [] { HiddenObjectManager::GenerateNewHiddenObject(); });
+
+// The day's step (shell/DaySteps.h): the night's new diamond, also after a faint.
+static const engine::FillHook night(DaySteps::Step("HiddenObjectManager.GenerateNewHiddenObject"), [](const DayCall&) {
+    HiddenObjectManager::GenerateNewHiddenObject();
+    return false;
+});
 
 }  // namespace Brindle
 

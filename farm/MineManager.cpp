@@ -3,6 +3,8 @@
 #include "data/DataManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Random.h"
+#include "shell/DaySteps.h"
+#include "shell/MainMenu.h"
 #include "shell/TimeManager.h"
 #include "farm/TileControl.h"
 
@@ -64,9 +66,15 @@ void MineManager::SetTile() {
     for (int i = 0; i < static_cast<int>(objects_.size()); ++i) SetTile(i);
 }
 
-// The night's new patch, also after a faint.
-static const engine::FillHook fillNight(TimeManager::Hooks::MineManager_GenerateNewMine,
-                                        [] { MineManager::GenerateNewMine(); });
+// The title menu's new game draws the first mine.
+static const engine::FillHook fillNewGame(MainMenu::Hooks::MineManager_GenerateNewMine,
+                                          [] { MineManager::GenerateNewMine(); });
+
+// The day's step (shell/DaySteps.h): the night's new patch, also after a faint.
+static const engine::FillHook night(DaySteps::Step("MineManager.GenerateNewMine"), [](const DayCall&) {
+    MineManager::GenerateNewMine();
+    return false;
+});
 
 }  // namespace Brindle
 

@@ -8,7 +8,7 @@
 #include "data/kit/Extensions.h"
 #include "data/kit/SpriteAnimator.h"
 #include "data/records/FarmWorldProfiles.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -23,7 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "engine/core/World.h"
-#include "events/EventManager.h"
+#include "shell/EventManager.h"
 #include "farm/ShowBonus.h"
 #include "online/Push.h"
 

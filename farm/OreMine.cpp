@@ -7,7 +7,7 @@
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "data/records/FarmWorldProfiles.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -17,7 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "events/EventManager.h"
+#include "shell/EventManager.h"
 #include "farm/ShowBonus.h"
 #include "online/Push.h"
 

@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/ObjectRef.h"
-#include "events/MiniGameAPI.h"
+#include "online/MiniGameAPI.h"
 
 namespace engine {
 class Slider;

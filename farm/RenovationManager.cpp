@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 #include "data/DataManager.h"
 #include "data/TextManager.h"
-#include "economy/BuyInterfaceManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
-#include "player/PlayerController.h"
-#include "player/TutorialManager.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 
 namespace Brindle {
@@ -171,35 +168,11 @@ void UpgradeManager::OpenSkill() {
     hud->ClosePanel("Upgrade");
 }
 
-// ---- what earlier code asks of these ----
+// ---- what the HUD and the farmer, below, ask of these ----
 
 namespace {
-// The tool shop's home tab and the shops that wait for a room.
-using Shop = BuyInterfaceManager::Hooks;
-const engine::FillHook fillIsRoom(Shop::RenovationManager_IsRoomData,
-                                  [](const std::string& id) { return RenovationManager::IsRoomData(id); });
-const engine::FillHook fillRoomData(Shop::RenovationManager_GetRoomDataFromId,
-                                    [](const std::string& id) -> std::optional<RoomData> {
-                                        const RoomData* room = RenovationManager::GetRoomDataFromId(id);
-                                        if (!room) return std::nullopt;
-                                        return *room;
-                                    });
-const engine::FillHook fillCanBuy(Shop::RenovationManager_IsCanBuyRoom,
-                                  [](const std::string& id) { return RenovationManager::IsCanBuyRoom(id); });
-const engine::FillHook fillWood(Shop::RenovationManager_IsHadEnoughWood,
-                                [](const std::string& id) { return RenovationManager::IsHadEnoughWood(id); });
-const engine::FillHook fillHad(Shop::RenovationManager_IsHadRoom,
-                               [](const std::string& id) { return RenovationManager::IsHadRoom(id); });
-const engine::FillHook fillFinish(Shop::RenovationManager_IsRoomFinish,
-                                  [](const std::string& id) { return RenovationManager::IsRoomFinish(id); });
-const engine::FillHook fillItem(Shop::RenovationManager_ConvertRoomDataToItem,
-                                [](const RoomData& room) { return RenovationManager::ConvertRoomDataToItem(room); });
-const engine::FillHook fillBuy(Shop::RenovationManager_BuyRoom,
-                               [](const std::string& id) { RenovationManager::BuyRoom(id); });
 const engine::FillHook fillResetDict(GameInterfaceManager::Hooks::RenovationManager_ResetDict,
                                      [] { RenovationManager::ResetDict(); });
-const engine::FillHook fillShowArrow(TutorialManager::Hooks::HomeArrowScript_SetShowHomeArrow,
-                                     [] { HomeArrowScript::SetShowHomeArrow(); });
 const engine::FillHook fillResetArrow(PlayerController::Hooks::HomeArrowScript_ResetHomeArrow,
                                       [] { HomeArrowScript::ResetHomeArrow(); });
 }  // namespace

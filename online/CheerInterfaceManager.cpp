@@ -11,7 +11,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "events/EventManager.h"
 #include "online/ServiceSettings.h"
 
 namespace Brindle {
@@ -21,11 +20,6 @@ REGISTER_COMPONENT(CheerInterfaceManager)
 namespace {
 bool webAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
-const engine::FillHook fillSetMode(EventManager::Hooks::CheerInterfaceManager_SetMode,
-                                   [](engine::GameObject* cheer, const std::string& mode) {
-                                       if (auto* c = cheer ? cheer->GetComponent<CheerInterfaceManager>() : nullptr)
-                                           c->SetMode(mode);
-                                   });
 }  // namespace
 
 void CheerInterfaceManager::Awake() {

@@ -6,7 +6,6 @@
 #include "engine/net/Http.h"
 #include "online/ServiceSettings.h"
 #include "online/SocialNetClient.h"
-#include "village/FactoryInterfaceManager.h"
 #include "online/Agents.h"
 #include "online/Cloud.h"
 #include "online/DatabaseReference.h"
@@ -39,12 +38,6 @@ std::optional<std::string> CustomManager::GetAppScopedId(const std::string& appI
     }
     return std::nullopt;
 }
-
-// The factory board pays its dash from this answer.
-namespace {
-const engine::FillHook fillDash(FactoryInterfaceManager::Hooks::CustomManager_ShouldUpgradeFactory,
-                                [] { return CustomManager::ShouldUpgradeFactory(); });
-}  // namespace
 
 bool CustomManager::ShouldUpgradeFactory() {
     const std::string second = ServiceSettings::Text("partner", "secondAppId");

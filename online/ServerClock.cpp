@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "data/DataManager.h"
 #include "engine/base/Log.h"
 #include "engine/io/JsonText.h"
 #include "online/CloudAuth.h"
@@ -47,5 +48,10 @@ std::optional<int64_t> ServerClock::Read(const HttpResponse& answer) {
                              ")");
     return last;
 }
+
+// The registry, below the services, asks the clock for the village Santa's cool-down.
+static const engine::FillHook fillAsk(DataManager::Hooks::ServerClock_Ask, [] { return ServerClock::Ask(); });
+static const engine::FillHook fillRead(DataManager::Hooks::ServerClock_Read,
+                                       [](const HttpResponse& answer) { return ServerClock::Read(answer); });
 
 }  // namespace Brindle

@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Http.h"
-#include "events/EventManager.h"
 #include "online/Social.h"
 
 namespace Brindle {
@@ -117,11 +116,7 @@ void ShareManager::PostAchievement(const std::string& id, float /*percent*/, std
         PostAchievementCallback({"no share entry", ""});
         return;
     }
-    if (!Hooks::ShareManager_Post.Filled()) {
-        PostAchievementCallback({"not available", ""});
-        return;
-    }
-    Hooks::ShareManager_Post(id, nullptr, [](const ShareResult& result) { PostAchievementCallback(result); });
+    Post(id, nullptr, [](const ShareResult& result) { PostAchievementCallback(result); });
 }
 
 void ShareManager::PostAchievementCallback(const ShareResult& result) {
@@ -131,18 +126,5 @@ void ShareManager::PostAchievementCallback(const ShareResult& result) {
     postAchievementCallback = nullptr;
     if (callback) callback(succeeded);
 }
-
-// The achievement post reaches the feed post through its hook.
-namespace {
-const engine::FillHook fillPost(ShareManager::Hooks::ShareManager_Post,
-                                [](const std::string& id, const ShareReplacements* data, ShareCallback callback) {
-                                    ShareManager::Post(id, data, std::move(callback));
-                                });
-// The morning's score post and report.
-const engine::FillHook fillPostScore(EventManager::Hooks::ShareManager_PostScore,
-                                     [](int fame) { ShareManager::PostScore(fame); });
-const engine::FillHook fillReportScore(EventManager::Hooks::ShareManager_ReportScore,
-                                       [](int fame) { ShareManager::ReportScore(fame); });
-}  // namespace
 
 }  // namespace Brindle

@@ -18,7 +18,6 @@
 #include "data/records/ServiceConfigs.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "online/Agents.h"
 
@@ -30,14 +29,6 @@ using ShareReplacements = std::vector<std::pair<std::string, std::string>>;
 
 class ShareManager : public engine::Behaviour {
 public:
-    struct Hooks {
-        // Posts the share entry id to the player's feed (data: replacements or
-        // none) and hands the network's answer to callback. Filled by Post
-        // below; a test may put its own network's answer in.
-        static inline engine::Hook<void(const std::string& id, const ShareReplacements* data, ShareCallback callback)>
-            ShareManager_Post{"ShareManager.Post"};
-    };
-
     static constexpr const char* kTwitterShareSetting = "shareTwitterUrl";
     static constexpr const char* kFacebookPageSetting = "shareFacebookPageUrl";
     static constexpr const char* kTwitterPageSetting = "shareTwitterPageUrl";

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "events/AvatarIAPInterfaceManager.h"
 #include "park/AvatarPageController.h"
 #include "park/FadeScreenController.h"
 #include "park/NetworkController.h"
@@ -17,7 +18,7 @@
 #include "park/ParkDataManager.h"
 #include "park/ParkPlayerChangeCloth.h"
 #include "park/ParkPlayerChangeClothesController.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "park/RoomNetworkController.h"
 
 namespace Brindle {
@@ -25,11 +26,6 @@ namespace Brindle {
 REGISTER_COMPONENT(AvatarSceneController)
 
 namespace {
-const engine::FillHook fillOutfit(ParkPlayerChangeCloth::Hooks::AvatarSceneController_GetCurrentClothesPositionFromGender,
-                                  [](const std::string& gender, PositionType p) {
-                                      AvatarSceneController* s = AvatarSceneController::Instance();
-                                      return s ? s->GetCurrentClothesPositionFromGender(gender, p) : std::string();
-                                  });
 
 AvatarParkProfile* profile() { return DataManager::avatarParkProfile; }
 
@@ -95,7 +91,7 @@ void AvatarSceneController::Start() {
         in->onValueChanged.AddListener([this](std::string t) { OnInputChanged(t); });
     }
     if (engine::GameObject* b = blockObj.Resolve(gameObject)) b->SetActive(false);
-    Hooks::AvatarIAPInterfaceManager_Close();
+    if (auto* shop = AvatarIAPInterfaceManager::instance) shop->Close();
     SetupStartAvatar();
     SetupData();
     ChangeGender(gender);
@@ -397,12 +393,12 @@ engine::Routine AvatarSceneController::backToGame() {
 
 void AvatarSceneController::ShowInApp() {
     if (engine::GameObject* b = blockObj.Resolve(gameObject)) b->SetActive(true);
-    Hooks::AvatarIAPInterfaceManager_OpenWithAnimation();
+    if (auto* shop = AvatarIAPInterfaceManager::instance) shop->OpenWithAnimation();
 }
 
 void AvatarSceneController::HideInApp() {
     if (engine::GameObject* b = blockObj.Resolve(gameObject)) b->SetActive(false);
-    Hooks::AvatarIAPInterfaceManager_CloseWithAnimation();
+    if (auto* shop = AvatarIAPInterfaceManager::instance) shop->CloseWithAnimation();
 }
 
 }  // namespace Brindle

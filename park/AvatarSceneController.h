@@ -12,7 +12,6 @@
 
 #include "data/records/ServiceConfigs.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/ObjectRef.h"
@@ -29,14 +28,6 @@ class ParkClothButtonInfoScript;
 
 class AvatarSceneController : public engine::Behaviour {
 public:
-    // ---- calls into the gem shop (engine/core/Hook.h) ----
-    struct Hooks {
-        static inline engine::Hook<void()> AvatarIAPInterfaceManager_Close{"AvatarIAPInterfaceManager.Close"};
-        static inline engine::Hook<void()> AvatarIAPInterfaceManager_OpenWithAnimation{
-            "AvatarIAPInterfaceManager.OpenWithAnimation"};
-        static inline engine::Hook<void()> AvatarIAPInterfaceManager_CloseWithAnimation{
-            "AvatarIAPInterfaceManager.CloseWithAnimation"};
-    };
     static constexpr float kParked = 10000.0f;
 
     engine::ObjectRef diamondText, introductionPanel, introductionLabel, genderPageBT, hairPageBT, topPageBT,
@@ -82,6 +73,11 @@ public:
     bool IsCurrentClothes(PositionType position, const std::string& id) const;
     bool IsCurrentClothes(const std::string& position, const std::string& id) const;
     std::string GetCurrentClothesPositionFromGender(const std::string& gender, PositionType position) const;
+    // The same on the scene's wardrobe; "" outside the avatar scene (a preview dresses from it).
+    static std::string WorkingOutfit(const std::string& gender, PositionType position) {
+        AvatarSceneController* s = Instance();
+        return s ? s->GetCurrentClothesPositionFromGender(gender, position) : std::string();
+    }
     AvatarPageController* GetPageFromType(ClothesType type) const;
     AvatarPageController* GetPageFromType(const std::string& type) const;
     void SetPositionId(PositionType position, const std::string& id);

@@ -13,12 +13,6 @@ namespace Brindle {
 REGISTER_COMPONENT(BalloonController)
 
 namespace {
-const engine::FillHook fillRemove(ParkPlayerController::Hooks::BalloonController_RemoveBalloon,
-                                  [](engine::GameObject* anchor) {
-                                      if (BalloonController* c = BalloonController::Instance()) c->RemoveBalloon(anchor);
-                                  });
-const engine::FillHook fillExists(ParkPlayerController::Hooks::BalloonController_Exists,
-                                  [] { return BalloonController::Instance() != nullptr; });
 
 BalloonWidget* widget(const std::weak_ptr<engine::Component>& w) {
     auto c = w.lock();

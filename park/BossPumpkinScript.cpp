@@ -12,18 +12,6 @@ namespace Brindle {
 
 REGISTER_COMPONENT(BossPumpkinScript)
 
-namespace {
-BossPumpkinScript* bossOf(engine::GameObject* o) { return o ? o->GetComponent<BossPumpkinScript>() : nullptr; }
-
-const engine::FillHook fillIs(ParkHalloweenPlayerEventController::Hooks::BossPumpkinScript_Is,
-                              [](engine::GameObject* o) { return bossOf(o) != nullptr; });
-const engine::FillHook fillHit(ParkHalloweenPlayerEventController::Hooks::BossPumpkinScript_BossOnDamage,
-                               [](engine::GameObject* o, int damage) {
-                                   BossPumpkinScript* b = bossOf(o);
-                                   return b ? b->BossOnDamage(damage) : 0;
-                               });
-}  // namespace
-
 void BossPumpkinScript::Active(SpawnBossPumpkinManager* manager, std::shared_ptr<PumpkinData> record) {
     mainBoss = manager;
     hitCnt = 0;

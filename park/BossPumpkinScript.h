@@ -17,6 +17,8 @@ class SpawnBossPumpkinManager;
 class BossPumpkinScript : public PumpkinScript {
 public:
     FIELDS_WITH_BASE(PumpkinScript)
+    // The boss's script on an object; nullptr for any other.
+    static BossPumpkinScript* Of(engine::GameObject* o) { return o ? o->GetComponent<BossPumpkinScript>() : nullptr; }
     int hitCnt = 0;
     int HitCnt() const { return hitCnt; }
     SpawnBossPumpkinManager* mainBoss = nullptr;

@@ -14,7 +14,7 @@
 #include "engine/net/Network.h"
 #include "park/ChatUIController.h"
 #include "park/NetworkController.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "park/RoomNetworkController.h"
 
 namespace Brindle {
@@ -31,19 +31,6 @@ std::string withinLimit(const std::string& text) {
     return text;
 }
 
-const engine::FillHook fillIsConnected(NetworkController::Hooks::ChatController_IsConnected, [] {
-    ChatController* c = ChatController::Instance();
-    return c && c->IsConnected();
-});
-const engine::FillHook fillSubscribe(NetworkController::Hooks::ChatController_SubscribeToChannel, [] {
-    if (ChatController* c = ChatController::Instance()) c->SubscribeToChannel();
-});
-const engine::FillHook fillInit(RoomNetworkController::Hooks::ChatController_Init, [](const std::string& name) {
-    if (ChatController* c = ChatController::Instance()) c->Init(name);
-});
-const engine::FillHook fillDisconnect(RoomNetworkController::Hooks::ChatController_Disconnect, [] {
-    if (ChatController* c = ChatController::Instance()) c->Disconnect();
-});
 }  // namespace
 
 ChatController* ChatController::Instance() {

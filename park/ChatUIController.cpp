@@ -17,12 +17,6 @@ REGISTER_COMPONENT(ChatUIController)
 
 namespace {
 constexpr float kHidden = -10000.0f;
-
-const engine::FillHook fillOpenWhisper(ParkPlayerController::Hooks::ChatUIController_OpenWhisperTab,
-                                       [](const std::string& name) {
-                                           if (ChatUIController* ui = ChatUIController::Instance())
-                                               ui->OpenWhisperTab(name);
-                                       });
 }  // namespace
 
 ChatUIController* ChatUIController::Instance() {

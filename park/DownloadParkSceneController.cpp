@@ -15,7 +15,7 @@
 #include "online/VersionManager.h"
 #include "online/VersionUIController.h"
 #include "park/NetworkController.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "shell/GameAssetBundleManager.h"
 #include "shell/ScreenController.h"
 

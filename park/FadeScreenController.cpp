@@ -10,15 +10,6 @@ namespace Brindle {
 
 REGISTER_COMPONENT(FadeScreenController)
 
-namespace {
-const engine::FillHook fillIn(ParkPlayerController::Hooks::FadeScreenController_FadeInScreen, [] {
-    if (FadeScreenController* f = FadeScreenController::Instance()) f->FadeInScreen();
-});
-const engine::FillHook fillOut(ParkPlayerController::Hooks::FadeScreenController_FadeOutScreen, [] {
-    if (FadeScreenController* f = FadeScreenController::Instance()) f->FadeOutScreen();
-});
-}  // namespace
-
 FadeScreenController* FadeScreenController::Instance() {
     auto c = instance_.lock();
     if (!c || !c->alive() || !c->gameObject->alive() || c->gameObject->destroyPending()) return nullptr;

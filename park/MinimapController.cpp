@@ -9,20 +9,6 @@ namespace Brindle {
 
 REGISTER_COMPONENT(MinimapController)
 
-namespace {
-const engine::FillHook fillMain(ParkPlayerController::Hooks::MinimapController_SetMainTarget,
-                                [](engine::GameObject* o) {
-                                    if (MinimapController* c = MinimapController::Instance()) c->SetMainTarget(o);
-                                });
-const engine::FillHook fillOther(ParkPlayerController::Hooks::MinimapController_SetAnotherPlayer,
-                                 [](engine::GameObject* o) -> engine::GameObject* {
-                                     MinimapController* c = MinimapController::Instance();
-                                     return c ? c->SetAnotherPlayer(o) : nullptr;
-                                 });
-const engine::FillHook fillExists(ParkPlayerController::Hooks::MinimapController_Exists,
-                                  [] { return MinimapController::Instance() != nullptr; });
-}  // namespace
-
 MinimapController* MinimapController::Instance() {
     auto c = instance_.lock();
     if (c && c->alive() && c->gameObject->alive() && !c->gameObject->destroyPending())

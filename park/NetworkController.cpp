@@ -11,9 +11,10 @@
 #include "engine/core/World.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Network.h"
+#include "park/ChatController.h"
 #include "park/ParkMovement.h"
 #include "park/ParkPlayerController.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "park/RoomNetworkController.h"
 #include "shell/ScreenController.h"
 
@@ -71,13 +72,14 @@ void NetworkController::Update() {
 
 void NetworkController::FixedUpdate() {
     if (duplicate_) return;
-    bool chatUp = !Hooks::ChatController_IsConnected.Filled() || Hooks::ChatController_IsConnected();
+    ChatController* chat = ChatController::Instance();
+    bool chatUp = chat && chat->IsConnected();
     if (needCheckChatConnect && chatUp) {
         needCheckChatConnect = false;
         needSubscribeChat = true;
         subscribeCount = 0.0f;
     } else if (needSubscribeChat) {
-        if (subscribeCount == 0.0f) Hooks::ChatController_SubscribeToChannel();
+        if (subscribeCount == 0.0f && chat) chat->SubscribeToChannel();
         subscribeCount += engine::Time::fixedDeltaTime;
         if (subscribeCount >= 1.0f) {
             needSubscribeChat = false;

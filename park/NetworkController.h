@@ -12,20 +12,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 
 namespace Brindle {
 
 class NetworkController : public engine::Behaviour {
 public:
-    // ---- calls into the park chat and screen (engine/core/Hook.h) ----
-    struct Hooks {
-        // Until the chat answers, it counts as connected.
-        static inline engine::Hook<bool()> ChatController_IsConnected{"ChatController.IsConnected"};
-        static inline engine::Hook<void()> ChatController_SubscribeToChannel{"ChatController.SubscribeToChannel"};
-    };
-
     static constexpr const char* kTimeoutSetting = "parkConnectTimeout";
 
     std::string playerAvatarName = "ParkPlayer";

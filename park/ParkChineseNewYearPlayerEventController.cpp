@@ -6,7 +6,7 @@
 
 #include "data/DataManager.h"
 #include "data/TextManager.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/device/DeviceClock.h"
 #include "engine/render/ParticleSystem.h"
 #include "park/BalloonController.h"

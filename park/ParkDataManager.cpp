@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/DataManager.h"
+#include "park/ParkUIController.h"
 
 namespace Brindle {
 
@@ -20,12 +21,12 @@ int clamped(int64_t v) {
 
 void ParkDataManager::AddCoin(int n) {
     if (AvatarParkProfile* p = DataManager::avatarParkProfile) p->EventCoin = clamped(int64_t(p->EventCoin) + n);
-    Hooks::ParkUIController_UpdatePointText();
+    ParkUIController::UpdatePointText();
 }
 
 void ParkDataManager::UseCoin(int n) {
     if (AvatarParkProfile* p = DataManager::avatarParkProfile) p->EventCoin = clamped(int64_t(p->EventCoin) - n);
-    Hooks::ParkUIController_UpdatePointText();
+    ParkUIController::UpdatePointText();
 }
 
 bool ParkDataManager::IsCanBuy(int price) {

@@ -1,7 +1,6 @@
 #pragma once
 // The event-coin wallet of the park avatar. None of it saves: the caller saves.
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 
 namespace Brindle {
@@ -9,11 +8,6 @@ namespace Brindle {
 class ParkDataManager : public engine::Behaviour {
 public:
     FIELDS()
-    struct Hooks {
-        // The park HUD's coin label (the park screen).
-        static inline engine::Hook<void()> ParkUIController_UpdatePointText{"ParkUIController.UpdatePointText"};
-    };
-
     // Adds to the wallet (up to the largest count it holds) and refreshes the HUD.
     static void AddCoin(int n);
     // Takes from the wallet without testing it (the wardrobe asks IsCanBuy first).

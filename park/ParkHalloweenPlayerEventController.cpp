@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "park/BossPumpkinScript.h"
 #include "park/NetworkSyncCharacter.h"
 #include "park/ParkBaseAnimationController.h"
 #include "park/ParkMovement.h"
@@ -104,14 +105,15 @@ engine::Routine ParkHalloweenPlayerEventController::HitRoutine(std::weak_ptr<eng
     if (engine::GameObject* t = liveObject(target); t && movement()) movement()->LookAt(&t->transform);
     if (ParkPlayerAnimationController* a = animCtrl()) a->SetTrigger(hitAnimTrigger);
     ParkSoundManager::PlaySFX(HalloweenSfxType::HIT);
-    const bool isBoss = Hooks::BossPumpkinScript_Is(liveObject(target));
+    BossPumpkinScript* boss = BossPumpkinScript::Of(liveObject(target));
+    const bool isBoss = boss != nullptr;
     if (isBoss)
         if (ParkPlayerController* p = player())
             if (NetworkSyncCharacter* sync = p->SyncCharacter()) sync->SendShowHit();
     co_await waitForSwing();
     // The target may have gone while the bat swung (the boss fell to another player).
     if (engine::GameObject* t = liveObject(target); t && t->activeInHierarchy()) {
-        if (isBoss) Hooks::BossPumpkinScript_BossOnDamage(t, hitDamage);
+        if (BossPumpkinScript* b = BossPumpkinScript::Of(t)) b->BossOnDamage(hitDamage);
         else if (auto* pumpkin = t->GetComponent<PumpkinScript>()) pumpkin->OnDamage(hitDamage);
     }
     if (ParkPlayerController* p = player()) p->EnableInput();

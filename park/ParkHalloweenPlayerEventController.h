@@ -11,7 +11,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "park/PlayerEventController.h"
@@ -24,15 +23,6 @@ class ParkPlayerController;
 
 class ParkHalloweenPlayerEventController : public PlayerEventController {
 public:
-    // ---- calls into the boss pumpkin (engine/core/Hook.h) ----
-    struct Hooks {
-        // Whether the object is the boss pumpkin (carries its script).
-        static inline engine::Hook<bool(engine::GameObject*)> BossPumpkinScript_Is{"BossPumpkinScript.Is"};
-        // The boss's damage from this client's hit; the hit points it has left.
-        static inline engine::Hook<int(engine::GameObject*, int)> BossPumpkinScript_BossOnDamage{
-            "BossPumpkinScript.BossOnDamage"};
-    };
-
     static inline const std::string eventTag = "Halloween";
     static inline const std::string weaponBone = "RingFinger1_R";
     static inline const glm::vec3 baseballBatPos{-0.0025f, 0.005f, -0.0188f};

@@ -3,9 +3,10 @@
 #include "data/TextManager.h"
 #include "engine/net/Network.h"
 #include "engine/ui/Graphic.h"
+#include "park/FadeScreenController.h"
 #include "park/NetworkController.h"
 #include "park/ParkPlayerController.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "park/RoomNetworkController.h"
 
 namespace Brindle {
@@ -31,7 +32,7 @@ void ParkLobbyController::Start() {
         }
         return;
     }
-    ParkPlayerController::Hooks::FadeScreenController_FadeInScreen();
+    if (FadeScreenController* f = FadeScreenController::Instance()) f->FadeInScreen();
     if (NetworkController* net = NetworkController::Instance())
         net->StartCoroutine(net->CheckProfileBeforeConnect(), "CheckProfileBeforeConnect");
 }

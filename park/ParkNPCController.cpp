@@ -12,14 +12,6 @@ namespace Brindle {
 
 REGISTER_COMPONENT(ParkNPCController)
 
-namespace {
-const engine::FillHook fillSelect(ParkPlayerController::Hooks::ParkNPCController_Select,
-                                  [](engine::GameObject* npc, engine::GameObject* avatar) {
-                                      if (auto* c = npc ? npc->GetComponent<ParkNPCController>() : nullptr)
-                                          c->Select(avatar);
-                                  });
-}  // namespace
-
 engine::GameObject* ParkNPCController::target() const {
     auto t = target_.lock();
     return t && t->alive() && !t->destroyPending() ? t.get() : nullptr;

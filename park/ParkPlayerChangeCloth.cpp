@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "park/AvatarSceneController.h"
 
 namespace Brindle {
 
@@ -74,7 +75,7 @@ void ParkPlayerChangeCloth::SetupCurrentClothesForParkScene(const AvatarParkProf
 
 void ParkPlayerChangeCloth::SetupCurrentClothesForAvatarScene() {
     for (PositionType p : ParkClothesDataManager::defaultPositionList)
-        ChangeClothes(p, Hooks::AvatarSceneController_GetCurrentClothesPositionFromGender(gender, p));
+        ChangeClothes(p, AvatarSceneController::WorkingOutfit(gender, p));
 }
 
 std::string ParkPlayerChangeCloth::GetCurrentClothesInPosition(PositionType position) const {

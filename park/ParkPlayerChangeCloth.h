@@ -10,7 +10,6 @@
 
 #include "data/records/GoodsProfiles.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/ui/ObjectRef.h"
 #include "park/ParkClothesDataManager.h"
@@ -23,13 +22,6 @@ namespace Brindle {
 
 class ParkPlayerChangeCloth : public engine::Behaviour {
 public:
-    struct Hooks {
-        // The avatar scene's working outfit of a gender (the wardrobe).
-        static inline engine::Hook<std::string(const std::string&, PositionType)>
-            AvatarSceneController_GetCurrentClothesPositionFromGender{
-                "AvatarSceneController.GetCurrentClothesPositionFromGender"};
-    };
-
     bool isChangeCloth = false;
     std::string gender;
     engine::ObjectRef faceRenderer;

@@ -2,6 +2,7 @@
 
 #include "data/kit/Extensions.h"
 #include "engine/core/World.h"
+#include "park/AvatarSceneController.h"
 #include "park/ParkPlayerChangeCloth.h"
 #include "park/PetFollowScript.h"
 
@@ -95,10 +96,9 @@ void ParkPlayerClothesForAllController::SetCurrentItemForParkScene(const AvatarP
 void ParkPlayerClothesForAllController::SetCurrentItemForAvatarScene(ParkPlayerChangeCloth* clothes) {
     clothesCtrl_ = clothes ? clothes->weak_from_this() : std::weak_ptr<engine::Component>();
     const std::string gender = clothes ? clothes->gender : "";
-    using Hooks = ParkPlayerChangeCloth::Hooks;
-    SetPet(Hooks::AvatarSceneController_GetCurrentClothesPositionFromGender(gender, PositionType::pet), false);
+    SetPet(AvatarSceneController::WorkingOutfit(gender, PositionType::pet), false);
     SetAccessories(PositionType::hatacc,
-                   Hooks::AvatarSceneController_GetCurrentClothesPositionFromGender(gender, PositionType::hatacc));
+                   AvatarSceneController::WorkingOutfit(gender, PositionType::hatacc));
 }
 
 void ParkPlayerClothesForAllController::OnDestroy() {

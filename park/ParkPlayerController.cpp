@@ -13,15 +13,22 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "park/BalloonController.h"
+#include "park/ChatUIController.h"
+#include "park/FadeScreenController.h"
+#include "park/MinimapController.h"
 #include "park/NetworkController.h"
 #include "park/NetworkSyncCharacter.h"
 #include "park/ParkMovement.h"
+#include "park/ParkNPCController.h"
 #include "park/ParkPlayerChangeCloth.h"
 #include "park/ParkPlayerClothesForAllController.h"
-#include "park/ParkSceneDataManager.h"
+#include "park/ParkUIController.h"
+#include "park/ShowNameUIController.h"
+#include "shell/ParkSceneDataManager.h"
 #include "park/PlayerEventController.h"
 #include "player/CameraController.h"
-#include "player/WarpPoint.h"
+#include "shell/WarpPoint.h"
 
 namespace Brindle {
 
@@ -106,7 +113,7 @@ bool ParkPlayerController::IsLocal() const { return local_; }
 void ParkPlayerController::Awake() {
     registry().push_back(weak_from_this());
     auto* view = gameObject->GetComponent<engine::net::NetworkView>();
-    Hooks::ParkUIController_RefreshShader(gameObject);
+    ParkUIController::RefreshShader(gameObject);
     parkPlayerProfileStr.clear();
     lastParkPlayerProfileStr.clear();
     ParkMovement* move = gameObject->GetComponent<ParkMovement>();
@@ -161,7 +168,8 @@ void ParkPlayerController::setupLocal() {
     parkPlayerProfileStr = saved ? saved->GetJson() : "";
     gameObject->tag = "Player";
     if (auto* ears = gameObject->GetComponent<engine::AudioListener>()) ears->SetEnabled(true);
-    Hooks::ShowNameUIController_ActivePlayerName(playerName, namePos.Resolve(gameObject), gameObject);
+    if (ShowNameUIController* tag = ShowNameUIController::Instance())
+        tag->ActivePlayerName(playerName, namePos.Resolve(gameObject), gameObject);
 }
 
 void ParkPlayerController::setupRemote() {
@@ -183,22 +191,25 @@ void ParkPlayerController::setupRemote() {
 void ParkPlayerController::Start() {
     if (local_) {
         SetupMainMapItem(characterObj());
-        Hooks::FadeScreenController_FadeInScreen();
+        if (FadeScreenController* f = FadeScreenController::Instance()) f->FadeInScreen();
     }
     layerMask = kTapMask;
     GetEventCtrl();
 }
 
 void ParkPlayerController::OnDestroy() {
-    if (Hooks::BalloonController_Exists()) Hooks::BalloonController_RemoveBalloon(balloonPos.Resolve(gameObject));
+    if (BalloonController* c = BalloonController::Instance()) c->RemoveBalloon(balloonPos.Resolve(gameObject));
     if (engine::GameObject* item = liveObject(mmItem_)) engine::World::Get().Destroy(item);
     if (engine::Live<ParkPlayerController>(instance_) == this) instance_.reset();
 }
 
-void ParkPlayerController::SetupMainMapItem(engine::GameObject* model) { Hooks::MinimapController_SetMainTarget(model); }
+void ParkPlayerController::SetupMainMapItem(engine::GameObject* model) {
+    if (MinimapController* c = MinimapController::Instance()) c->SetMainTarget(model);
+}
 
 void ParkPlayerController::SetupMapItem() {
-    engine::GameObject* item = Hooks::MinimapController_SetAnotherPlayer(characterObj());
+    MinimapController* map = MinimapController::Instance();
+    engine::GameObject* item = map ? map->SetAnotherPlayer(characterObj()) : nullptr;
     mmItem_ = item ? item->weak() : std::weak_ptr<engine::GameObject>();
     isNeedSetMinimap = false;
     isShowSetMinimap = true;
@@ -253,11 +264,11 @@ void ParkPlayerController::UpdateProfile() {
             }
         }
     }
-    if (isNeedShowName && Hooks::ShowNameUIController_Exists()) {
-        Hooks::ShowNameUIController_ActivePlayerName(playerName, namePos.Resolve(gameObject), gameObject);
+    if (ShowNameUIController* tag = ShowNameUIController::Instance(); isNeedShowName && tag) {
+        tag->ActivePlayerName(playerName, namePos.Resolve(gameObject), gameObject);
         isNeedShowName = false;
     }
-    if (isNeedSetMinimap && Hooks::MinimapController_Exists()) SetupMapItem();
+    if (isNeedSetMinimap && MinimapController::Instance()) SetupMapItem();
 }
 
 bool ParkPlayerController::overInterface() const { return engine::EventSystem::IsPointerOverGameObject(); }
@@ -295,7 +306,7 @@ bool ParkPlayerController::CheckRaycastToMove(const glm::vec2& screen, bool mark
     if (marker) tapBegan_ = o->weak();
     if (o->CompareTag("AnotherPlayer")) {
         auto* other = o->GetComponentInParent<ParkPlayerController>();
-        Hooks::ChatUIController_OpenWhisperTab(other ? other->playerName : o->name);
+        if (ChatUIController* ui = ChatUIController::Instance()) ui->OpenWhisperTab(other ? other->playerName : o->name);
         return true;
     }
     if (ParkMovement* m = parkMove()) m->MoveTo(hit.point);
@@ -335,7 +346,7 @@ void ParkPlayerController::TargetStep() {
     } else if (target->CompareTag("NPC")) {
         if (currentDistanceFromTarget < kTalkDistance) {
             m->Stop();
-            Hooks::ParkNPCController_Select(target, gameObject);
+            if (auto* c = target ? target->GetComponent<ParkNPCController>() : nullptr) c->Select(gameObject);
             currentTarget_.reset();
         }
     }
@@ -367,7 +378,7 @@ engine::Routine ParkPlayerController::Warp(std::weak_ptr<engine::Component> w) {
         agent->setIsStopped(false);
     }
     co_await engine::WaitForSeconds(1.0f);
-    Hooks::FadeScreenController_FadeOutScreen();
+    if (FadeScreenController* f = FadeScreenController::Instance()) f->FadeOutScreen();
     co_await engine::WaitForSeconds(1.0f);
     NetworkController* net = NetworkController::Instance();
     if (scene == "VillageScene2") {

@@ -17,7 +17,6 @@
 
 #include "data/records/GoodsProfiles.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/ObjectRef.h"
@@ -33,32 +32,6 @@ class WarpPoint;
 
 class ParkPlayerController : public engine::Behaviour {
 public:
-    // ---- calls into the park screen, chat and villagers (engine/core/Hook.h) ----
-    struct Hooks {
-        static inline engine::Hook<void(engine::GameObject*)> ParkUIController_RefreshShader{
-            "ParkUIController.RefreshShader"};
-        // The name tag over an avatar: its name, the anchor and the avatar.
-        static inline engine::Hook<void(const std::string&, engine::GameObject*, engine::GameObject*)>
-            ShowNameUIController_ActivePlayerName{"ShowNameUIController.ActivePlayerName"};
-        static inline engine::Hook<bool()> ShowNameUIController_Exists{"ShowNameUIController.Instance"};
-        static inline engine::Hook<void(engine::GameObject*)> MinimapController_SetMainTarget{
-            "MinimapController.SetMainTarget"};
-        // Another player's marker, which the avatar destroys when it goes.
-        static inline engine::Hook<engine::GameObject*(engine::GameObject*)> MinimapController_SetAnotherPlayer{
-            "MinimapController.SetAnotherPlayer"};
-        static inline engine::Hook<bool()> MinimapController_Exists{"MinimapController.Instance"};
-        static inline engine::Hook<void()> FadeScreenController_FadeInScreen{"FadeScreenController.FadeInScreen"};
-        static inline engine::Hook<void()> FadeScreenController_FadeOutScreen{"FadeScreenController.FadeOutScreen"};
-        static inline engine::Hook<void(const std::string&)> ChatUIController_OpenWhisperTab{
-            "ChatUIController.OpenWhisperTab"};
-        // A villager's talk, given the villager and the avatar.
-        static inline engine::Hook<void(engine::GameObject*, engine::GameObject*)> ParkNPCController_Select{
-            "ParkNPCController.Select"};
-        static inline engine::Hook<void(engine::GameObject*)> BalloonController_RemoveBalloon{
-            "BalloonController.RemoveBalloon"};
-        static inline engine::Hook<bool()> BalloonController_Exists{"BalloonController.Instance"};
-    };
-
     // Every layer but 8 to 12, 14 and 18.
     static constexpr int kTapMask = ~0x45f00;
     static constexpr int kRemoteLayer = 22;

@@ -9,17 +9,13 @@
 #include "park/NetworkSyncCharacter.h"
 #include "park/ParkDataManager.h"
 #include "park/ParkPlayerController.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 
 namespace Brindle {
 
 REGISTER_COMPONENT(ParkUIController)
 
 namespace {
-const engine::FillHook fillPoints(ParkDataManager::Hooks::ParkUIController_UpdatePointText,
-                                  [] { ParkUIController::UpdatePointText(); });
-const engine::FillHook fillShader(ParkPlayerController::Hooks::ParkUIController_RefreshShader,
-                                  [](engine::GameObject* o) { ParkUIController::RefreshShader(o); });
 
 void emote(ParkMovement::PlayerEmotionState s) {
     if (NetworkSyncCharacter* sync = NetworkSyncCharacter::Instance()) sync->SendEmotion(s);

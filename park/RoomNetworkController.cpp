@@ -4,8 +4,9 @@
 #include "engine/core/ClassState.h"
 #include "engine/core/World.h"
 #include "engine/io/Settings.h"
+#include "park/ChatController.h"
 #include "park/NetworkController.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 
 namespace Brindle {
 
@@ -82,7 +83,7 @@ void RoomNetworkController::OnApplicationPause(bool paused) {
 void RoomNetworkController::OnJoinedLobby() {
     if (duplicate_) return;
     engine::net::Network::Client().SetNickName(playerName);
-    Hooks::ChatController_Init(playerName);
+    if (ChatController* c = ChatController::Instance()) c->Init(playerName);
     if (successCallback) {
         auto done = std::move(successCallback);
         successCallback = nullptr;
@@ -115,7 +116,7 @@ void RoomNetworkController::OnLeftRoom() {
 void RoomNetworkController::OnDisconnected(const std::string& cause) {
     if (duplicate_) return;
     engine::Log::Info("Park: disconnected (" + cause + ")");
-    Hooks::ChatController_Disconnect();
+    if (ChatController* c = ChatController::Instance()) c->Disconnect();
     OnDisconnectEvent.Invoke(gameObject);
 }
 

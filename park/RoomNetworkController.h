@@ -11,7 +11,6 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/net/Network.h"
 #include "engine/ui/Event.h"
 
@@ -19,12 +18,6 @@ namespace Brindle {
 
 class RoomNetworkController : public engine::net::NetworkBehaviour {
 public:
-    // ---- calls into the park chat (engine/core/Hook.h) ----
-    struct Hooks {
-        static inline engine::Hook<void(const std::string&)> ChatController_Init{"ChatController.Init"};
-        static inline engine::Hook<void()> ChatController_Disconnect{"ChatController.Disconnect"};
-    };
-
     static constexpr const char* kAppIdSetting = "parkAppId";
     using SuccessCallback = std::function<void()>;
 

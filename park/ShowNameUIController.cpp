@@ -10,16 +10,6 @@ namespace Brindle {
 
 REGISTER_COMPONENT(ShowNameUIController)
 
-namespace {
-const engine::FillHook fillTag(ParkPlayerController::Hooks::ShowNameUIController_ActivePlayerName,
-                               [](const std::string& name, engine::GameObject* target, engine::GameObject* root) {
-                                   if (ShowNameUIController* c = ShowNameUIController::Instance())
-                                       c->ActivePlayerName(name, target, root);
-                               });
-const engine::FillHook fillExists(ParkPlayerController::Hooks::ShowNameUIController_Exists,
-                                  [] { return ShowNameUIController::Instance() != nullptr; });
-}  // namespace
-
 ShowNameUIController* ShowNameUIController::Instance() {
     auto c = instance_.lock();
     if (!c || !c->alive() || !c->gameObject->alive() || c->gameObject->destroyPending()) return nullptr;

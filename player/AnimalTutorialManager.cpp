@@ -9,10 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "farm/Barn.h"
 #include "farm/TileControl.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 #include "player/FadeAlphaController.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/ScreenController.h"
 

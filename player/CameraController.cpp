@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
-#include "player/PlayerController.h"
+#include "shell/PlayerController.h"
 
 namespace Brindle {
 

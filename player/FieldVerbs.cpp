@@ -13,9 +13,9 @@
 #include "engine/core/World.h"
 #include "farm/FarmManager.h"
 #include "farm/HomeManager.h"
-#include "player/ActionController.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
 #include "player/VerbTable.h"
 #include "shell/GameInterfaceManager.h"
 #include "village/QuestManager.h"
@@ -26,7 +26,6 @@ namespace {
 
 using AC = ActionController;
 using PC = PlayerController;
-using H = ActionController::Hooks;
 using engine::WaitForSeconds;
 
 GameInterfaceManager* hud() { return GameInterfaceManager::Instance(); }
@@ -94,16 +93,6 @@ void ActionController::PutDownObjectToTile(const std::string& obj, int tile) {
     FarmManager::CreateObject(tile, "Environment", obj);
 }
 
-void ActionController::EmptyHand() {
-    if (auto* h = hud()) {
-        h->ResetItemInHand();
-        return;
-    }
-    PC::inHand = "Hand";
-    if (auto* s = DataManager::Slot()) s->InHand = "Hand";
-    GameInterfaceManager::SetIndexItem(0, -1, -1, -1);
-}
-
 bool ActionController::HasSeedPacket(const std::string& id) {
     return DataManager::seedsProfile && HeldEntry(DataManager::seedsProfile->seedItems, PC::seedIndex, id) >= 0;
 }
@@ -116,10 +105,6 @@ void ActionController::UseSeedPacket(const std::string& id) {
     if (--packets[static_cast<size_t>(at)].amount > 0) return;
     packets.erase(packets.begin() + at);
     EmptyHand();
-}
-
-bool ActionController::RemoveItemFromBag() {
-    return DataManager::bagsProfile && RemoveHeldEntry(DataManager::bagsProfile->items, PC::bagIndex, PC::inHand);
 }
 
 // ---- the plot verb ----
@@ -408,23 +393,5 @@ engine::Routine ActionController::ShowWaterSplashEffect() {
     co_await WaitForSeconds(1.0f);
     if (auto o = alive.lock(); o && o->alive()) engine::World::Get().Destroy(o.get());
 }
-
-// ---- the verb table's hooks ----
-
-namespace {
-const engine::FillHook fillTiles(H::ActionController_ActionTiles,
-                                 [](AC& hub) { hub.StartCoroutine(hub.ActionTiles(PC::tileActive), "ActionTiles"); });
-const engine::FillHook fillSow(H::ActionController_InseminateSeed,
-                               [](AC& hub) { hub.StartCoroutine(hub.InseminateSeed(), "InseminateSeed"); });
-const engine::FillHook fillManure(H::ActionController_Manure,
-                                  [](AC& hub) { hub.StartCoroutine(hub.Manure(), "Manure"); });
-// A stone or log in hand on a plot: put down when the plot is free.
-const engine::FillHook fillPutDown(H::ActionController_PutDownObjectToTile,
-                                   [](AC& hub) { hub.AnimationThrowAwayObject(false); });
-const engine::FillHook fillThrow(H::ActionController_ThrowAwayObject,
-                                 [](AC& hub, bool toWater) { hub.AnimationThrowAwayObject(toWater); });
-const engine::FillHook fillWell(H::ActionController_RefuseWater,
-                                [](AC& hub) { hub.StartCoroutine(hub.RefuseWater(), "RefuseWater"); });
-}  // namespace
 
 }  // namespace Brindle

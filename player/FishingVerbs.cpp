@@ -7,9 +7,9 @@
 #include "data/DataManager.h"
 #include "engine/core/Random.h"
 #include "farm/FishingManager.h"
-#include "player/ActionController.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
 #include "player/VerbTable.h"
 #include "shell/GameInterfaceManager.h"
 #include "village/QuestManager.h"
@@ -19,7 +19,6 @@ namespace Brindle {
 namespace {
 using AC = ActionController;
 using PC = PlayerController;
-using H = ActionController::Hooks;
 using engine::WaitForSeconds;
 
 GameInterfaceManager* hud() { return GameInterfaceManager::Instance(); }
@@ -78,14 +77,5 @@ engine::Routine ActionController::CancelFishing() {
     controllable = true;
     isCancelFishing = false;
 }
-
-namespace {
-const engine::FillHook fillCast(H::ActionController_Fishing,
-                                [](AC& hub) { hub.StartCoroutine(hub.Fishing(), "Fishing"); });
-const engine::FillHook fillCatch(H::ActionController_FinishFishing,
-                                 [](AC& hub) { hub.StartCoroutine(hub.FinishFishing(), "FinishFishing"); });
-const engine::FillHook fillCancel(H::ActionController_CancelFishing,
-                                  [](AC& hub) { hub.StartCoroutine(hub.CancelFishing(), "CancelFishing"); });
-}  // namespace
 
 }  // namespace Brindle

@@ -9,9 +9,9 @@
 #include "farm/ForestManager.h"
 #include "farm/HiddenObjectManager.h"
 #include "farm/MineManager.h"
-#include "player/ActionController.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
 #include "player/VerbTable.h"
 #include "shell/GameInterfaceManager.h"
 #include "village/QuestManager.h"
@@ -22,7 +22,6 @@ namespace {
 
 using AC = ActionController;
 using PC = PlayerController;
-using H = ActionController::Hooks;
 using engine::WaitForSeconds;
 
 GameInterfaceManager* hud() { return GameInterfaceManager::Instance(); }
@@ -157,25 +156,5 @@ engine::Routine ActionController::CutForestProduct(int tile) {
     UsedStamina(c.stamina);
     action = "Normal";
 }
-
-// ---- the verb table's hooks ----
-
-namespace {
-const engine::FillHook fillMine(H::ActionController_ActionMine, [](AC& hub) {
-    hub.StartCoroutine(hub.ActionMine(PC::tileActive), "ActionMine");
-});
-const engine::FillHook fillDig(H::ActionController_ActionHiddenObject, [](AC& hub) {
-    hub.StartCoroutine(hub.ActionHiddenObject(PC::hiddenActive), "ActionHiddenObject");
-});
-const engine::FillHook fillChop(H::ActionController_ChopFirewood, [](AC& hub) {
-    hub.StartCoroutine(hub.ChopFirewood(H::SelectTileController_TargetTileObj()), "ChopFirewood");
-});
-const engine::FillHook fillPick(H::ActionController_PickForestProduct, [](AC& hub) {
-    hub.StartCoroutine(hub.PickForestProduct(PC::tileActive), "PickForestProduct");
-});
-const engine::FillHook fillCut(H::ActionController_CutForestProduct, [](AC& hub) {
-    hub.StartCoroutine(hub.CutForestProduct(PC::tileActive), "CutForestProduct");
-});
-}  // namespace
 
 }  // namespace Brindle

@@ -6,9 +6,9 @@
 #include "engine/core/World.h"
 #include "economy/WarehouseInterfaceManager.h"
 #include "farm/GrainFarmManager.h"
-#include "player/ActionController.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
 #include "player/VerbTable.h"
 #include "shell/GameInterfaceManager.h"
 #include "village/CollectionManager.h"
@@ -19,7 +19,6 @@ namespace {
 
 using AC = ActionController;
 using PC = PlayerController;
-using H = ActionController::Hooks;
 using G = GrainFarmManager;
 using engine::WaitForSeconds;
 
@@ -157,10 +156,5 @@ engine::Routine ActionController::GrainTileAction() {
     }
     // Anything else (a field seed, another tool, an item) does nothing on a grain plot.
 }
-
-namespace {
-const engine::FillHook fillGrain(H::ActionController_GrainTileAction,
-                                 [](AC& hub) { hub.StartCoroutine(hub.GrainTileAction(), "GrainTileAction"); });
-}  // namespace
 
 }  // namespace Brindle

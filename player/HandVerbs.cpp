@@ -1,22 +1,27 @@
 // The hand and bag verbs of the action hub: the item in hand into the bag,
-// eaten, used (a booster), given to a villager, a diamond into the wallet,
-// and the barn's verbs (play, medicine, feed, collect a product). The
-// features they reach that have not landed are hooks of ActionController.
+// eaten, given to a villager, shown to the farm chest, and the barn's verbs
+// (play, medicine, feed, collect a product). A booster's use and a diamond's
+// way into the wallet start from the HUD and the farmer, below: they are in
+// shell/ActionController.cpp.
 #include <string>
 
 #include "data/DataManager.h"
 #include "data/ObjectLibrary.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "events/SpecialItemManager.h"
-#include "player/ActionController.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "shell/SpecialItemManager.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
 #include "player/VerbTable.h"
 #include "shell/GameInterfaceManager.h"
-#include "village/AchievementChecker.h"
+#include "economy/EatManager.h"
+#include "events/ChestController.h"
+#include "farm/Barn.h"
+#include "shell/AchievementChecker.h"
 #include "village/CollectionManager.h"
+#include "village/NpcControl.h"
 #include "village/QuestManager.h"
 
 namespace Brindle {
@@ -25,32 +30,17 @@ namespace {
 
 using AC = ActionController;
 using PC = PlayerController;
-using H = ActionController::Hooks;
 using engine::WaitForSeconds;
 
 GameInterfaceManager* hud() { return GameInterfaceManager::Instance(); }
 void handToSlot(const std::string& id) {
     if (ProfileSlot* s = DataManager::Slot()) s->InHand = id;
 }
+// The barn's talk panel about that animal.
+void animalPanel(AnimalControl* a, const std::string& kind) {
+    if (auto* d = AnimalDialogInterfaceManager::Instance()) d->ShowDialog(a, kind);
+}
 
-const engine::FillHook fillBag(H::ActionController_TakeObjectToBag,
-                               [](AC& hub) { hub.StartCoroutine(hub.TakeObjectToBag(), "TakeObjectToBag"); });
-const engine::FillHook fillEat(H::ActionController_EatFood,
-                               [](AC& hub) { hub.StartCoroutine(hub.EatFood(), "EatFood"); });
-const engine::FillHook fillSpecial(H::ActionController_UseSpecailItem, [](AC&) { AC::UseSpecailItem(); });
-const engine::FillHook fillGift(H::ActionController_GiveItemToNPC,
-                                [](AC& hub) { hub.StartCoroutine(hub.GiveItemToNPC(), "GiveItemToNPC"); });
-const engine::FillHook fillTalk(H::ActionController_TalkToNPC, [](AC& hub) { hub.TalkToNPC(); });
-const engine::FillHook fillChest(H::ActionController_TalkToChest, [](AC& hub) { hub.TalkToChest(); });
-const engine::FillHook fillDiamond(H::ActionController_ManageDiamondInHand, [](AC&) { AC::ManageDiamondInHand(); });
-const engine::FillHook fillPlay(H::ActionController_AnimalTalk, [](AC& hub) { hub.AnimalTalk(); });
-const engine::FillHook fillMedicine(H::ActionController_AnimalMedicine,
-                                    [](AC& hub) { hub.StartCoroutine(hub.AnimalMedicine(), "AnimalMedicine"); });
-const engine::FillHook fillFeed(H::ActionController_FeedStable,
-                                [](AC& hub) { hub.StartCoroutine(hub.FeedStable(), "FeedStable"); });
-const engine::FillHook fillProduct(H::ActionController_CollectAnimalProduct, [](AC& hub) {
-    hub.StartCoroutine(hub.CollectAnimalProduct(), "CollectAnimalProduct");
-});
 
 }  // namespace
 
@@ -75,7 +65,7 @@ engine::Routine ActionController::EatFood() {
     const VerbCost& c = Cost("EatFood");
     const std::string id = PC::inHand;
     const int fromBag = PC::bagIndex;
-    H::EatManager_Eat(id);
+    EatManager::Eat(id);
     PlaySound(eatSound);
     PC::MoveFromHeadToEat();
     PlayerAnimation::Eating();
@@ -92,26 +82,6 @@ engine::Routine ActionController::EatFood() {
     EmptyHand();
 }
 
-void ActionController::UseSpecailItem() {
-    if (ActionController* hub = Instance()) hub->StartCoroutine(hub->ActionUseSpecailItem(), "ActionUseSpecailItem");
-}
-
-engine::Routine ActionController::ActionUseSpecailItem() {
-    const VerbCost& c = Cost("UseSpecailItem");
-    const std::string id = PC::inHand;
-    SpecialItemManager::UseItem(id);
-    if (PC::bagIndex != -1) RemoveItemFromBag();
-    else handToSlot("Hand");
-    PC::HideItemOnHead();
-    EmptyHand();
-    if (GameInterfaceManager* h = hud()) h->ShowUpgraded();
-    FreezingForAWhile(c.freeze);
-    co_await WaitForSeconds(c.freeze);
-    co_await engine::WaitUntil([] { return engine::Time::time >= frozenUntil; });
-    if (SpecialItemManager::TimeMachineTime() > 0)
-        if (GameInterfaceManager* h = hud()) h->GetSpecialItemTimeMachineFadeScreen();
-}
-
 engine::Routine ActionController::GiveItemToNPC() {
     const VerbCost& c = Cost("GiveItemToNPC");
     PlayerAnimation::ThrowItemIgnoreTimeScale();
@@ -125,40 +95,25 @@ engine::Routine ActionController::GiveItemToNPC() {
     EmptyHand();
     if (GameInterfaceManager* h = hud()) h->ChangeIconActionDontRemember("Talk");
     // A villager who got a gift today still takes the item.
-    H::NpcControl_ShowThankDialog(npc.get(), given);
+    if (NpcControl* v = NpcControl::Of(npc.get())) v->ShowThankDialog(given);
     AchievementChecker::NpcMaxRelation();
 }
 
 void ActionController::TalkToNPC() {
     engine::GameObject* villager = npc.get();
-    H::NpcControl_ShowDialog(villager);
-    if (H::NpcControl_id(villager) != "Tida") AchievementChecker::NpcFirstMeet();
+    NpcControl* v = NpcControl::Of(villager);
+    if (v) v->ShowDialog();
+    if (!v || v->id != "Tida") AchievementChecker::NpcFirstMeet();
 }
 
-void ActionController::TalkToChest() { H::ChestController_ShowDialog(npc.get()); }
-
-void ActionController::ManageDiamondInHand() {
-    if (ActionController* hub = Instance()) hub->StartCoroutine(hub->ManageDiamondInClass(), "ManageDiamondInClass");
-}
-
-engine::Routine ActionController::ManageDiamondInClass() {
-    FreezingForAWhile(Cost("ManageDiamondInHand").freeze);
-    co_await WaitForSeconds(1.0f);
-    PlayerAnimation::ReturnItemToBag();
-    PlaySound(bagSound);
-    FreezingForAWhile(Cost("ManageDiamondInHand", "Bag").freeze);
-    co_await WaitForSeconds(0.3f);
-    handToSlot("Hand");
-    PC::HideItemOnHead();
-    EmptyHand();
-    PlayerAnimation::PlayIdle(false);
-    MoneyManager::AddDiamond(1);
+void ActionController::TalkToChest() {
+    if (ChestController* c = ChestController::Of(npc.get())) c->ShowDialog();
 }
 
 void ActionController::AnimalTalk() {
-    engine::GameObject* a = animal.get();
-    H::AnimalControl_Talk(a);
-    H::AnimalDialogInterfaceManager_ShowDialog(a, "talk");
+    AnimalControl* a = AnimalControl::Of(animal.get());
+    if (a) a->Talk();
+    animalPanel(a, "talk");
     UsedStamina(Cost("AnimalTalk").stamina);
 }
 
@@ -166,11 +121,11 @@ engine::Routine ActionController::AnimalMedicine() {
     const VerbCost& c = Cost("AnimalMedicine");
     const std::string id = PC::inHand;
     const int index = PC::itemIndex;
-    engine::GameObject* a = animal.get();
+    AnimalControl* a = AnimalControl::Of(animal.get());
     // A medicine that is in no item entry does nothing (nothing could be taken off).
     if (!DataManager::itemsProfile || HeldEntry(DataManager::itemsProfile->items, index, id) < 0) co_return;
     // The animal's own medicine only; any other does nothing and costs nothing.
-    if (!H::AnimalControl_TakeMedicine(a, id)) co_return;
+    if (!a || !a->TakeMedicine(id)) co_return;
     PlayerAnimation::UseTools("Medicine");
     PC::ShowTools(id);
     FreezingForAWhile(c.freeze);
@@ -185,7 +140,7 @@ engine::Routine ActionController::AnimalMedicine() {
     }
     EmptyHand();
     PC::DestroyTools();
-    H::AnimalDialogInterfaceManager_ShowDialog(animal.get(), "medicine");
+    animalPanel(AnimalControl::Of(animal.get()), "medicine");
     UsedStamina(c.stamina);
 }
 
@@ -197,7 +152,7 @@ engine::Routine ActionController::FeedStable() {
     PlaySound(throwSound);
     co_await WaitForSeconds(0.5f);
     UsedStamina(c.stamina);
-    H::StableControl_SetFoodTray(stable.get(), feed);
+    if (StableControl* s = StableControl::Of(stable.get())) s->SetFoodTray(feed);
     PC::HideItemOnHead();
     EmptyHand();
 }
@@ -214,11 +169,12 @@ engine::Routine ActionController::CollectAnimalProduct() {
     UsedStamina(c.stamina);
     auto still = weak.lock();
     engine::GameObject* p = still && still->alive() ? still.get() : nullptr;
-    const std::string name = H::AnimalProductControl_productName(p);
+    AnimalProductControl* picked = AnimalProductControl::Of(p);
+    const std::string name = picked ? picked->productName : std::string();
     if (name.empty()) co_return;
     PC::inHand = name;
     handToSlot(name);
-    H::AnimalProductControl_GetProduct(p);
+    picked->GetProduct();
     PlayerAnimation::PlayIdle(true);
     PC::ShowItemOnHead();
     QuestManager::SetQuestCount("Product" + name);

@@ -9,12 +9,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
-#include "player/ActionController.h"
+#include "economy/Cookbook.h"
+#include "economy/Cooking.h"
+#include "economy/Fridge.h"
+#include "economy/Gym.h"
+#include "economy/TrashController.h"
+#include "events/ChestController.h"
 #include "player/CameraController.h"
 #include "player/Layers.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
 #include "shell/GameInterfaceManager.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
+#include "village/NpcControl.h"
 
 namespace Brindle {
 
@@ -31,7 +38,6 @@ using engine::Physics;
 using engine::TouchPhase;
 using AC = ActionController;
 using PC = PlayerController;
-using H = ActionController::Hooks;
 
 REGISTER_COMPONENT(TouchTargeting)
 
@@ -48,11 +54,32 @@ void offAllTagged(const std::string& tag) {
     for (const auto& o : engine::World::Get().objects())
         if (o->alive() && o->tag == tag && o->activeSelf()) o->SetActive(false);
 }
-}  // namespace
-
-void ActionController::ShowHighlight(GameObject* highlight, bool on) {
-    if (highlight && highlight->activeSelf() != on) highlight->SetActive(on);
+// The exercise machines' and the seasoning cupboard's highlights, which also go once a walk-up ends.
+void gymAndCupboardOff() {
+    if (auto* gym = ExerciseMachineManager::Instance()) gym->HideAllActive();
+    if (SeasoningCupboardManager::Instance) SeasoningCupboardManager::Instance->HideActive();
 }
+
+// The tapped facility's highlight.
+void machineOn(GameObject* o) {
+    if (auto* m = o ? o->GetComponent<MachineAnimationController>() : nullptr) m->ShowActive();
+}
+void cupboardOn(GameObject*) {
+    if (SeasoningCupboardManager::Instance) SeasoningCupboardManager::Instance->ShowActive();
+}
+void fridgeOn(GameObject*) {
+    if (FridgeManager::Instance) FridgeManager::Instance->ShowActive();
+}
+void stationOn(GameObject* o) {
+    if (CookingManager* c = CookingManager::Of(o)) c->ShowActive();
+}
+void trashOn(GameObject*) {
+    if (TrashController::Instance) TrashController::Instance->ShowActive();
+}
+void cookbookOn(GameObject*) {
+    if (CookbookController::Instance) CookbookController::Instance->ShowActive();
+}
+}  // namespace
 
 void ActionController::HideBuildingActive() { offAllTagged("BuildingActive"); }
 
@@ -64,12 +91,11 @@ void ActionController::HideAllActive() {
     // The food tray's marker moves to the tray in front; its pictures are switched, the object stays.
     if (GameObject* tray = foodtrayActive.get())
         for (auto* r : tray->GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(false);
-    H::ExerciseMachineManager_HideAllActive();
-    H::SeasoningCupboardManager_HideActive();
-    H::FridgeManager_HideActive();
-    H::KitchenwareManager_HideAllActive();
-    H::TrashController_HideActive();
-    H::CookbookController_HideActive();
+    gymAndCupboardOff();
+    if (FridgeManager::Instance) FridgeManager::Instance->HideActive();
+    if (KitchenwareManager::Instance) KitchenwareManager::Instance->HideAllActive();
+    if (TrashController::Instance) TrashController::Instance->HideActive();
+    if (CookbookController::Instance) CookbookController::Instance->HideActive();
 }
 
 // ---- walking ----
@@ -143,7 +169,7 @@ void TouchTargeting::Tap(const engine::RaycastHit& hit) {
     const std::string& action = AC::action;
     const glm::vec3 at = o->transform.position();
     // A facility, villager or the chest is walked up to unless it is already the action.
-    auto facility = [&](const std::string& id, ActionController::Hooks::Highlight& show, const glm::vec3& to) {
+    auto facility = [&](const std::string& id, void (*show)(GameObject*), const glm::vec3& to) {
         if (!id.empty() && action == id) return;
         h->HideAllActive();
         show(o);
@@ -156,7 +182,7 @@ void TouchTargeting::Tap(const engine::RaycastHit& hit) {
     if (layer == Layers::Villager) {
         if (action == "NPC") return;
         h->HideAllActive();
-        H::NpcControl_ShowNpcActive(o);
+        if (NpcControl* v = NpcControl::Of(o)) v->ShowNpcActive();
         walkUp(o, at);
         return;
     }
@@ -177,23 +203,24 @@ void TouchTargeting::Tap(const engine::RaycastHit& hit) {
     if (layer == Layers::Chest) {
         if (action == "CHEST") return;
         h->HideAllActive();
-        H::ChestController_ShowActive(o);
+        if (ChestController* c = ChestController::Of(o)) c->ShowActive();
         walkUp(o, at);
         return;
     }
     const std::string layerName = engine::LayerMask::LayerToName(layer);
-    if (layerName == AC::EXERCISEMACHINE) return facility(layerName, H::MachineAnimationController_ShowActive, at);
-    if (layerName == AC::SEASONINGCUPBOARD) return facility(layerName, H::SeasoningCupboardManager_ShowActive, at);
-    if (layerName == AC::FRIDGE) return facility(layerName, H::FridgeManager_ShowActive, at);
+    if (layerName == AC::EXERCISEMACHINE) return facility(layerName, machineOn, at);
+    if (layerName == AC::SEASONINGCUPBOARD) return facility(layerName, cupboardOn, at);
+    if (layerName == AC::FRIDGE) return facility(layerName, fridgeOn, at);
     if (layerName == AC::KITCHENWARE) {
         // Always: the farmer may stand at another station of the kitchen.
-        const glm::vec3 stand = H::CookingManager_standPos(o);
-        return facility("", H::CookingManager_ShowActive, isZero(stand) ? at : stand);
+        const CookingManager* station = CookingManager::Of(o);
+        const glm::vec3 stand = station ? station->StandPos() : glm::vec3(0.0f);
+        return facility("", stationOn, isZero(stand) ? at : stand);
     }
-    if (o->tag == AC::HOMETRASH) return facility(AC::HOMETRASH, H::TrashController_ShowActive, at);
+    if (o->tag == AC::HOMETRASH) return facility(AC::HOMETRASH, trashOn, at);
     if (o->tag == AC::COOKBOOK) {
-        const glm::vec3 stand = H::CookbookController_standPos();
-        return facility(AC::COOKBOOK, H::CookbookController_ShowActive, isZero(stand) ? at : stand);
+        const glm::vec3 stand = CookbookController::Instance ? CookbookController::Instance->StandPos() : glm::vec3(0.0f);
+        return facility(AC::COOKBOOK, cookbookOn, isZero(stand) ? at : stand);
     }
     // The ground, a plot, a tree: the action is given up, the finger walks him (below).
     AC::action = "Normal";
@@ -272,8 +299,7 @@ void TouchTargeting::highlightsOff() {
     if (!AC::walkToNpc && AC::showNpcActive) {
         AC::showNpcActive = false;
         AC::HideNpcActive();
-        H::ExerciseMachineManager_HideAllActive();
-        H::SeasoningCupboardManager_HideActive();
+        gymAndCupboardOff();
     }
 }
 
@@ -284,7 +310,7 @@ void TouchTargeting::fishingWait(ActionController& h) {
         return;
     }
     h.isFishing = false;
-    H::ActionController_FinishFishing(h);
+    h.StartCoroutine(h.FinishFishing(), "FinishFishing");
 }
 
 void TouchTargeting::LateUpdate() {

@@ -4,8 +4,8 @@
 #include "engine/core/Hook.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "player/ActionController.h"
-#include "player/TriggerTutorialScript.h"
+#include "shell/ActionController.h"
+#include "shell/TriggerTutorialScript.h"
 #include "shell/GameInterfaceManager.h"
 
 namespace Brindle {
@@ -13,13 +13,6 @@ namespace Brindle {
 REGISTER_COMPONENT(TriggerTutorialPanelManager)
 
 TriggerTutorialPanelManager* TriggerTutorialPanelManager::instance = nullptr;
-
-namespace {
-// The detail button reaches the panel through the hub's hook; without a panel in the scene nothing happens.
-const engine::FillHook fillOpen(ActionController::Hooks::TriggerTutorialPanelManager_Open, [] {
-    if (TriggerTutorialPanelManager::instance) TriggerTutorialPanelManager::instance->Open();
-});
-}  // namespace
 
 void TriggerTutorialPanelManager::Awake() {
     instance = this;

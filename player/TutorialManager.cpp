@@ -9,12 +9,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "player/ActionController.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "economy/WarehouseInterfaceManager.h"
+#include "farm/RenovationManager.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/ScreenController.h"
-#include "village/AchievementChecker.h"
+#include "shell/AchievementChecker.h"
 
 namespace Brindle {
 
@@ -360,7 +362,8 @@ void TutorialManager::SellItem() {
     showGroup(7, false);
     setY(endTutorial_7.Resolve(gameObject), kShown);
     setActive(sellItemAnimation, true);
-    Hooks::WarehouseInterfaceManager_SetSellButton();
+    // The warehouse screen's close button out of sight, its sell button in view.
+    if (auto* w = WarehouseInterfaceManager::instance) w->SetSellButton();
     button_ = "EndSell";
 }
 
@@ -396,7 +399,8 @@ engine::Routine TutorialManager::EndTutorial() {
     if (s && s->TutorialIn == "Menu") {
         engine::SceneManager::LoadScene("MenuScene");
     } else {
-        Hooks::HomeArrowScript_SetShowHomeArrow();
+        // After a new game the arrow to the house shows on the farm.
+        HomeArrowScript::SetShowHomeArrow();
         engine::SceneManager::LoadScene("HomeScene");
     }
 }

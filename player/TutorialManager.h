@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/ObjectRef.h"
@@ -30,15 +29,6 @@ namespace Brindle {
 
 class TutorialManager : public engine::Behaviour {
 public:
-    struct Hooks {
-        // After a new game the arrow to the house shows on the farm.
-        static inline engine::Hook<void()> HomeArrowScript_SetShowHomeArrow{"HomeArrowScript.SetShowHomeArrow"};
-        // The selling lesson: the warehouse screen's close button out of sight,
-        // its sell button in view (the screen's own SetSellButton).
-        static inline engine::Hook<void()> WarehouseInterfaceManager_SetSellButton{
-            "WarehouseInterfaceManager.SetSellButton"};
-    };
-
     // Where the farmer stands to work the plot and to fill the can.
     engine::ObjectRef tilePoint, wellPoint;
     // The dug and the wet plot (their renderers are switched), the sown seed and the grown plant.

@@ -3,12 +3,29 @@
 #include "data/DataManager.h"
 #include "data/ObjectLibrary.h"
 #include "data/TextManager.h"
+#include "economy/Cookbook.h"
+#include "economy/Cooking.h"
+#include "economy/Fridge.h"
+#include "economy/Gym.h"
+#include "economy/TrashController.h"
 #include "engine/core/Scene.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "farm/Barn.h"
+#include "farm/FirewoodManager.h"
+#include "farm/FishPondManager.h"
+#include "farm/FishPondUIController.h"
 #include "shell/GameInterfaceManager.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
+#include "shell/SelectTileController.h"
+#include "shell/SkipDayDialog.h"
 #include "shell/TimeManager.h"
+#include "shell/WarningDialog.h"
+#include "shell/WarpPoint.h"
 #include "village/GameUnlockSystem.h"
+#include "village/NpcControl.h"
+#include "village/NpcDialogInterfaceManager.h"
+#include "village/NpcManager.h"
+#include "village/OrderWarning.h"
 
 namespace Brindle {
 
@@ -16,7 +33,6 @@ namespace {
 
 using AC = ActionController;
 using PC = PlayerController;
-using H = ActionController::Hooks;
 using M = VerbMatch;
 using F = VerbFaint;
 using E = VerbElse;
@@ -50,11 +66,12 @@ bool empty(const std::string& h) { return h == "Hand"; }
 bool medicine(const std::string& h) { return has(h, "Medicine"); }
 bool grain(const std::string& h) { return h == "Grain" || h == "PremiumGrain"; }
 bool can(const std::string& h) { return h == "Watering" || h == "Watering2"; }
-bool fish(const std::string& h) { return H::FishPondManager_IsFish(h); }
+bool fish(const std::string& h) { return FishPondManager::IsFish(h); }
 // A gift: something that is neither tool nor seed, for a met villager other than the tutorial girl.
 bool gift(const std::string& h) {
-    const std::string id = H::NpcControl_id(AC::npc.get());
-    return id != "Tida" && !ObjectLibrary::IsToolsOrSeeds(h) && H::NpcManager_IsHaveMet(id);
+    const NpcControl* villager = NpcControl::Of(AC::npc.get());
+    const std::string id = villager ? villager->id : std::string();
+    return id != "Tida" && !ObjectLibrary::IsToolsOrSeeds(h) && NpcManager::IsHaveMet(id);
 }
 
 // ---- what the verbs need ----
@@ -71,26 +88,39 @@ bool spotWhole(AC&) {
         if (t.id == id) found = &t;
     return found && found->status == "None";
 }
-bool logChoppable(AC&) {
-    engine::GameObject* log = H::SelectTileController_TargetTileObj();
-    return log && H::FirewoodManager_CheckIsActive(log);
+// The log the selection points at.
+engine::GameObject* selectedLog() {
+    auto* select = SelectTileController::Instance();
+    return select ? select->TargetTileObj() : nullptr;
 }
-bool animalSick(AC&) { return H::AnimalControl_sickDay(AC::animal.get()) >= 1; }
-bool trayEmpty(AC&) { return !H::StableControl_IsHaveFood(AC::stable.get()); }
+bool logChoppable(AC&) {
+    engine::GameObject* log = selectedLog();
+    auto* script = log ? log->GetComponent<FirewoodScript>() : nullptr;
+    return script && FirewoodManager::CheckIsActive(script->id);
+}
+bool animalSick(AC&) {
+    const AnimalControl* a = AnimalControl::Of(AC::animal.get());
+    const Animal* slot = a ? a->data() : nullptr;
+    return slot && slot->sickDay >= 1;
+}
+bool trayEmpty(AC&) {
+    const StableControl* s = StableControl::Of(AC::stable.get());
+    return !(s && s->IsHaveFood());
+}
 bool notCasting(AC& hub) { return !hub.isFishing && !hub.isCancelFishing; }
-bool pondHasRoom(AC&) { return !H::FishPondManager_IsMax(); }
+bool pondHasRoom(AC&) { return !FishPondManager::IsMax(); }
 
 // ---- the rows' own steps ----
 void warehouse(AC&) {
     if (auto* h = hud()) h->ShowWarehouse();
 }
 void shop(AC&) {
-    if (H::ActionController_IsShopOpen(AC::action)) H::ActionController_OpenShop(AC::action);
-    else H::ActionController_WarningCloseShop(AC::action);
+    if (AC::IsShopOpen(AC::action)) AC::OpenShop(AC::action);
+    else AC::WarningCloseShop(AC::action);
 }
 void warn(const std::string& textId) {
     if (auto* h = hud()) h->HideInterface();
-    H::WarningDialog_ShowDialog(textId);
+    if (WarningDialog* w = WarningDialog::Instance()) w->ShowDialog(textId);
 }
 void animalShop(AC& hub) {
     if (GameUnlockSystem::GetAvailable("AnimalScene") == "true") shop(hub);
@@ -99,53 +129,101 @@ void animalShop(AC& hub) {
 // An order board: while one of its orders is accepted, its order warning instead of the shop.
 void board(AC& hub) {
     const bool coop = AC::action == "ShopCooperative";
-    if (!H::ActionController_IsShopOpen(AC::action)) {
-        H::ActionController_WarningCloseShop(AC::action);
+    if (!AC::IsShopOpen(AC::action)) {
+        AC::WarningCloseShop(AC::action);
         return;
     }
     const ProfileSlot* s = DataManager::Slot();
     if (s && (coop ? s->HaveAcceptCoopOrder : s->HaveAcceptFactoryOrder) == "true") {
-        if (coop) H::OrderWarning_ShowHaveAcceptCooperativeOrder();
-        else H::OrderWarning_ShowHaveAcceptFactoryOrder();
+        if (OrderWarning* w = OrderWarning::Instance()) {
+            if (coop) w->ShowHaveAcceptCooperativeOrder();
+            else w->ShowHaveAcceptFactoryOrder();
+        }
         return;
     }
     shop(hub);
 }
-void bed(AC&) { H::SkipDayDialog_ShowDialog(); }
+void bed(AC&) { SkipDayDialog::ShowDialog(); }
 void underDevelop(AC&) {
     if (auto* h = hud()) h->OpenPanel("UnderDevelop");
 }
-void chopFirewood(AC& hub) { H::ActionController_ChopFirewood(hub); }
+void chopFirewood(AC& hub) { hub.StartCoroutine(hub.ChopFirewood(selectedLog()), "ChopFirewood"); }
 void forestOther(AC&) { AC::action = "Normal"; }
-void exercise(AC&) { H::ExerciseMachineManager_StartStopExercise(AC::npc.get()); }
-void cupboard(AC&) { H::SeasoningCupboardManager_Open(); }
-void fridge(AC&) { H::FridgeManager_Open(); }
-void kitchen(AC&) { H::CookingManager_Open(AC::npc.get()); }
-void trash(AC&) { H::TrashController_Trash(); }
-void cookbook(AC&) { H::CookbookInterfaceManager_Open(); }
+void exercise(AC&) {
+    if (auto* gym = ExerciseMachineManager::Instance()) gym->StartStopExercise(AC::npc.get());
+}
+void cupboard(AC&) {
+    if (SeasoningCupboardManager::Instance) SeasoningCupboardManager::Instance->Open();
+}
+void fridge(AC&) {
+    if (FridgeManager::Instance) FridgeManager::Instance->Open();
+}
+void kitchen(AC&) {
+    if (CookingManager* station = CookingManager::Of(AC::npc.get())) station->Open();
+}
+void trash(AC&) {
+    if (TrashController::Instance) TrashController::Instance->Trash();
+}
+void cookbook(AC&) {
+    if (CookbookInterfaceManager::Instance) CookbookInterfaceManager::Instance->Open();
+}
 void sign(AC&) {
     const std::string name = AC::npc ? AC::npc->name : "";
     const std::string key = engine::SceneManager::GetActiveScene().name + "_" + name;
-    H::NpcDialogInterfaceManager_ShowSignDialog(TextManager::GetText(key), key);
+    if (auto* d = NpcDialogInterfaceManager::Instance()) d->ShowSignDialog(TextManager::GetText(key), key);
 }
 void mailBox(AC&) {
     if (auto* h = hud()) h->OpenPanel("MailBox");
 }
 void rest(AC&) {
-    if (TimeManager::HourInt() < 18) H::RestInterfaceManager_ShowDialog();
+    if (TimeManager::HourInt() < 18) RestInterfaceManager::ShowDialog();
     else warn("CannotRest");
 }
-void fishBoard(AC&) { H::FishPondUIController_Open(); }
-void pond(AC&) { H::FishPondManager_AddFish(PC::inHand); }
-void woodShed(AC&) { H::WoodShedController_OnClickWoodShed(); }
-void warp(AC&) { H::PlayerController_WarpFromNPC(engine::GameObject::Find(AC::action)); }
+void fishBoard(AC&) {
+    if (FishPondUIController::instance) FishPondUIController::instance->Open();
+}
+// The fish goes into the pond's record, then flies into the water.
+void pond(AC& hub) {
+    FishPondManager::AddFish(PC::inHand);
+    hub.AnimationThrowAwayObject(true);
+}
+void woodShed(AC&) { WoodShedController::OnClickWoodShed(); }
+void warp(AC&) {
+    engine::GameObject* o = engine::GameObject::Find(AC::action);
+    auto* p = PC::instance();
+    auto* gate = o ? o->GetComponent<WarpPoint>() : nullptr;
+    if (p && gate) p->StartCoroutine(p->WarpFromNPC(gate), "WarpFromNPC");
+}
+// ---- the verbs' routines, started on the hub under their names ----
+void noticeBoard(AC& hub) { hub.OpenNoticeWarpPoint(); }
+void putDown(AC& hub) { hub.AnimationThrowAwayObject(false); }
+void sow(AC& hub) { hub.StartCoroutine(hub.InseminateSeed(), "InseminateSeed"); }
+void manure(AC& hub) { hub.StartCoroutine(hub.Manure(), "Manure"); }
+void eat(AC& hub) { hub.StartCoroutine(hub.EatFood(), "EatFood"); }
+void useBooster(AC&) { AC::UseSpecailItem(); }
+void tiles(AC& hub) { hub.StartCoroutine(hub.ActionTiles(PC::tileActive), "ActionTiles"); }
+void mine(AC& hub) { hub.StartCoroutine(hub.ActionMine(PC::tileActive), "ActionMine"); }
+void dig(AC& hub) { hub.StartCoroutine(hub.ActionHiddenObject(PC::hiddenActive), "ActionHiddenObject"); }
+void pick(AC& hub) { hub.StartCoroutine(hub.PickForestProduct(PC::tileActive), "PickForestProduct"); }
+void cut(AC& hub) { hub.StartCoroutine(hub.CutForestProduct(PC::tileActive), "CutForestProduct"); }
+void grainPlot(AC& hub) { hub.StartCoroutine(hub.GrainTileAction(), "GrainTileAction"); }
+void giveGift(AC& hub) { hub.StartCoroutine(hub.GiveItemToNPC(), "GiveItemToNPC"); }
+void talk(AC& hub) { hub.TalkToNPC(); }
+void chest(AC& hub) { hub.TalkToChest(); }
+void play(AC& hub) { hub.AnimalTalk(); }
+void giveMedicine(AC& hub) { hub.StartCoroutine(hub.AnimalMedicine(), "AnimalMedicine"); }
+void feed(AC& hub) { hub.StartCoroutine(hub.FeedStable(), "FeedStable"); }
+void collect(AC& hub) { hub.StartCoroutine(hub.CollectAnimalProduct(), "CollectAnimalProduct"); }
+void cast(AC& hub) { hub.StartCoroutine(hub.Fishing(), "Fishing"); }
+void refill(AC& hub) { hub.StartCoroutine(hub.RefuseWater(), "RefuseWater"); }
+
 // Anything else: a tool or seed does nothing; food is eaten, a special item used, any other item thrown away.
 void handOnly(AC& hub) {
     const std::string& h = PC::inHand;
     if (ObjectLibrary::IsToolsOrSeeds(h)) return;
-    if (ObjectLibrary::IsFood(h)) H::ActionController_EatFood(hub);
-    else if (ObjectLibrary::IsSpecailItem(h)) H::ActionController_UseSpecailItem(hub);
-    else H::ActionController_ThrowAwayObject(hub, false);
+    if (ObjectLibrary::IsFood(h)) eat(hub);
+    else if (ObjectLibrary::IsSpecailItem(h)) AC::UseSpecailItem();
+    else hub.AnimationThrowAwayObject(false);
 }
 
 const std::vector<std::string> kShops = {"ShopTools", "ShopGifts",       "ShopSeeds",        "ShopMiniGame",
@@ -155,7 +233,7 @@ const std::vector<std::string> kShops = {"ShopTools", "ShopGifts",       "ShopSe
 }  // namespace
 
 const std::vector<VerbRow>& VerbRows() {
-    // id, match, actions, when, hand, ready, otherwise, faint, run, verb.
+    // id, match, actions, when, hand, ready, otherwise, faint, run.
     static const std::vector<VerbRow> rows = {
         {"1", M::Is, {"Warehouse"}, nullptr, nullptr, nullptr, E::Nothing, F::No, warehouse},
         {"2", M::Is, kShops, nullptr, nullptr, nullptr, E::Nothing, F::No, shop},
@@ -163,42 +241,31 @@ const std::vector<VerbRow>& VerbRows() {
         {"4", M::Is, {"ShopCooperative"}, nullptr, nullptr, nullptr, E::Nothing, F::No, board},
         {"5", M::Is, {"ShopFactory"}, nullptr, nullptr, nullptr, E::Nothing, F::No, board},
         {"6", M::Is, {"House"}, nullptr, nullptr, nullptr, E::Nothing, F::No, bed},
-        {"7", M::Has, {"Notice"}, nullptr, nullptr, nullptr, E::Nothing, F::No, nullptr,
-         &H::ActionController_OpenNoticeWarpPoint},
+        {"7", M::Has, {"Notice"}, nullptr, nullptr, nullptr, E::Nothing, F::No, noticeBoard},
         {"8", M::Is, {"UnderDevelopmentSign"}, nullptr, nullptr, nullptr, E::Nothing, F::No, underDevelop},
         // The field plot in front, once the farmer has arrived.
-        {"9", M::Is, {"Tile"}, arrivedAtPlot, stoneOrLog, nullptr, E::Nothing, F::No, nullptr,
-         &H::ActionController_PutDownObjectToTile},
-        {"9a", M::Is, {"Tile"}, arrivedAtPlot, seed, nullptr, E::Nothing, F::AfterReady, nullptr,
-         &H::ActionController_InseminateSeed},
-        {"9b", M::Is, {"Tile"}, arrivedAtPlot, fertilizer, nullptr, E::Nothing, F::AfterReady, nullptr,
-         &H::ActionController_Manure},
-        {"9c", M::Is, {"Tile"}, arrivedAtPlot, food, nullptr, E::Nothing, F::No, nullptr, &H::ActionController_EatFood},
-        {"9d", M::Is, {"Tile"}, arrivedAtPlot, special, nullptr, E::Nothing, F::No, nullptr,
-         &H::ActionController_UseSpecailItem},
-        {"9e", M::Is, {"Tile"}, arrivedAtPlot, nullptr, nullptr, E::Nothing, F::No, nullptr,
-         &H::ActionController_ActionTiles},
+        {"9", M::Is, {"Tile"}, arrivedAtPlot, stoneOrLog, nullptr, E::Nothing, F::No, putDown},
+        {"9a", M::Is, {"Tile"}, arrivedAtPlot, seed, nullptr, E::Nothing, F::AfterReady, sow},
+        {"9b", M::Is, {"Tile"}, arrivedAtPlot, fertilizer, nullptr, E::Nothing, F::AfterReady, manure},
+        {"9c", M::Is, {"Tile"}, arrivedAtPlot, food, nullptr, E::Nothing, F::No, eat},
+        {"9d", M::Is, {"Tile"}, arrivedAtPlot, special, nullptr, E::Nothing, F::No, useBooster},
+        {"9e", M::Is, {"Tile"}, arrivedAtPlot, nullptr, nullptr, E::Nothing, F::No, tiles},
         // Rocks, dig spots and logs: the pickaxe or the axe, else the wrong-tool sound.
-        {"10", M::Is, {"Mine"}, plotFacedStanding, pickAxe, rockWhole, E::Nothing, F::AfterReady, nullptr,
-         &H::ActionController_ActionMine},
+        {"10", M::Is, {"Mine"}, plotFacedStanding, pickAxe, rockWhole, E::Nothing, F::AfterReady, mine},
         {"10w", M::Is, {"Mine"}, plotFacedStanding, nullptr, nullptr, E::WrongTool, F::No},
-        {"11", M::Is, {"HiddenObject"}, spotFacedStanding, pickAxe, spotWhole, E::Nothing, F::AfterReady, nullptr,
-         &H::ActionController_ActionHiddenObject},
+        {"11", M::Is, {"HiddenObject"}, spotFacedStanding, pickAxe, spotWhole, E::Nothing, F::AfterReady, dig},
         {"11w", M::Is, {"HiddenObject"}, spotFacedStanding, nullptr, nullptr, E::WrongTool, F::No},
         {"12", M::Is, {"firewoodAction"}, standing, axe, logChoppable, E::Nothing, F::AfterReady, chopFirewood},
         {"12w", M::Is, {"firewoodAction"}, standing, nullptr, nullptr, E::WrongTool, F::No},
         // The forest spot: no stamina collapses whatever the hand.
-        {"13", M::Is, {"Forest"}, plotFaced, empty, nullptr, E::Nothing, F::BeforeReady, nullptr,
-         &H::ActionController_PickForestProduct},
-        {"13a", M::Is, {"Forest"}, plotFaced, sickle, nullptr, E::Nothing, F::BeforeReady, nullptr,
-         &H::ActionController_CutForestProduct},
+        {"13", M::Is, {"Forest"}, plotFaced, empty, nullptr, E::Nothing, F::BeforeReady, pick},
+        {"13a", M::Is, {"Forest"}, plotFaced, sickle, nullptr, E::Nothing, F::BeforeReady, cut},
         {"13b", M::Is, {"Forest"}, plotFaced, nullptr, nullptr, E::Nothing, F::BeforeReady, forestOther},
-        {"14", M::Is, {"GrainTile"}, plotFacedStanding, nullptr, nullptr, E::Nothing, F::No, nullptr,
-         &H::ActionController_GrainTileAction},
+        {"14", M::Is, {"GrainTile"}, plotFacedStanding, nullptr, nullptr, E::Nothing, F::No, grainPlot},
         // Villagers, the chest and the house.
-        {"15", M::Is, {"NPC"}, nullptr, gift, nullptr, E::Nothing, F::No, nullptr, &H::ActionController_GiveItemToNPC},
-        {"15a", M::Is, {"NPC"}, nullptr, nullptr, nullptr, E::Nothing, F::No, nullptr, &H::ActionController_TalkToNPC},
-        {"16", M::Is, {"CHEST"}, nullptr, nullptr, nullptr, E::Nothing, F::No, nullptr, &H::ActionController_TalkToChest},
+        {"15", M::Is, {"NPC"}, nullptr, gift, nullptr, E::Nothing, F::No, giveGift},
+        {"15a", M::Is, {"NPC"}, nullptr, nullptr, nullptr, E::Nothing, F::No, talk},
+        {"16", M::Is, {"CHEST"}, nullptr, nullptr, nullptr, E::Nothing, F::No, chest},
         {"17", M::Is, {"ExerciseMachine"}, nullptr, nullptr, nullptr, E::Nothing, F::No, exercise},
         {"18", M::Is, {"SeasoningCupboard"}, nullptr, nullptr, nullptr, E::Nothing, F::No, cupboard},
         {"19", M::Is, {"Fridge"}, nullptr, nullptr, nullptr, E::Nothing, F::No, fridge},
@@ -207,22 +274,17 @@ const std::vector<VerbRow>& VerbRows() {
         {"22", M::Is, {"Cookbook"}, nullptr, nullptr, nullptr, E::Nothing, F::No, cookbook},
         {"23", M::Is, {"Sign"}, nullptr, nullptr, nullptr, E::Nothing, F::No, sign},
         // Animals, their trays and products.
-        {"24", M::Is, {"Animal"}, nullptr, empty, nullptr, E::Nothing, F::AfterReady, nullptr,
-         &H::ActionController_AnimalTalk},
-        {"24a", M::Is, {"Animal"}, nullptr, medicine, animalSick, E::Nothing, F::AfterReady, nullptr,
-         &H::ActionController_AnimalMedicine},
+        {"24", M::Is, {"Animal"}, nullptr, empty, nullptr, E::Nothing, F::AfterReady, play},
+        {"24a", M::Is, {"Animal"}, nullptr, medicine, animalSick, E::Nothing, F::AfterReady, giveMedicine},
         {"24x", M::Is, {"Animal"}},
-        {"25", M::Is, {"FoodTray"}, nullptr, grain, trayEmpty, E::Nothing, F::AfterReady, nullptr,
-         &H::ActionController_FeedStable},
+        {"25", M::Is, {"FoodTray"}, nullptr, grain, trayEmpty, E::Nothing, F::AfterReady, feed},
         {"25x", M::Is, {"FoodTray"}},
-        {"26", M::Is, {"AnimalProduct"}, nullptr, empty, nullptr, E::Nothing, F::AfterReady, nullptr,
-         &H::ActionController_CollectAnimalProduct},
+        {"26", M::Is, {"AnimalProduct"}, nullptr, empty, nullptr, E::Nothing, F::AfterReady, collect},
         {"26x", M::Is, {"AnimalProduct"}},
         {"27", M::Is, {"MailBox"}, nullptr, nullptr, nullptr, E::Nothing, F::No, mailBox},
         // The water and the pond.
-        {"28", M::Is, {"Fishing"}, nullptr, nullptr, notCasting, E::Nothing, F::BeforeReady, nullptr,
-         &H::ActionController_Fishing},
-        {"29", M::Is, {"Well"}, nullptr, can, nullptr, E::Nothing, F::No, nullptr, &H::ActionController_RefuseWater},
+        {"28", M::Is, {"Fishing"}, nullptr, nullptr, notCasting, E::Nothing, F::BeforeReady, cast},
+        {"29", M::Is, {"Well"}, nullptr, can, nullptr, E::Nothing, F::No, refill},
         {"30", M::Is, {"RestArea"}, nullptr, nullptr, nullptr, E::Nothing, F::No, rest},
         {"31", M::Is, {"FishBoard"}, nullptr, nullptr, nullptr, E::Nothing, F::No, fishBoard},
         {"32", M::Is, {"FishPond"}, nullptr, fish, pondHasRoom, E::Nothing, F::No, pond},
@@ -253,77 +315,31 @@ const VerbRow* VerbFor(const std::string& action, const std::string& inHand) {
     return nullptr;
 }
 
-const std::vector<VerbCost>& VerbCosts() {
-    // verb, hand, freeze seconds, stamina id.
-    static const std::vector<VerbCost> rows = {
-        // Field plots.
-        {"ActionTiles", "Hoe", 1.1f, "Hoe"},
-        {"ActionTiles", "Watering", 2.1f, "Hand"},
-        {"ActionTiles", "Watering2", 1.5f, "Hand"},
-        {"ActionTiles", "Shovel", 1.1f, "Shovel"},
-        {"ActionTiles", "Sickle", 0.9f, "Sickle"},
-        {"ActionTiles", "Hammer", 1.1f, "Hammer"},
-        {"DestroyLog", "", 1.1f, "Axe"},
-        {"ActionTiles", "Harvest", 0.7f, kHeldId},
-        {"ActionTiles", "PickUp", 0.7f, kHeldId},
-        {"ActionTiles", "PickUpTool", 0.7f, "Hand"},
-        {"ActionTiles", "SetUpTool", 0.6f, "Hand"},
-        {"InseminateSeed", "", 1.0f, "Inseminate"},
-        {"Manure", "", 1.0f, "Inseminate"},
-        {"RefuseWater", "", 1.15f, ""},
-        {"ThrowAwayObject", "", 0.6f, ""},
-        {"PutDownObjectToTile", "", 0.6f, ""},
-        // Grain plots.
-        {"GrainTileAction", "Hoe", 1.1f, "Hoe"},
-        {"GrainTileAction", "Shovel", 1.1f, "Shovel"},
-        {"GrainTileAction", "Watering", 2.1f, "Hand"},
-        {"GrainTileAction", "Watering2", 1.5f, "Hand"},
-        {"GrainTileAction", "Cereal", 1.0f, "Inseminate"},
-        {"GrainTileAction", "Fertilizer", 1.0f, "Inseminate"},
-        {"GrainTileAction", "Hand", 0.7f, "Hand"},
-        // Rocks, dig spots, firewood, forests.
-        {"ActionMine", "Find", 1.8f, "Hoe"},
-        {"ActionMine", "", 1.1f, "Hoe"},
-        {"ActionHiddenObject", "Find", 1.8f, "Hoe"},
-        {"ActionHiddenObject", "", 1.1f, "Hoe"},
-        {"ChopFirewood", "", 1.1f, "Axe"},
-        {"PickForestProduct", "", 0.7f, kHeldId},
-        {"CutForestProduct", "", 0.9f, "Sickle"},
-        // Hand and bag.
-        {"TakeObjectToBag", "", 0.3f, ""},
-        {"EatFood", "", 0.6f, ""},
-        {"UseSpecailItem", "", 0.6f, ""},
-        {"GiveItemToNPC", "", 0.5f, ""},
-        {"AnimalTalk", "", 0.0f, "AnimalTalk"},
-        {"AnimalMedicine", "", 1.0f, "AnimalMedicine"},
-        {"FeedStable", "", 0.6f, "FeedPet"},
-        {"CollectAnimalProduct", "", 0.7f, "Hand"},
-        {"ManageDiamondInHand", "", 1.0f, ""},
-        {"ManageDiamondInHand", "Bag", 0.3f, ""},
-        // Fishing: control is taken until the catch or the cancel, and 1.1 s after either.
-        {"Fishing", "", 1.1f, ""},
-        // The stamina reactions.
-        {"Tired", "", 2.1f, ""},
-        {"TiredFalling", "", 3.0f, ""},
-        {"FallingDown", "", 3.0f, ""},
-        {"FallingDown", "Faint", 3.5f, ""},
-    };
-    return rows;
-}
-
-const VerbCost& Cost(const std::string& verb, const std::string& hand) {
-    static const VerbCost none{"", "", 0.0f, ""};
-    const VerbCost* any = nullptr;
-    for (const auto& row : VerbCosts()) {
-        if (verb != row.verb) continue;
-        if (hand == row.hand) return row;
-        if (!*row.hand && !any) any = &row;
+const VerbRow* VerbToRun(ActionController& hub) {
+    const std::string& hand = PlayerController::inHand;
+    for (const VerbRow& row : VerbRows()) {
+        if (!VerbMatches(row, ActionController::action)) continue;
+        if (row.when && !row.when(hub)) return nullptr;
+        if (row.hand && !row.hand(hand)) continue;
+        if (row.faint == VerbFaint::BeforeReady && !ActionController::CanDoAction()) {
+            ActionController::StartFallingDown();
+            return nullptr;
+        }
+        if (row.ready && !row.ready(hub)) {
+            if (row.otherwise == VerbElse::WrongTool) hub.WrongTool();
+            return nullptr;
+        }
+        if (row.otherwise == VerbElse::WrongTool && !row.ready) {
+            hub.WrongTool();
+            return nullptr;
+        }
+        if (row.faint == VerbFaint::AfterReady && !ActionController::CanDoAction()) {
+            ActionController::StartFallingDown();
+            return nullptr;
+        }
+        return &row;
     }
-    return any ? *any : none;
-}
-
-std::string StaminaId(const VerbCost& cost, const std::string& held) {
-    return std::string(cost.stamina) == kHeldId ? held : cost.stamina;
+    return nullptr;
 }
 
 }  // namespace Brindle

@@ -9,7 +9,13 @@
 // which leaves to the right. Every panel is parked off screen (anchored y
 // 10000) and deactivated until one of its operations shows it (y 0).
 //
-// The panels are one table (Panels(), in GameInterfaceManager.cpp): a row
+// One class in five files, by what it does: the lifecycle, slides, panels with
+// operations of their own and guides (GameInterfaceManager.cpp); the panel
+// table and the router (GameInterfaceRouter.cpp); the hotbars and the action
+// buttons' icons (GameInterfaceHotbar.cpp); the readouts and badges
+// (GameInterfaceReadouts.cpp); the day cycle's screens (GameInterfaceScreens.cpp).
+//
+// The panels are one table (Panels(), in GameInterfaceRouter.cpp): a row
 // gives the panel's name, where it lives under the HUD, its slide kind, a few
 // flags and the names of its operations. Adding a panel is one row; its open
 // (`ShowShopTools`), re-show (`ShowShopToolsInterface`), close
@@ -50,8 +56,7 @@
 #include "engine/ui/ObjectRef.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "data/records/GoodsProfiles.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 
 namespace Brindle {
 
@@ -119,22 +124,23 @@ public:
     static constexpr int kMaxFame = 999999;
     static constexpr int kMaxBarLevel = 50;
 
-    // ---- calls into features that have not landed (engine/core/Hook.h) ----
-    // Each is named after the class and operation that will answer it.
+    // ---- the HUD's calls up into the features (engine/core/Hook.h) ----
     struct Hooks {
+        // A slide-in gives control back unless the gym is in use (also the hub's input freeze).
         static inline engine::Hook<bool()> GymManager_IsStartExercise{"GymManager.IsStartExercise"};
+        // The HUD's start sets the quest badge.
         static inline engine::Hook<void()> QuestManager_CheckCanClaimQuest{"QuestManager.CheckCanClaimQuest"};
-        // The first-game tutorial's help zone: one exists, and the farmer stands in it.
-        static inline engine::Hook<bool()> TriggerTutorialScript_Exists{"TriggerTutorialScript.Exists"};
-        static inline engine::Hook<bool()> TriggerTutorialScript_isInTrigger{"TriggerTutorialScript.isInTrigger"};
+        // An item from the bag or the pond came into the hand: the warehouse screen redraws.
         static inline engine::Hook<void()> WarehouseInterfaceManager_SetWarehouseInterface{
             "WarehouseInterfaceManager.SetWarehouseInterface"};
         // The time machine places the villagers again; the wizard leaves after his.
         static inline engine::Hook<void()> NpcManager_UpdateForTimeMachine{"NpcManager.UpdateForTimeMachine"};
         static inline engine::Hook<void(engine::GameObject* wizard)> NpcControl_RemoveWizard{
             "NpcControl.RemoveWizard"};
-        // The hook before the tip between days.
-        static inline engine::Hook<void()> EventManager_OnShowTip{"EventManager.OnShowTip"};
+        // The golden egg of day 16: stored when the warehouse has room under its
+        // limit (worked out now); false when it is full.
+        static inline engine::Hook<bool(const ItemInBag& item)> WarehouseInterfaceManager_StoreIfRoom{
+            "WarehouseInterfaceManager.StoreIfRoom"};
         // Quitting empties the renovation lookup so the next profile loads its rooms afresh.
         static inline engine::Hook<void()> RenovationManager_ResetDict{"RenovationManager.ResetDict"};
     };
@@ -187,7 +193,7 @@ public:
     // The scene's manager: the one that woke last, else the first found.
     static GameInterfaceManager* Instance();
 
-    // ---- the panel table ----
+    // ---- the panel table (shell/GameInterfaceRouter.cpp) ----
     static const std::vector<PanelRow>& Panels();
     // Adds a row from a feature's own file, during start-up (before any HUD
     // wakes, so layout buttons reach its operations); a name already in the
@@ -195,8 +201,9 @@ public:
     static void AddPanel(const PanelRow& row);
     // The row of that name; nullptr when the table has none.
     static const PanelRow* Panel(const std::string& name);
-    // A feature's own step for that operation of its panel (filled by the
-    // feature; empty until it lands). The panel must be in the table.
+    // A feature's own step for that operation of its panel, filled from the
+    // feature's file (a panel without one has only the router's part). The
+    // panel must be in the table.
     static engine::Hook<void(GameInterfaceManager&)>& Step(const std::string& panel, PanelOp op);
     // Runs an operation of a panel (in code: `hud->OpenPanel("ShopTools")`, by
     // name: `hud->Call("ShowShopTools")`); false, with an error in the log,
@@ -253,7 +260,7 @@ public:
     void HideGuideSell();
     void SetHideGuideSell(engine::Button* button);
 
-    // ---- action buttons A and B ----
+    // ---- action buttons A and B (shell/GameInterfaceHotbar.cpp) ----
     // Remembers the sprites now on A and B, then shows the new ones.
     void ChangeIconAction(const std::string& aButton, const std::string& bButton);
     void ChangeIconActionDontRemember(const std::string& aButton, const std::string& bButton);
@@ -278,7 +285,7 @@ public:
     // The registered villagers still in the scene, in registration order.
     std::vector<engine::GameObject*> GetNpcList() const;
 
-    // ---- readouts and badges ----
+    // ---- readouts and badges (shell/GameInterfaceReadouts.cpp) ----
     // The per-frame readouts (and fame's cap).
     void UpdateReadouts();
     void OrderInterface();
@@ -346,7 +353,7 @@ public:
     using Operation = void (*)(GameInterfaceManager&);
     static const std::vector<std::pair<std::string, Operation>>& ScreenOperations();
 
-    // ---- the hotbars ----
+    // ---- the hotbars (shell/GameInterfaceHotbar.cpp) ----
     // Slot i of a bar (its panel's "Slots/Slot<i>", with the children "Icon"
     // and, on the seed and item bars, "Amount") shows element i of its list:
     // tools (ToolsProfile), seeds (SeedsProfile), items (ItemsProfile), the

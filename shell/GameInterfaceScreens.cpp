@@ -11,14 +11,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "economy/WarehouseInterfaceManager.h"
-#include "events/SpecialItemManager.h"
-#include "player/PlayerController.h"
+#include "shell/SpecialItemManager.h"
+#include "shell/EventManager.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/TimeManager.h"
 #include "shell/TipInterfaceManager.h"
 #include "shell/WarningDialog.h"
-#include "village/QuestManager.h"
 
 namespace Brindle {
 
@@ -27,16 +26,6 @@ using engine::ObjectRef;
 using engine::RectTransform;
 
 namespace {
-// The farmer lies down for a rest; the hub's scene change covers the screen.
-const engine::FillHook fillRest(PlayerController::Hooks::GameInterfaceManager_GetRestFadeScreen, [] {
-    if (GameInterfaceManager* hud = GameInterfaceManager::Instance()) hud->GetRestFadeScreen();
-});
-// A quest claim that raised a level shows the banner at once.
-const engine::FillHook fillLevelUp(QuestManager::Hooks::GameInterfaceManager_ShowLevelUp,
-                                   [](GameInterfaceManager& hud) { hud.ShowLevelUp(); });
-const engine::FillHook fillFadeOut(ActionController::Hooks::GameInterfaceManager_FadeOutScreen, [] {
-    if (GameInterfaceManager* hud = GameInterfaceManager::Instance()) hud->FadeOutScreen();
-});
 
 constexpr float kWhiteFade = 0.8f;
 constexpr float kRestHold = 2.0f;
@@ -251,7 +240,7 @@ void GameInterfaceManager::EndDayInterface(const std::string& state) {
     else if (state == "Pass2Day") tipState = "Falling";
     else if (state == "SkipDay") tipState = "SkipDay";
     else return;
-    Hooks::EventManager_OnShowTip();
+    EventManager::OnShowTip();
     if (TipInterfaceManager* tip = TipInterfaceManager::Instance()) {
         tip->state = tipState;
         tip->SetText();
@@ -300,12 +289,8 @@ engine::Routine GameInterfaceManager::CampaignDialog() {
     const ProfileSlot* s = DataManager::Slot();
     if (!s || s->GoldenCampaign != "true") co_return;
     co_await engine::WaitForSeconds(kBeforeEgg);
-    std::string message = "GoldenEggCampaignFullStock";
-    WarehouseInterfaceManager::SetMaximumStock();
-    if (WarehouseInterfaceManager::GetAllAmountItem() < WarehouseInterfaceManager::stockMaximum) {
-        WarehouseInterfaceManager::AddItemToWarehouseDirected(ItemInBag("GoldenEgg", "Item_GoldenEgg_128", 1, "true"));
-        message = "GoldenEggCampaign";
-    }
+    const bool stored = Hooks::WarehouseInterfaceManager_StoreIfRoom(ItemInBag("GoldenEgg", "Item_GoldenEgg_128", 1, "true"));
+    const std::string message = stored ? "GoldenEggCampaign" : "GoldenEggCampaignFullStock";
     MoveInterfaceOut();
     if (WarningDialog* dialog = WarningDialog::Instance()) dialog->ShowDialog("Warning", message);
 }

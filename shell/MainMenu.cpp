@@ -18,13 +18,12 @@
 #include "engine/io/Settings.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "events/EventManager.h"
-#include "farm/MineManager.h"
+#include "shell/EventManager.h"
 #include "online/ShareManager.h"
 #include "online/Social.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "shell/UIAnimationControl.h"
-#include "village/AchievementChecker.h"
+#include "shell/AchievementChecker.h"
 
 namespace Brindle {
 
@@ -514,7 +513,7 @@ void MainMenu::GenerateNewFarm() {
         for (int column = 0; column <= 9; ++column) clear(row, column);
 }
 
-void MainMenu::GenerateNewMine() { MineManager::GenerateNewMine(); }
+void MainMenu::GenerateNewMine() { Hooks::MineManager_GenerateNewMine(); }
 
 void MainMenu::GenerateNewAnimal() {
     AnimalDataProfile* animals = DataManager::animalDataProfile;

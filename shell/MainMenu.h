@@ -16,6 +16,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/ObjectRef.h"
@@ -24,6 +25,12 @@ namespace Brindle {
 
 class MainMenu : public engine::Behaviour {
 public:
+    // ---- the title menu's call up into the farm (engine/core/Hook.h) ----
+    struct Hooks {
+        // The new game's mine: its rocks and ores drawn afresh.
+        static inline engine::Hook<void()> MineManager_GenerateNewMine{"MineManager.GenerateNewMine"};
+    };
+
     // The start choices (`NewGame`).
     static constexpr const char* kFirstGame = "First Game";
     static constexpr const char* kNewGame = "New Game";

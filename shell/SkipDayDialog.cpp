@@ -3,15 +3,10 @@
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "data/kit/Extensions.h"
-#include "economy/BankManager.h"
-#include "engine/core/Hook.h"
 #include "engine/ui/Widgets.h"
-#include "player/ActionController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/TimeManager.h"
 #include "shell/WarningDialog.h"
-#include "village/OrderManager.h"
-#include "village/OrderWarning.h"
 
 namespace Brindle {
 
@@ -20,8 +15,6 @@ SkipDayDialog* SkipDayDialog::instance = nullptr;
 namespace {
 constexpr float kParked = 10000.0f;
 
-// The action button facing "House".
-const engine::FillHook fillBed(ActionController::Hooks::SkipDayDialog_ShowDialog, [] { SkipDayDialog::ShowDialog(); });
 }  // namespace
 
 void SkipDayDialog::ShowDialog() {
@@ -68,9 +61,7 @@ void SkipDayDialog::SkipDay() {
             dialog->ShowEndYearDialog(TextManager::GetText("YearObjectiveEndYear"), "skip");
         return;
     }
-    OrderManager::OrderPassDay(1);
-    if (BankManager::IsLoanOver(1)) BankManager::SetupWarning("SkipDay");
-    else OrderWarning::ShowDayEndWarnings("SkipDay");
+    WarningDialog::DayEndChecks(1, 1, "SkipDay");
 }
 
 void SkipDayDialog::CloseDialog() {

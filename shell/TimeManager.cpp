@@ -5,8 +5,6 @@
 
 #include "data/DataManager.h"
 #include "data/SoundManager.h"
-#include "data/TextManager.h"
-#include "economy/MoneyManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Numbers.h"
 #include "engine/core/ClassState.h"
@@ -15,20 +13,14 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/io/Settings.h"
-#include "events/DailyRewardInterfaceManager.h"
-#include "events/MailBoxManager.h"
-#include "events/RewardManager.h"
-#include "events/SpecialItemManager.h"
-#include "farm/FarmManager.h"
-#include "farm/GrainFarmManager.h"
 #include "online/Agents.h"
 #include "online/Cloud.h"
 #include "online/CustomManager.h"
-#include "player/PlayerController.h"
+#include "shell/DaySteps.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/WarningDialog.h"
-#include "village/AchievementChecker.h"
-#include "village/YearObjectiveManager.h"
+#include "shell/YearObjectiveManager.h"
 
 namespace Brindle {
 
@@ -147,75 +139,41 @@ GameInterfaceManager* hud() { return GameInterfaceManager::Instance(); }
 }  // namespace
 
 void TimeManager::StartOfDayChain() {
-    ProfileSlot* s = DataManager::Slot();
-    if (!s) return;
-    MailBoxManager::AddPreMail();
-    if (s->Day == 1 && s->Season == 0 && s->Year == 1)
-        AchievementChecker::AchievementUnlock(AchievementChecker::Id(".firstday"), 100);
-    if (s->AlertObjective == "true") {
-        // The objective's morning: only its alert; a due reward is paid without its panel.
-        if (GameInterfaceManager* h = hud()) h->HideInterface();
-        if (WarningDialog* d = dialog()) d->ShowObjectiveAlert();
-        if (const int reward = RewardManager::GetDailyReward(); reward > 0) {
-            MoneyManager::AddDiamond(reward);
-            DataManager::SaveProfile();
-            RewardManager::Collected();
-        }
-    } else if (const int payment = Hooks::AnimalManager_CheckAnimalWasSell(); payment > 0) {
-        MoneyManager::AddMoney(payment, true);
-        if (WarningDialog* d = dialog()) d->ShowDialogAnimalSold("AnimalSold", payment);
-    } else {
-        CallReward();
-    }
-    Hooks::EventManager_OnStartDay();
+    if (!DataManager::Slot()) return;
+    morningFrom("", false);
+    DaySteps::Run(DayMoment::MorningShown);
 }
 
-void TimeManager::CallReward() {
-    const int reward = RewardManager::GetDailyReward();
-    DailyRewardInterfaceManager* panel = DailyRewardInterfaceManager::Instance();
-    if (panel) panel->StartInterface(reward);
-    if (reward > 0 && panel) {
-        if (GameInterfaceManager* h = hud()) {
-            h->ShowDailyReward();
-            return;
-        }
-    }
-    // Without its panel a due reward stays pending for the next morning.
-    CheckAnimalDied();
-}
-
-void TimeManager::CheckAnimalDied() {
-    Hooks::AnimalManager_CheckAnimalDied();
-    std::vector<std::string>* queue = Hooks::AnimalManager_listWarning();
-    if (!queue || queue->empty()) {
-        CheckPlantWrongSeason();
-        return;
-    }
-    if (WarningDialog* d = dialog()) d->ShowDialogAnimalDied(queue->front());
-}
-
-void TimeManager::CheckPlantWrongSeason(bool fromDialog) {
-    if (FarmManager::countPlantDieWrongSeason > 0) {
-        if (WarningDialog* d = dialog())
-            d->ShowDialogPlantWrongSeason(TextManager::GetText("PlantWrongSeason"), FarmManager::countPlantDieWrongSeason);
-        return;
-    }
-    CheckDisaster(fromDialog);
-}
-
-void TimeManager::CheckDisaster(bool fromDialog) {
-    ProfileSlot* s = DataManager::Slot();
-    WarningDialog* d = dialog();
-    if (s && s->Disaster != "None" && !s->Disaster.empty()) {
-        if (!fromDialog)
-            if (GameInterfaceManager* h = hud()) h->HideInterface();
-        if (d) d->ShowDialogDisaster(s->Disaster);
-        s->Disaster = "None";
-        return;
-    }
+void TimeManager::morningFrom(const char* step, bool fromDialog, bool again) {
+    DayCall call;
+    call.fromDialog = fromDialog;
+    call.again = again;
+    if (DaySteps::RunFrom(DayMoment::Morning, step, call)) return;
     // The chain ends on a closing message: it closes and play resumes.
-    if (fromDialog && d) d->CloseAndResume();
+    if (fromDialog)
+        if (WarningDialog* d = dialog()) d->CloseAndResume();
 }
+
+void TimeManager::CallReward() { morningFrom("DailyRewardInterfaceManager.StartInterface", false); }
+
+void TimeManager::CheckAnimalDied(bool again) { morningFrom("AnimalManager.CheckAnimalDied", again, again); }
+
+void TimeManager::CheckPlantWrongSeason(bool fromDialog) { morningFrom("FarmManager.PlantWrongSeason", fromDialog); }
+
+void TimeManager::CheckDisaster(bool fromDialog) { morningFrom("TimeManager.CheckDisaster", fromDialog); }
+
+namespace {
+// The day's own last morning step: the disaster drawn in the night, shown once.
+const engine::FillHook disaster(DaySteps::Step("TimeManager.CheckDisaster"), [](const DayCall& c) {
+    ProfileSlot* s = DataManager::Slot();
+    if (!s || s->Disaster == "None" || s->Disaster.empty()) return false;
+    if (!c.fromDialog)
+        if (GameInterfaceManager* h = hud()) h->HideInterface();
+    if (WarningDialog* d = dialog()) d->ShowDialogDisaster(s->Disaster);
+    s->Disaster = "None";
+    return true;
+});
+}  // namespace
 
 // ---- music ----
 
@@ -251,7 +209,11 @@ void TimeManager::startNightEffect() {
 
 // ---- lifecycle ----
 
-void TimeManager::Awake() { instance = this; }
+void TimeManager::Awake() {
+    instance = this;
+    // A step of the day that no feature gives would leave the day without it: said at once.
+    DaySteps::ReportMissing();
+}
 
 void TimeManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -276,9 +238,7 @@ void TimeManager::Update() {
     if (!s) return;
     if (s->DayTime < DAYTIME) {
         if (!stopTime) s->DayTime += engine::Time::deltaTime;
-        if (IsAfterMidDay()) Hooks::GiftOfTheDayInterfaceManager_HideRewardBT();
-        if (Hooks::ElfInterfaceManager_Exists() && IsAfterTime(Hooks::ElfInterfaceManager_hideAfterTime()))
-            Hooks::ElfInterfaceManager_HideElfButton();
+        DaySteps::Run(DayMoment::Frame);
         if (!nightStarted_ && s->Weather != "Rainy" && HourInt() >= kNightHour) startNightEffect();
     } else {
         DayOver();
@@ -289,7 +249,7 @@ void TimeManager::Update() {
 
 void TimeManager::DayOver() {
     stopTime = true;
-    Hooks::GiftOfTheDayInterfaceManager_ResetShowEndDay();
+    DaySteps::Run(DayMoment::DayOver);
     if (ProfileSlot* s = DataManager::Slot()) s->IsGetFreeCard = 0;
     if (skip2Day) {
         TwoDayAdvance();
@@ -320,8 +280,7 @@ void TimeManager::BeginDayChange() {
     ProfileSlot* s = DataManager::Slot();
     if (!s) return;
     s->IsOpenChestToday = 0;
-    Hooks::GiftOfTheDayInterfaceManager_ResetShowEndDay();
-    Hooks::ElfManager_EndDay();
+    DaySteps::Run(DayMoment::OneDayBegins);
     s->IsGetFreeCard = 0;
 }
 
@@ -344,7 +303,7 @@ void newDayValues(ProfileSlot& s, int days) {
 
 // Day 1 of a new season: the season's event-letter day, the factory board opens again.
 void newSeason(ProfileSlot& s) {
-    MailBoxManager::RandomEventDay();
+    DaySteps::Run(DayMoment::NewSeason);
     s.HaveAcceptFactoryOrder = "false";
 }
 }  // namespace
@@ -402,20 +361,19 @@ void TimeManager::PassedTwoDays() {
             skippedYear = s->Year + kBaseYear;
         }
     }
-    MailBoxManager::AddMailToBox(skippedDay, skippedSeason, skippedYear);
-    MailBoxManager::AddEventMail(skippedDay);
+    DayCall letter;
+    letter.days = 2;
+    letter.letterDay = skippedDay;
+    letter.letterSeason = skippedSeason;
+    letter.letterYear = skippedYear;
+    DaySteps::Run(DayMoment::Letter, letter);
     newDayValues(*s, 2);
 }
 
 void TimeManager::DayHooks(int days) {
-    if (days >= 2) FarmManager::EndOfTwoDay();
-    else FarmManager::EndOfday();
-    GrainFarmManager::EndOfday();
-    Hooks::AnimalManager_AddGrowthPointByEndDay(days);
-    SpecialItemManager::RemoveDayToSpecial(days);
-    Hooks::FishPondManager_CheckGrowthEndDay(days);
-    Hooks::MineManager_GenerateNewMine();
-    Hooks::HiddenObjectManager_GenerateNewHiddenObject();
+    DayCall call;
+    call.days = days;
+    DaySteps::Run(DayMoment::World, call);
 }
 
 void TimeManager::EndingDay() {
@@ -427,7 +385,7 @@ void TimeManager::EndingDay() {
     } else {
         engine::Log::Warning("TimeManager.EndingDay: no clock in the scene; the day advances without a scene change");
         StepCalendar();
-        MailBoxManager::AddMailToBox();
+        DaySteps::Run(DayMoment::Letter);
     }
     DayHooks(1);
     FinishDayChange();
@@ -436,7 +394,7 @@ void TimeManager::EndingDay() {
 
 void TimeManager::TwoDayAdvance() {
     if (ProfileSlot* s = DataManager::Slot()) s->IsOpenChestToday = 0;
-    Hooks::ElfManager_EndDay();
+    DaySteps::Run(DayMoment::TwoDaysBegin);
     PassedTwoDays();
     DayHooks(2);
     FinishDayChange();
@@ -446,7 +404,7 @@ void TimeManager::TwoDayAdvance() {
 engine::Routine TimeManager::EndOfDay() {
     StepCalendar();
     co_await engine::NextFrame();
-    MailBoxManager::AddMailToBox();
+    DaySteps::Run(DayMoment::Letter);
 }
 
 engine::Routine TimeManager::LoadScene() {
@@ -459,12 +417,9 @@ engine::Routine TimeManager::LoadScene() {
         s->DayTime = 0.0f;
         s->HaveAcceptCoopOrder = "false";
     }
-    Hooks::NpcManager_ResetGotItem();
-    PlayerController::Hooks::NpcManager_UpdateStandPoint();
-    Hooks::ForestManager_SetNewForestProduct();
-    Hooks::ForestManager_SetNewForest2Product();
+    DaySteps::Run(DayMoment::BeforeSave);
     DataManager::SaveProfile();
-    Hooks::EventManager_OnHideTip();
+    DaySteps::Run(DayMoment::AfterSave);
     CheckAndSaveToCloud();
     std::string next = NextScene();
     if (!engine::SceneManager::IsSceneInBuild(next)) {

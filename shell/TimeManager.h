@@ -7,13 +7,16 @@
 // A day is 540 s of play from 06:00 to 24:00, 30 s per game hour. The clock
 // adds the scaled frame time, so it stands still while a panel holds the time
 // scale at 0, while `stopTime` is set, and always in the tutorial scene.
+//
+// What the features do at the day's moments (each frame, the day's end, the
+// advance, the next morning) is the day's list of steps (shell/DaySteps.h):
+// the clock runs the list and names no feature.
 #include <string>
 #include <vector>
 
 #include "data/records/PlayerProfile.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -38,42 +41,6 @@ public:
 
     FIELDS(ratioTime, baseYear, isTutorial, summerBGM, rainyBGM, winterBGM, morningSound, rainySound, nightEffect,
            forestNightEffect, forestDayEffect)
-
-    // ---- calls into features that have not landed (engine/core/Hook.h) ----
-    struct Hooks {
-        // After noon the gift of the day's button goes.
-        static inline engine::Hook<void()> GiftOfTheDayInterfaceManager_HideRewardBT{
-            "GiftOfTheDayInterfaceManager.HideRewardBT"};
-        // The elf's button goes from its hour on, in scenes that have an elf panel.
-        static inline engine::Hook<bool()> ElfInterfaceManager_Exists{"ElfInterfaceManager.Exists"};
-        static inline engine::Hook<int()> ElfInterfaceManager_hideAfterTime{"ElfInterfaceManager.hideAfterTime"};
-        static inline engine::Hook<void()> ElfInterfaceManager_HideElfButton{"ElfInterfaceManager.HideElfButton"};
-
-        // The day end, in the order the advance calls them.
-        static inline engine::Hook<void()> GiftOfTheDayInterfaceManager_ResetShowEndDay{
-            "GiftOfTheDayInterfaceManager.ResetShowEndDay"};
-        static inline engine::Hook<void()> ElfManager_EndDay{"ElfManager.EndDay"};
-        static inline engine::Hook<void(int days)> AnimalManager_AddGrowthPointByEndDay{
-            "AnimalManager.AddGrowthPointByEndDay"};
-        static inline engine::Hook<void(int days)> FishPondManager_CheckGrowthEndDay{
-            "FishPondManager.CheckGrowthEndDay"};
-        static inline engine::Hook<void()> MineManager_GenerateNewMine{"MineManager.GenerateNewMine"};
-        static inline engine::Hook<void()> HiddenObjectManager_GenerateNewHiddenObject{
-            "HiddenObjectManager.GenerateNewHiddenObject"};
-        // Before the next day's scene loads (the stand points through the warps' hook,
-        // PlayerController::Hooks::NpcManager_UpdateStandPoint).
-        static inline engine::Hook<void()> NpcManager_ResetGotItem{"NpcManager.ResetGotItem"};
-        static inline engine::Hook<void()> ForestManager_SetNewForestProduct{"ForestManager.SetNewForestProduct"};
-        static inline engine::Hook<void()> ForestManager_SetNewForest2Product{"ForestManager.SetNewForest2Product"};
-        static inline engine::Hook<void()> EventManager_OnHideTip{"EventManager.OnHideTip"};
-        // The morning: the animals sold the evening before (their slots emptied, the payment answered).
-        static inline engine::Hook<int()> AnimalManager_CheckAnimalWasSell{"AnimalManager.CheckAnimalWasSell"};
-        // Animals sick too long are removed; the texts about them queue in listWarning.
-        static inline engine::Hook<void()> AnimalManager_CheckAnimalDied{"AnimalManager.CheckAnimalDied"};
-        static inline engine::Hook<std::vector<std::string>*()> AnimalManager_listWarning{
-            "AnimalManager.listWarning"};
-        static inline engine::Hook<void()> EventManager_OnStartDay{"EventManager.OnStartDay"};
-    };
 
     // While set the time of day does not advance (scene changes, the day end).
     static bool stopTime;
@@ -140,11 +107,12 @@ public:
     // today's story, else the house.
     std::string NextScene() const;
 
-    // ---- the morning ----
+    // ---- the morning (the day's list from one of its steps on) ----
     // The daily reward, then the animals.
     static void CallReward();
-    // Dead animals, then the crops lost to the season.
-    static void CheckAnimalDied();
+    // Dead animals, then the crops lost to the season; again: the message about
+    // the first of them was just closed (the next one shows, or the chain goes on).
+    static void CheckAnimalDied(bool again = false);
     // Lost crops, then the day's disaster; fromDialog when a closing message led here.
     static void CheckPlantWrongSeason(bool fromDialog = false);
     static void CheckDisaster(bool fromDialog = false);
@@ -180,6 +148,8 @@ private:
     void DayOver();
     // The messages that greet a new day, shown one by one.
     static void StartOfDayChain();
+    // The morning's steps from that one on; at the chain's end a message still up closes.
+    static void morningFrom(const char* step, bool fromDialog, bool again = false);
     void TwoDayAdvance();
     engine::Routine EndOfDay();
     engine::Routine LoadScene();

@@ -3,37 +3,20 @@
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "data/kit/Extensions.h"
-#include "economy/BankManager.h"
-#include "economy/MoneyManager.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
-#include "engine/core/Hook.h"
+#include "shell/MoneyManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Widgets.h"
+#include "shell/DaySteps.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/TimeManager.h"
 #include "shell/TipInterfaceManager.h"
-#include "village/OrderManager.h"
-#include "village/OrderWarning.h"
-#include "village/YearObjectiveManager.h"
+#include "shell/YearObjectiveManager.h"
 
 namespace Brindle {
 
 WarningDialog* WarningDialog::instance = nullptr;
 
 namespace {
-// The hub's messages and the third collapse of a day.
-const engine::FillHook fillShow(ActionController::Hooks::WarningDialog_ShowDialog, [](const std::string& key) {
-    if (WarningDialog::instance) WarningDialog::instance->ShowDialog(key);
-});
-// A warp's refusal.
-const engine::FillHook fillWarp(PlayerController::Hooks::WarningDialog_ShowDialog,
-                                [](const std::string& key, const std::string& state) {
-                                    if (WarningDialog::instance) WarningDialog::instance->ShowDialog(state, key);
-                                });
-const engine::FillHook fillFalling(ActionController::Hooks::WarningDialog_ShowDialogFallingDown, [] {
-    if (WarningDialog::instance) WarningDialog::instance->ShowDialogFallingDown();
-});
 
 constexpr float kShown = 0.0f;
 constexpr float kParked = 10000.0f;
@@ -202,11 +185,16 @@ void WarningDialog::ShowTip() { setLabel(TipInterfaceManager::RandomTipText()); 
 
 void WarningDialog::afterVerdict() {
     hide();
-    OrderManager::OrderPassDay(2);
-    const std::string state = isSkip ? "SkipDay" : "EndDay";
     // The verdict passes one day: a loan due today is collected here too.
-    if (BankManager::IsLoanOver(1)) BankManager::SetupWarning(state);
-    else OrderWarning::ShowDayEndWarnings(state);
+    DayEndChecks(2, 1, isSkip ? "SkipDay" : "EndDay");
+}
+
+void WarningDialog::DayEndChecks(int days, int loanDays, const std::string& state) {
+    DayCall call;
+    call.days = days;
+    call.loanDays = loanDays;
+    call.state = state;
+    DaySteps::Run(DayMoment::Evening, call);
 }
 
 void WarningDialog::afterEndDay() {
@@ -215,18 +203,14 @@ void WarningDialog::afterEndDay() {
         engine::Time::timeScale = 1.0f;
         return;
     }
-    OrderManager::OrderPassDay(1);
     hide();
-    if (BankManager::IsLoanOver(1)) BankManager::SetupWarning("EndDay");
-    else OrderWarning::ShowDayEndWarnings("EndDay");
+    DayEndChecks(1, 1, "EndDay");
     engine::Time::timeScale = 1.0f;
 }
 
 void WarningDialog::afterFalling() {
-    OrderManager::OrderPassDay(2);
     hide();
-    if (BankManager::IsLoanOver(2)) BankManager::SetupWarning("Pass2Day");
-    else OrderWarning::ShowDayEndWarnings("Pass2Day");
+    DayEndChecks(2, 2, "Pass2Day");
 }
 
 void WarningDialog::CloseDialog() {
@@ -281,10 +265,8 @@ void WarningDialog::CloseDialog() {
     } else if (state == "EndDay") {
         afterEndDay();
     } else if (state == "AnimalWarning") {
-        std::vector<std::string>* queue = TimeManager::Hooks::AnimalManager_listWarning();
-        if (queue && !queue->empty()) queue->erase(queue->begin());
-        if (queue && !queue->empty()) ShowDialogAnimalDied(queue->front());
-        else TimeManager::CheckPlantWrongSeason(true);
+        // The next dead animal's text, or the chain goes on.
+        TimeManager::CheckAnimalDied(true);
     } else if (state == "PlantWrongSeason") {
         TimeManager::CheckDisaster(true);
     } else if (state == "AnimalSold") {

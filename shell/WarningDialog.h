@@ -71,6 +71,10 @@ public:
     void CloseDialog();
     // Parks the box and gives play back (time scale 1, the HUD in).
     void CloseAndResume();
+    // The day-end chain's checks (the day's list, DayMoment::Evening): the
+    // accepted orders age by that many days; a loan due within loanDays shows
+    // the bank's warning, else the late orders are shown, in that day-end state.
+    static void DayEndChecks(int days, int loanDays, const std::string& state);
 
     // ---- what is on screen (the harness reads it) ----
     bool IsShown() const;

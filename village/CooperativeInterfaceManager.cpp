@@ -22,19 +22,7 @@ void withBoard(void (OrderBoardScreen::*op)()) {
     if (Board* b = Board::Instance()) (b->*op)();
 }
 
-// The order dialog's answers, the board levels and the HUD's open and re-show reach the scene's boards.
-const engine::FillHook fillCoopAccept(OrderWarning::Hooks::CooperativeInterfaceManager_AcceptOrder,
-                                      [] { withBoard<CM>(&OrderBoardScreen::AcceptOrder); });
-const engine::FillHook fillCoopReject(OrderWarning::Hooks::CooperativeInterfaceManager_RejectOrder,
-                                      [] { withBoard<CM>(&OrderBoardScreen::RejectOrder); });
-const engine::FillHook fillFactAccept(OrderWarning::Hooks::FactoryInterfaceManager_AcceptOrder,
-                                      [] { withBoard<FM>(&OrderBoardScreen::AcceptOrder); });
-const engine::FillHook fillFactReject(OrderWarning::Hooks::FactoryInterfaceManager_RejectOrder,
-                                      [] { withBoard<FM>(&OrderBoardScreen::RejectOrder); });
-const engine::FillHook fillCoopLevel(LevelManager::Hooks::CooperativeInterfaceManager_SetStartOrder,
-                                     [] { withBoard<CM>(&OrderBoardScreen::SetStartOrder); });
-const engine::FillHook fillFactLevel(LevelManager::Hooks::FactoryInterfaceManager_SetStartOrder,
-                                     [] { withBoard<FM>(&OrderBoardScreen::SetStartOrder); });
+// The HUD's open and re-show reach the scene's boards.
 const engine::FillHook fillCoopOpen(GameInterfaceManager::Step("Cooperative", PanelOp::Open),
                                     [](GameInterfaceManager&) { withBoard<CM>(&OrderBoardScreen::SetStartOrder); });
 const engine::FillHook fillCoopReshow(GameInterfaceManager::Step("Cooperative", PanelOp::Reshow),

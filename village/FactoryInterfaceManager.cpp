@@ -2,6 +2,7 @@
 
 #include "data/DataManager.h"
 #include "engine/base/Numbers.h"
+#include "online/CustomManager.h"
 #include "village/LevelManager.h"
 #include "village/OrderManager.h"
 
@@ -16,7 +17,7 @@ void FactoryInterfaceManager::Awake() {
 
 void FactoryInterfaceManager::Start() {
     OrderBoardScreen::Start();
-    isHasFactoryDash = Hooks::CustomManager_ShouldUpgradeFactory();
+    isHasFactoryDash = CustomManager::ShouldUpgradeFactory();
 }
 
 void FactoryInterfaceManager::OnDestroy() {

@@ -2,18 +2,12 @@
 // The factory board's screen (in the HUD's factory panel); see
 // OrderBoardScreen for what both boards do. With the partner app's factory
 // dash its money reward is × 1.2 on top.
-#include "engine/core/Hook.h"
 #include "village/OrderBoardScreen.h"
 
 namespace Brindle {
 
 class FactoryInterfaceManager : public OrderBoardScreen {
 public:
-    struct Hooks {
-        // Whether the partner app has upgraded the factory (empty: no).
-        static inline engine::Hook<bool()> CustomManager_ShouldUpgradeFactory{"CustomManager.ShouldUpgradeFactory"};
-    };
-
     static inline FactoryInterfaceManager* instance = nullptr;
     static FactoryInterfaceManager* Instance() { return instance; }
 

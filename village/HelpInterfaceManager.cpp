@@ -5,7 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Hook.h"
 #include "engine/ui/Graphic.h"
-#include "player/PlayerController.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 
 namespace Brindle {

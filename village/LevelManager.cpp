@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "data/DataManager.h"
-#include "events/SpecialItemManager.h"
-#include "village/AchievementChecker.h"
+#include "shell/SpecialItemManager.h"
+#include "shell/AchievementChecker.h"
+#include "village/CooperativeInterfaceManager.h"
+#include "village/FactoryInterfaceManager.h"
 #include "village/SkillManager.h"
 
 namespace Brindle {
@@ -22,7 +24,8 @@ struct Board {
     int& exp;
     const std::vector<OrderLevel>& thresholds;
     float factor;
-    const engine::Hook<void()>& refresh;
+    // The scene's screen of the board, which refreshes its offers when the board gains a level.
+    OrderBoardScreen* (*screen)();
     const char* achievement;
 };
 
@@ -37,7 +40,7 @@ bool boardAward(const Board& board, const std::string& itemID, int amount) {
             if (!row || board.exp < row->exp) break;
             board.exp -= row->exp;
             ++board.level;
-            board.refresh();
+            if (OrderBoardScreen* shown = board.screen()) shown->SetStartOrder();
         }
     }
     // The experience booster counts for the player's share only.
@@ -90,7 +93,7 @@ bool LevelManager::AddExpOrderCooperative(const std::string& itemID, int amount)
     OrderProfile* orders = DataManager::orderProfile;
     if (!orders || !DataManager::orderConfig) return AddExp(GetOrderExp(itemID, amount, kCooperativeFactor));
     return boardAward({orders->levelCoop, orders->expCoop, DataManager::orderConfig->cooperative, kCooperativeFactor,
-                       Hooks::CooperativeInterfaceManager_SetStartOrder, ".coopman"},
+                       []() -> OrderBoardScreen* { return CooperativeInterfaceManager::Instance(); }, ".coopman"},
                       itemID, amount);
 }
 
@@ -98,7 +101,7 @@ bool LevelManager::AddExpOrderFactory(const std::string& itemID, int amount) {
     OrderProfile* orders = DataManager::orderProfile;
     if (!orders || !DataManager::orderConfig) return AddExp(GetOrderExp(itemID, amount, kFactoryFactor));
     return boardAward({orders->levelFactory, orders->expFactory, DataManager::orderConfig->factory, kFactoryFactor,
-                       Hooks::FactoryInterfaceManager_SetStartOrder, ".factoryman"},
+                       []() -> OrderBoardScreen* { return FactoryInterfaceManager::Instance(); }, ".factoryman"},
                       itemID, amount);
 }
 

@@ -11,7 +11,6 @@
 // banner).
 #include <string>
 
-#include "engine/core/Hook.h"
 
 namespace Brindle {
 
@@ -21,15 +20,6 @@ public:
     static constexpr int kMaxBoardLevel = 5;
     static constexpr float kCooperativeFactor = 1.5f;
     static constexpr float kFactoryFactor = 2.0f;
-
-    // ---- calls into features that have not landed (engine/core/Hook.h) ----
-    struct Hooks {
-        // A board that gains a level refreshes its offers.
-        static inline engine::Hook<void()> CooperativeInterfaceManager_SetStartOrder{
-            "CooperativeInterfaceManager.SetStartOrder"};
-        static inline engine::Hook<void()> FactoryInterfaceManager_SetStartOrder{
-            "FactoryInterfaceManager.SetStartOrder"};
-    };
 
     // One unit of a good or an action ("PresentGift").
     static bool AddExp(const std::string& itemID);

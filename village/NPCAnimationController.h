@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
-#include "player/BaseAnimator.h"
+#include "shell/BaseAnimator.h"
 
 namespace Brindle {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
-#include "player/BaseAnimator.h"
+#include "shell/BaseAnimator.h"
 
 namespace Brindle {
 

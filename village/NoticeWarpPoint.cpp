@@ -55,20 +55,5 @@ void NoticeWarpPoint::CallInvoke() {
     if (engine::GameObject* g = gate()) RaiseOnChangeState(id, g->activeSelf());
 }
 
-// The unlock panel reaches the notice it opens through its hooks.
-namespace {
-using UM = UnlockMapInterfaceManager;
-NoticeWarpPoint* noticeOf(engine::GameObject* o) { return o ? o->GetComponent<NoticeWarpPoint>() : nullptr; }
-const engine::FillHook fillUnlocked(UM::Hooks::NoticeWarpPoint_Unlocked, [](engine::GameObject* o) {
-    if (auto* n = noticeOf(o)) n->Unlocked();
-});
-const engine::FillHook fillCallInvoke(UM::Hooks::NoticeWarpPoint_CallInvoke, [](engine::GameObject* o) {
-    if (auto* n = noticeOf(o)) n->CallInvoke();
-});
-const engine::FillHook fillWarpPoint(UM::Hooks::NoticeWarpPoint_warpPoint, [](engine::GameObject* o) {
-    auto* n = noticeOf(o);
-    return n ? n->gate() : nullptr;
-});
-}  // namespace
 
 }  // namespace Brindle

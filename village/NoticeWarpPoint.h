@@ -38,6 +38,7 @@ public:
     // Announces whether the gate is on, changing nothing.
     void CallInvoke();
     engine::GameObject* gate() const { return warpPoint.Resolve(gameObject); }
+    static NoticeWarpPoint* Of(engine::GameObject* o) { return o ? o->GetComponent<NoticeWarpPoint>() : nullptr; }
 
 private:
     static inline std::map<int, Listener> listeners_;

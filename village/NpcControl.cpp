@@ -2,8 +2,7 @@
 
 #include "data/TextManager.h"
 #include "engine/core/Scene.h"
-#include "events/SantaVillage.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 #include "shell/GameInterfaceManager.h"
 #include "village/LevelManager.h"
 #include "village/NPCAnimationController.h"
@@ -16,19 +15,6 @@ REGISTER_COMPONENT(NpcControl)
 
 namespace {
 using AC = ActionController;
-const engine::FillHook fillId(AC::Hooks::NpcControl_id, [](engine::GameObject* o) {
-    NpcControl* v = NpcControl::Of(o);
-    return v ? v->id : std::string();
-});
-const engine::FillHook fillTalk(AC::Hooks::NpcControl_ShowDialog, [](engine::GameObject* o) {
-    if (NpcControl* v = NpcControl::Of(o)) v->ShowDialog();
-});
-const engine::FillHook fillGift(AC::Hooks::NpcControl_ShowThankDialog, [](engine::GameObject* o, const std::string& item) {
-    if (NpcControl* v = NpcControl::Of(o)) v->ShowThankDialog(item);
-});
-const engine::FillHook fillActive(AC::Hooks::NpcControl_ShowNpcActive, [](engine::GameObject* o) {
-    if (NpcControl* v = NpcControl::Of(o)) v->ShowNpcActive();
-});
 // The HUD finds the wizard by name among the active objects; his deal is done even when the
 // time machine's schedule has just sent him away.
 const engine::FillHook fillWizard(GameInterfaceManager::Hooks::NpcControl_RemoveWizard, [](engine::GameObject* o) {
@@ -61,7 +47,7 @@ void NpcControl::UpdateStanding() {
     bool present = NpcManager::IsPresent(id, engine::SceneManager::GetActiveScene().name);
     // The village Santa comes and goes by his own event: the schedule alone
     // (a time machine's) never brings him back.
-    if (const SantaVillage* santa = SantaVillage::Of(gameObject)) present = present && santa->active();
+    if (Hooks::SantaVillage_Away(gameObject)) present = false;
     gameObject->SetActive(present);
     HideNpcActive();
 }

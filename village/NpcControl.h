@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/ui/ObjectRef.h"
 
@@ -18,6 +19,12 @@ class NPCAnimationController;
 
 class NpcControl : public engine::Behaviour {
 public:
+    // ---- the villager's call up into the events (engine/core/Hook.h) ----
+    struct Hooks {
+        // The object is the village Santa and he is away: his event, not the schedule, brings him.
+        static inline engine::Hook<bool(engine::GameObject*)> SantaVillage_Away{"SantaVillage.Away"};
+    };
+
     std::string id;
     engine::ObjectRef npcActive;  // the highlight, off until the farmer can act on the villager
     FIELDS(id, npcActive)

@@ -3,14 +3,13 @@
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "data/kit/Extensions.h"
-#include "economy/BankManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "player/ActionController.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
 #include "village/NpcControl.h"
 #include "village/NpcManager.h"
 #include "shell/GameInterfaceManager.h"
@@ -19,10 +18,6 @@ namespace Brindle {
 
 REGISTER_COMPONENT(NpcDialogInterfaceManager)
 
-static const engine::FillHook fillSign(ActionController::Hooks::NpcDialogInterfaceManager_ShowSignDialog,
-                                       [](const std::string& text, const std::string& sign) {
-                                           if (auto* d = NpcDialogInterfaceManager::Instance()) d->ShowSignDialog(text, sign);
-                                       });
 
 namespace {
 GameInterfaceManager* hud() { return GameInterfaceManager::Instance(); }
@@ -233,9 +228,7 @@ void NpcDialogInterfaceManager::HideDialog() {
             const ProfileSlot* s = DataManager::Slot();
             if (s && s->Fame >= kBankFame) {
                 if (h) h->Call("ShowBank");
-            } else if (BankManager* bank = BankManager::Instance()) {
-                bank->CloseBank();
-            } else if (h) {
+            } else if (!Hooks::BankManager_CloseBank() && h) {
                 h->ShowDefaultInterface();
             }
             return;

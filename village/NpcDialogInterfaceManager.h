@@ -18,7 +18,7 @@ class NpcControl;
 
 class NpcDialogInterfaceManager : public engine::Behaviour {
 public:
-    // ---- calls into features that have not landed (engine/core/Hook.h) ----
+    // ---- the talk panel's calls up into the events and the bank (engine/core/Hook.h) ----
     struct Hooks {
         // The village Santa's reward on his object (0 without one) and his payment.
         static inline engine::Hook<int(engine::GameObject*)> SantaVillage_reward{"SantaVillage.reward"};
@@ -26,6 +26,8 @@ public:
         // The special popup: id, reward, its OK action.
         static inline engine::Hook<void(const std::string&, int, std::function<void()>)> SpecialDialogPopup_Open{
             "SpecialDialogPopup.Open"};
+        // The banker's greeting below fame 100 closes the scene's bank; false without one.
+        static inline engine::Hook<bool()> BankManager_CloseBank{"BankManager.CloseBank"};
     };
 
     // ---- set in the layout ----

@@ -6,10 +6,10 @@
 #include "data/TextManager.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Random.h"
-#include "events/MailBoxManager.h"
-#include "events/SpecialItemManager.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "shell/DaySteps.h"
+#include "shell/SpecialItemManager.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/TimeManager.h"
 #include "village/GameUnlockSystem.h"
@@ -20,15 +20,20 @@ namespace Brindle {
 REGISTER_COMPONENT(NpcManager)
 
 namespace {
-const engine::FillHook fillReset(TimeManager::Hooks::NpcManager_ResetGotItem, [] { NpcManager::ResetGotItem(); });
+// A warp's scene change and the next day's: the villagers go to the stand points of the hour.
 const engine::FillHook fillStand(PlayerController::Hooks::NpcManager_UpdateStandPoint,
                                  [] { NpcManager::UpdateStandPoint(); });
+const engine::FillHook nightStand(DaySteps::Step("NpcManager.UpdateStandPoint"), [](const DayCall&) {
+    NpcManager::UpdateStandPoint();
+    return false;
+});
+// The next day's scene change: every villager takes a gift again.
+const engine::FillHook nightGifts(DaySteps::Step("NpcManager.ResetGotItem"), [](const DayCall&) {
+    NpcManager::ResetGotItem();
+    return false;
+});
 const engine::FillHook fillTimeMachine(GameInterfaceManager::Hooks::NpcManager_UpdateForTimeMachine,
                                        [] { NpcManager::UpdateForTimeMachine(); });
-const engine::FillHook fillLetter(MailBoxManager::Hooks::NpcManager_SetRelationShip,
-                                  [](const std::string& id, int points) { NpcManager::SetRelationShip(id, points); });
-const engine::FillHook fillMet(ActionController::Hooks::NpcManager_IsHaveMet,
-                               [](const std::string& id) { return NpcManager::IsHaveMet(id); });
 
 const char* kNull = "null";
 }  // namespace

@@ -5,8 +5,7 @@
 
 #include "data/DataManager.h"
 #include "data/ObjectLibrary.h"
-#include "economy/MoneyManager.h"
-#include "economy/WarehouseInterfaceManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/base/Numbers.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
@@ -194,7 +193,7 @@ void OrderBoardScreen::SendOrder() {
     if (!accepted || ObjectLibrary::AmountItemInWarehouse(accepted->order) < accepted->amount) return;
     const OrderStore order = *accepted;
     complete(order);
-    WarehouseInterfaceManager::SendOrder(order.order, order.amount);
+    Hooks::WarehouseInterfaceManager_SendOrder(order.order, order.amount);
     finish(order);
     if (GameInterfaceManager* h = hud()) {
         h->OrderInterface();

@@ -10,6 +10,7 @@
 
 #include "data/records/GoodsProfiles.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/ui/ObjectRef.h"
 
@@ -19,6 +20,13 @@ struct ProfileSlot;
 
 class OrderBoardScreen : public engine::Behaviour {
 public:
+    // ---- the boards' call up into the warehouse (engine/core/Hook.h) ----
+    struct Hooks {
+        // A sent order's goods leave the warehouse (its screen redraws when a stack goes).
+        static inline engine::Hook<void(const std::string& id, int amount)> WarehouseInterfaceManager_SendOrder{
+            "WarehouseInterfaceManager.SendOrder"};
+    };
+
     // Buttons shown at anchored y -138, parked at 10000.
     static constexpr float kButtonShown = -138.0f;
     static constexpr float kButtonParked = 10000.0f;

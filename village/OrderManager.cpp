@@ -4,6 +4,7 @@
 
 #include "data/DataManager.h"
 #include "data/TextManager.h"
+#include "shell/DaySteps.h"
 #include "shell/TimeManager.h"
 #include "village/GameUnlockSystem.h"
 #include "village/OrderWarning.h"
@@ -87,6 +88,12 @@ void OrderManager::CheckOrderHaveBeenLate(const std::string& board) {
         it = stores.erase(it);
     }
 }
+
+// The day's step (shell/DaySteps.h): the day-end dialogs age the accepted orders.
+static const engine::FillHook dayEnd(DaySteps::Step("OrderManager.OrderPassDay"), [](const DayCall& c) {
+    OrderManager::OrderPassDay(c.days);
+    return false;
+});
 
 }  // namespace Brindle
 

@@ -7,23 +7,19 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Widgets.h"
-#include "events/SpecialItemManager.h"
-#include "player/ActionController.h"
+#include "shell/DaySteps.h"
+#include "shell/SpecialItemManager.h"
+#include "shell/ActionController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/WarningDialog.h"
+#include "village/CooperativeInterfaceManager.h"
+#include "village/FactoryInterfaceManager.h"
 
 namespace Brindle {
 
 OrderWarning* OrderWarning::instance = nullptr;
 
 namespace {
-// The action button at a board whose period's order is done.
-const engine::FillHook fillCoopOut(ActionController::Hooks::OrderWarning_ShowHaveAcceptCooperativeOrder, [] {
-    if (OrderWarning::instance) OrderWarning::instance->ShowHaveAcceptCooperativeOrder();
-});
-const engine::FillHook fillFactoryOut(ActionController::Hooks::OrderWarning_ShowHaveAcceptFactoryOrder, [] {
-    if (OrderWarning::instance) OrderWarning::instance->ShowHaveAcceptFactoryOrder();
-});
 
 constexpr float kShown = 0.0f;
 constexpr float kParked = 10000.0f;
@@ -225,17 +221,17 @@ void OrderWarning::ShowHaveAcceptFactoryOrder() {
 void OrderWarning::WarningOrderButton(engine::GameObject* pressed) {
     const bool yes = pressed && pressed == yesButton.Resolve(gameObject);
     const bool coop = shop == "Cooperative";
+    OrderBoardScreen* board = coop ? static_cast<OrderBoardScreen*>(CooperativeInterfaceManager::Instance())
+                                   : static_cast<OrderBoardScreen*>(FactoryInterfaceManager::Instance());
     if (yes) {
-        if (status == "accept")
-            (coop ? Hooks::CooperativeInterfaceManager_AcceptOrder : Hooks::FactoryInterfaceManager_AcceptOrder)();
-        else if (status == "reject")
-            (coop ? Hooks::CooperativeInterfaceManager_RejectOrder : Hooks::FactoryInterfaceManager_RejectOrder)();
+        if (status == "accept" && board) board->AcceptOrder();
+        else if (status == "reject" && board) board->RejectOrder();
         return;
     }
     GameInterfaceManager* h = hud();
     if (status == "accept") {
         if (coop) {
-            Hooks::CooperativeInterfaceManager_RejectOrder();
+            if (board) board->RejectOrder();
             if (h) h->ReshowPanel("Cooperative");
         } else if (h) {
             h->ReshowPanel("Factory");
@@ -269,6 +265,12 @@ engine::Routine OrderWarning::CloseWarningOrder() {
         h->ShowDefaultInterface();
     }
 }
+
+// The day's step (shell/DaySteps.h): the late orders, one by one, then the tip.
+static const engine::FillHook dayEnd(DaySteps::Step("OrderWarning.ShowDayEndWarnings"), [](const DayCall& c) {
+    OrderWarning::ShowDayEndWarnings(c.state);
+    return true;
+});
 
 }  // namespace Brindle
 

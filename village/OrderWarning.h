@@ -17,7 +17,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/ObjectRef.h"
@@ -45,16 +44,6 @@ public:
 
     static OrderWarning* instance;
     static OrderWarning* Instance() { return instance; }
-
-    // ---- calls into the boards' screens, which have not landed ----
-    struct Hooks {
-        static inline engine::Hook<void()> CooperativeInterfaceManager_AcceptOrder{
-            "CooperativeInterfaceManager.AcceptOrder"};
-        static inline engine::Hook<void()> CooperativeInterfaceManager_RejectOrder{
-            "CooperativeInterfaceManager.RejectOrder"};
-        static inline engine::Hook<void()> FactoryInterfaceManager_AcceptOrder{"FactoryInterfaceManager.AcceptOrder"};
-        static inline engine::Hook<void()> FactoryInterfaceManager_RejectOrder{"FactoryInterfaceManager.RejectOrder"};
-    };
 
     void Awake() override;
     void OnDestroy() override;

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "data/DataManager.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/ComponentRegistry.h"
@@ -219,8 +219,9 @@ std::string QuestManager::SetClaim(const std::string& tierId) {
         MoneyManager::AddMoney(row->rewardMoney, true);
         if (ProfileSlot* s = DataManager::Slot())
             s->Fame = std::min(saturated(static_cast<int64_t>(s->Fame) + row->rewardFame), GameInterfaceManager::kMaxFame);
+        // A claim that raised a level shows the banner at once.
         if (LevelManager::AddExp(row->rewardExp))
-            if (GameInterfaceManager* hud = GameInterfaceManager::Instance()) Hooks::GameInterfaceManager_ShowLevelUp(*hud);
+            if (GameInterfaceManager* hud = GameInterfaceManager::Instance()) hud->ShowLevelUp();
     }
     const std::string base = BaseOf(tierId);
     QuestData* q = QuestOf(base);

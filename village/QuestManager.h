@@ -14,26 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/io/Reflect.h"
 #include "engine/ui/ObjectRef.h"
 
 namespace Brindle {
 
-class GameInterfaceManager;
 class QuestControl;
 struct QuestData;
 
 class QuestManager : public engine::Behaviour {
 public:
-    // ---- calls into features that have not landed (engine/core/Hook.h) ----
-    struct Hooks {
-        // The level-up banner, shown at once after a claim that raised a level.
-        static inline engine::Hook<void(GameInterfaceManager&)> GameInterfaceManager_ShowLevelUp{
-            "GameInterfaceManager.ShowLevelUp"};
-    };
-
     // ---- set in the layout ----
     std::string questTitle;        // the row template
     engine::ObjectRef grid;        // the rows' parent (the scroll view's content)

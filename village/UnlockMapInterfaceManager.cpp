@@ -4,17 +4,18 @@
 
 #include "data/DataManager.h"
 #include "data/TextManager.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "shell/GameInterfaceManager.h"
 #include "village/GameUnlockSystem.h"
+#include "village/NoticeWarpPoint.h"
+#include "village/TutorialFishPondController.h"
 
 namespace Brindle {
 
@@ -144,7 +145,7 @@ void UnlockMapInterfaceManager::UnlockByMoney() {
         }
         MoneyManager::RemoveMoney(area.money);
         s->features.push_back(area.id);
-        Hooks::NoticeWarpPoint_Unlocked(noticeObj);
+        if (NoticeWarpPoint* n = NoticeWarpPoint::Of(noticeObj)) n->Unlocked();
         bool spawned = false;
         if (kind == "null") {
             spawnEffect();
@@ -183,7 +184,7 @@ void UnlockMapInterfaceManager::UnlockByDiamond() {
     }
     if (featuresData) {
         s->features.push_back(featuresData->id);
-        Hooks::NoticeWarpPoint_Unlocked(noticeObj);
+        if (NoticeWarpPoint* n = NoticeWarpPoint::Of(noticeObj)) n->Unlocked();
     } else {
         GameUnlockSystem::SetAvailable(id, "true");
         openGate();
@@ -204,8 +205,9 @@ void UnlockMapInterfaceManager::Close() {
 
 // A classic feature's gate: switched on here, then announced.
 void UnlockMapInterfaceManager::openGate() {
-    if (engine::GameObject* gate = Hooks::NoticeWarpPoint_warpPoint(noticeObj)) gate->SetActive(true);
-    Hooks::NoticeWarpPoint_CallInvoke(noticeObj);
+    NoticeWarpPoint* notice = NoticeWarpPoint::Of(noticeObj);
+    if (engine::GameObject* gate = notice ? notice->gate() : nullptr) gate->SetActive(true);
+    if (notice) notice->CallInvoke();
 }
 
 void UnlockMapInterfaceManager::spawnEffect() {
@@ -213,10 +215,12 @@ void UnlockMapInterfaceManager::spawnEffect() {
     if (!effect.empty() && noticeObj) {
         engine::GameObject* at = noticeObj;
         if (fishPond)
-            if (engine::GameObject* warp = Hooks::NoticeWarpPoint_warpPoint(noticeObj)) at = warp;
+            if (NoticeWarpPoint* n = NoticeWarpPoint::Of(noticeObj))
+                if (engine::GameObject* warp = n->gate()) at = warp;
         engine::Instantiate(effect, at->transform.position(), at->transform.rotation());
     }
-    if (fishPond) Hooks::TutorialFishPondController_Open();
+    // Buying the pond opens its help; a scene without the panel shows nothing.
+    if (fishPond && TutorialFishPondController::instance) TutorialFishPondController::instance->Open();
 }
 
 void UnlockMapInterfaceManager::finish(bool effectSpawned) {

@@ -9,7 +9,6 @@
 
 #include "data/records/WorldConfigs.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 #include "engine/io/Reflect.h"
 #include "engine/ui/ObjectRef.h"
@@ -38,20 +37,6 @@ public:
     std::string id;                             // the feature id (the notice's without "NoticeUnlock")
 
     static UnlockMapInterfaceManager* Instance;
-
-    // ---- calls into features that have not landed (engine/core/Hook.h) ----
-    struct Hooks {
-        // The notice board's lock: opening its area after a purchase, announcing
-        // a change made here, and the warp point behind it (nullptr for none).
-        static inline engine::Hook<void(engine::GameObject* notice)> NoticeWarpPoint_Unlocked{
-            "NoticeWarpPoint.Unlocked"};
-        static inline engine::Hook<void(engine::GameObject* notice)> NoticeWarpPoint_CallInvoke{
-            "NoticeWarpPoint.CallInvoke"};
-        static inline engine::Hook<engine::GameObject*(engine::GameObject* notice)> NoticeWarpPoint_warpPoint{
-            "NoticeWarpPoint.warpPoint"};
-        // The fish pond's help panel, opened once the pond is bought.
-        static inline engine::Hook<void()> TutorialFishPondController_Open{"TutorialFishPondController.Open"};
-    };
 
     void Awake() override;
     void OnDestroy() override;

@@ -6,9 +6,9 @@
 #include "app/Commands.h"
 #include "data/DataManager.h"
 #include "engine/io/JsonFields.h"
-#include "player/ActionController.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 
 namespace app {

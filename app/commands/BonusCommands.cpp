@@ -30,8 +30,8 @@
 #include "events/SpecialItemsShopInterfaceManager.h"
 #include "events/VillageController.h"
 #include "online/ServerClock.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "village/NpcDialogInterfaceManager.h"
 

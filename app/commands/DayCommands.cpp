@@ -26,7 +26,7 @@
 #include "engine/ui/Widgets.h"
 #include "events/DailyRewardInterfaceManager.h"
 #include "events/SpecialDialogPopup.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 #include "shell/DialogUIController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/SkipDayDialog.h"

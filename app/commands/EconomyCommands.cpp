@@ -4,7 +4,7 @@
 
 #include "app/Commands.h"
 #include "data/DataManager.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/io/PlayerPrefs.h"
 
 namespace app {

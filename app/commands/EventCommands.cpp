@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "events/AvatarIAPInterfaceManager.h"
-#include "events/EventManager.h"
+#include "shell/EventManager.h"
 #include "events/IAPInterfaceManager.h"
 #include "events/PurchaseGrants.h"
 #include "online/Ad.h"

@@ -15,8 +15,8 @@
 #include "farm/FarmManager.h"
 #include "farm/GrainFarmManager.h"
 #include "farm/TileControl.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 
 namespace app {
 

@@ -14,9 +14,9 @@
 #include "farm/FishPondManager.h"
 #include "farm/FishPondUIController.h"
 #include "farm/FishingManager.h"
-#include "player/ActionController.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 
 namespace app {

@@ -17,7 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 #include "shell/GameInterfaceManager.h"
 #include "village/SkillManager.h"
 

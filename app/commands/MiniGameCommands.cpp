@@ -21,7 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/Widgets.h"
-#include "events/MiniGameAPI.h"
+#include "online/MiniGameAPI.h"
 #include "events/MiniGameShop.h"
 #include "events/RareOre.h"
 #include "farm/ActiveMine.h"

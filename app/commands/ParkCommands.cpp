@@ -31,7 +31,7 @@
 #include "park/ParkPlayerChangeCloth.h"
 #include "park/ParkPlayerClothesForAllController.h"
 #include "park/ParkPlayerController.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "park/FadeScreenController.h"
 #include "park/ParkUIController.h"
 #include "engine/ui/RectTransform.h"

@@ -14,7 +14,7 @@
 
 #include "app/Commands.h"
 #include "data/DataManager.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/core/World.h"
 #include "engine/harness/Script.h"
 #include "engine/nav/NavMesh.h"
@@ -31,7 +31,7 @@
 #include "park/ParkChineseNewYearPlayerEventController.h"
 #include "park/ParkMovement.h"
 #include "park/ParkPlayerController.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "park/PlayerEventController.h"
 #include "park/PumpkinScript.h"
 #include "park/SantaController.h"

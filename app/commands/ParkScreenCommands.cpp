@@ -29,7 +29,7 @@
 #include "park/ParkPlayerChangeCloth.h"
 #include "park/ParkPlayerChangeClothesController.h"
 #include "park/ParkPlayerClothesForAllController.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "park/PlayerNameFollow.h"
 
 namespace app {

@@ -5,8 +5,8 @@
 #include "app/Commands.h"
 #include "engine/core/Geometry.h"
 #include "engine/nav/NavMesh.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "player/TouchTargeting.h"
 
 namespace app {

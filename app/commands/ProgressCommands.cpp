@@ -8,9 +8,9 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "online/PostAchievementManager.h"
+#include "village/PostAchievementManager.h"
 #include "shell/GameInterfaceManager.h"
-#include "village/AchievementChecker.h"
+#include "shell/AchievementChecker.h"
 #include "village/CollectionControl.h"
 #include "village/CollectionManager.h"
 #include "village/HelpInterfaceManager.h"
@@ -19,7 +19,7 @@
 #include "village/QuestManager.h"
 #include "village/SkillControl.h"
 #include "village/SkillManager.h"
-#include "village/YearObjectiveManager.h"
+#include "shell/YearObjectiveManager.h"
 
 namespace app {
 
@@ -381,15 +381,17 @@ void AddProgressCommands(engine::harness::CommandTable& t) {
                   return Result::Fail("claim: the claim button of " + row->id + " is not shown");
               panel->ScrollTo(row);
               GameObject* button = row->claimButton.Resolve(row->gameObject);
-              const int banners = QuestManager::Hooks::GameInterfaceManager_ShowLevelUp.Calls();
+              const int levelBefore = DataManager::Slot()->Level;
               if (Result p = press(ObjectRef::PathOf(button).substr(1)); !p.ok) return p;
               const ProfileSlot* s = DataManager::Slot();
+              // The claim shows the level-up banner exactly when it raised a level on a scene with a HUD.
+              const bool levelUp = s->Level > levelBefore && GameInterfaceManager::Instance();
               return Result::Value({{"row", questRowJson(row)},
                                     {"money", s->Money},
                                     {"fame", s->Fame},
                                     {"level", s->Level},
                                     {"exp", s->Exp},
-                                    {"levelUp", QuestManager::Hooks::GameInterfaceManager_ShowLevelUp.Calls() > banners}});
+                                    {"levelUp", levelUp}});
           });
     t.Add("collections", "collections | collections left|right | collections add ID: the collection grid; left and "
                          "right press the page buttons and wait 0.6 s; add records a good as collected",

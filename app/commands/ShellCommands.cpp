@@ -8,8 +8,8 @@
 #include "data/DataManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/TimeManager.h"
 

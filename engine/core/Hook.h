@@ -1,10 +1,14 @@
 #pragma once
-// A hook: the one way the game calls into a feature that has not landed yet.
+// A hook: the seam through which a lower folder of the game calls up into a
+// higher one (docs/architecture.md has the order of the folders). A call down
+// is a direct call; a hook exists only where the caller stands below the
+// feature that answers it: the HUD's panel router reaching a feature's screen,
+// the day's steps, a warp asking the villagers to move.
 //
 // A hook is a typed, empty-by-default function slot. The caller declares it
-// next to its call site, named after the class and operation that will answer
-// it, and calls it as if it were that operation; while nothing fills it, a call
-// does nothing and answers the empty value of its type (false, 0, "").
+// in its class, in a `struct Hooks`, named after the class and operation that
+// answer it, and calls it as if it were that operation; while nothing fills
+// it, a call does nothing and answers the empty value of its type (false, 0, "").
 //
 //     // shell/GameInterfaceManager.h, in the class
 //     struct Hooks {
@@ -13,15 +17,12 @@
 //     // shell/GameInterfaceManager.cpp
 //     if (!Hooks::GymManager_IsStartExercise()) setControl(true);
 //
-// The feature fills it when it lands, from its own source file, so the caller
-// never includes the feature's folder:
+// The higher feature fills it from its own source file, so the caller never
+// includes the feature's folder:
 //
-//     // economy/GymManager.cpp
-//     static const engine::FillHook fillGym(GameInterfaceManager::Hooks::GymManager_IsStartExercise,
-//                                           [] { return GymManager::IsStartExercise(); });
-//
-// (When the caller may include the feature, the landing change may instead
-// replace the hook by a direct call and delete it.)
+//     // economy/Gym.cpp
+//     static const engine::FillHook fillExercising(GameInterfaceManager::Hooks::GymManager_IsStartExercise,
+//                                                  [] { return ExerciseMachineManager::IsStartExercise(); });
 //
 // A test sees a hook fire or stay empty: `Calls()` counts the calls since the
 // last world reset, `Filled()` tells whether anything answers, and `Set(fn)`
@@ -50,7 +51,7 @@ public:
     Hook(const Hook&) = delete;
     Hook& operator=(const Hook&) = delete;
 
-    // The landed feature's answer; kept across world resets.
+    // The answering feature's answer; kept across world resets.
     void Fill(Answer answer) { state().filled = std::move(answer); }
     // A test's answer, in force until the next world reset.
     void Set(Answer answer) { state().set = std::move(answer); }

@@ -1,7 +1,7 @@
 #include "events/dev/TestMIniGame.h"
 
 #include "engine/base/Log.h"
-#include "events/MiniGameAPI.h"
+#include "online/MiniGameAPI.h"
 
 namespace Brindle {
 

@@ -17,7 +17,7 @@
 #include "data/Local.h"
 #include "data/Migration.h"
 #include "data/RecordSet.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"

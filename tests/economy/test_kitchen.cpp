@@ -14,8 +14,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "shell/WarningDialog.h"
 #include "tests/village/ProgressFixture.h"
 

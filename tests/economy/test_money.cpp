@@ -5,9 +5,9 @@
 
 #include "data/DataManager.h"
 #include "economy/DiamondDisplay.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/ui/Graphic.h"
-#include "events/SpecialItemManager.h"
+#include "shell/SpecialItemManager.h"
 #include "shell/GameInterfaceManager.h"
 #include "tests/support/EngineFixture.h"
 

@@ -11,9 +11,9 @@
 #include "economy/WarehouseInterfaceManager.h"
 #include "engine/device/Device.h"
 #include "engine/io/PlayerPrefs.h"
-#include "events/SpecialItemManager.h"
+#include "shell/SpecialItemManager.h"
 #include "farm/AnimalManager.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 #include "shell/WarningDialog.h"
 #include "tests/village/ProgressFixture.h"
 #include "data/ObjectLibrary.h"
@@ -322,8 +322,8 @@ TEST_F(ShopSceneTest, KitchenwareWaitsForTheKitchenAndLeavesTheTabWhenBought) {
     food->Open();
     EXPECT_TRUE(food->kitchenwaresData.empty());
     EXPECT_TRUE(food->seasoningsData.empty());
-    BuyInterfaceManager::Hooks::RenovationManager_IsHadRoom.Set([](const std::string& id) { return id == "r_kitchen01"; });
-    BuyInterfaceManager::Hooks::RenovationManager_IsRoomFinish.Set([](const std::string&) { return true; });
+    // The kitchen built, finished a year before today.
+    DataManager::homeProfile()->roomInfoList.emplace_back("r_kitchen01", DateData(1, 0, DataManager::Slot()->Year - 1));
     DataManager::homeProfile()->kitchenwareList.clear();
     food->Open();
     ASSERT_FALSE(food->kitchenwaresData.empty());

@@ -1,4 +1,4 @@
-// Hooks (calls into features that have not landed) and the class-wide reset registry.
+// Hooks (the seams through which a lower folder calls up) and the class-wide reset registry.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ TEST(Hooks, EmptyUntilFilledAndObservableInATest) {
     EXPECT_FALSE(hook.Filled());
     EXPECT_EQ(hook.Calls(), 0);
 
-    // The landed feature's answer stays across resets; a test's answer stands in front of it.
+    // The filled answer stays across resets; a test's answer stands in front of it.
     hook.Fill([](int x) { return x + 1; });
     engine::World::Get().Reset();
     EXPECT_EQ(hook(1), 2);

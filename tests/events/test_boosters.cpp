@@ -3,8 +3,8 @@
 
 #include "data/DataManager.h"
 #include "engine/core/Scene.h"
-#include "events/SpecialItemManager.h"
-#include "events/SpecialItemsUIController.h"
+#include "shell/SpecialItemManager.h"
+#include "shell/SpecialItemsUIController.h"
 #include "tests/support/EngineFixture.h"
 
 using Brindle::DataManager;

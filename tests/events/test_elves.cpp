@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "events/ChestController.h"
+#include "shell/DaySteps.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "events/ChestController.h"
@@ -12,7 +14,7 @@
 #include "farm/TileControl.h"
 #include "shell/TimeManager.h"
 #include "data/TextManager.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
 #include "engine/ui/Graphic.h"
 #include "village/NpcDialogInterfaceManager.h"
 #include "tests/farm/FarmFixture.h"
@@ -61,7 +63,7 @@ TEST_F(ElfTest, TheDayEndHelpsWithNoElfObjectThenDrawsTomorrow) {
     slot().ElfType = ElfManager::Girl;
     slot().IsCallElf = 1;
     slot().IsShowElfToday = 1;
-    TimeManager::Hooks::ElfManager_EndDay();
+    DaySteps::Step("ElfManager.EndDay")(DayCall{});
     // The call is spent at once, the help comes a frame later.
     EXPECT_EQ(slot().IsCallElf, 0);
     EXPECT_EQ(slot().IsShowElfToday, 0);
@@ -151,7 +153,9 @@ TEST_F(ElfTest, TheChestSpeaksInTheTalkBoxAndPauses) {
     slot().IsOpenChestTheFirstTime = 0;
     NpcDialogInterfaceManager* talk = NpcDialogInterfaceManager::Instance();
     ASSERT_NE(talk, nullptr);
-    ActionController::Hooks::ChestController_ShowDialog(engine::GameObject::Find("Chest"));
+    ChestController* chest = ChestController::Of(engine::GameObject::Find("Chest"));
+    ASSERT_NE(chest, nullptr);
+    chest->ShowDialog();
     frames(2);
     EXPECT_TRUE(talk->IsShown());
     EXPECT_EQ(talk->dialogLabel.Get<engine::Text>(talk->gameObject)->text, TextManager::GetText("Chest_Intro"));

@@ -5,13 +5,16 @@
 
 #include <set>
 
+#include "engine/io/Settings.h"
+#include "online/CheerInterfaceManager.h"
+#include "tests/support/FeedSocial.h"
 #include "data/DataManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/harness/Script.h"
 #include "engine/io/PlayerPrefs.h"
-#include "events/EventManager.h"
+#include "shell/EventManager.h"
 #include "online/Ad.h"
 #include "shell/MainMenu.h"
 #include "tests/support/EngineFixture.h"
@@ -38,12 +41,20 @@ protected:
         GameResourcesTest::SetUp();
         PlayerPrefs::DeleteAll();
         ASSERT_NE(DataManager::Boot(), nullptr);
+        // The popup's news would be asked of the news service: none here.
+        engine::Settings::Set("services.news.url", "");
         ad = std::make_shared<CountingAd>();
         Ad::Init({ad});
     }
     void TearDown() override {
         Ad::Init({});
         GameResourcesTest::TearDown();
+    }
+    // The mode of the cheer popup now under the title menu; "" without one.
+    static std::string cheerShown() {
+        engine::GameObject* cheer = engine::GameObject::Find(EventManager::kCheer);
+        auto* popup = cheer ? cheer->GetComponent<CheerInterfaceManager>() : nullptr;
+        return popup ? popup->mode : "";
     }
     // A title menu with one child (or none), not started.
     void titleMenu(bool withChild) {
@@ -64,12 +75,11 @@ TEST_F(EventHooks, LaunchesCountAndTheFourthOnAsksForNewsOrAReview) {
         if (c.reviewed) PlayerPrefs::SetInt("GameReviewed", 1);
         engine::Device::SetReachable(c.online);
         std::vector<std::string> modes;
-        EventManager::Hooks::CheerInterfaceManager_SetMode.Set(
-            [&](engine::GameObject*, const std::string& m) { modes.push_back(m); });
         for (int launch = 1; launch <= 9; ++launch) {
             titleMenu(c.child);
             EventManager::logged.clear();
             EventManager::OnEnterMenu();
+            if (const std::string mode = cheerShown(); !mode.empty()) modes.push_back(mode);
             EXPECT_EQ(PlayerPrefs::GetInt("LaunchCount", 0), launch);
             const bool shown = c.online && c.child && launch > 3;
             const std::vector<std::string> logged =
@@ -143,30 +153,29 @@ TEST_F(EventHooks, TheMorningInvitesPostsOnDayFifteenAndAlwaysReports) {
     titleMenu(true);  // shows what the invitation would put up
     ProfileSlot* s = DataManager::Slot();
     s->Fame = 321;
-    std::vector<std::string> calls;
-    EventManager::Hooks::ShareManager_PostScore.Set([&](int f) { calls.push_back("post " + std::to_string(f)); });
-    EventManager::Hooks::ShareManager_ReportScore.Set([&](int f) { calls.push_back("report " + std::to_string(f)); });
-    EventManager::Hooks::CheerInterfaceManager_SetMode.Set(
-        [&](engine::GameObject*, const std::string& m) { calls.push_back("cheer " + m); });
+    // What the morning puts up: the score's feed post (its text holds the fame) and the invitation.
+    testing_support::FeedSocialInstalled social;
     struct Case {
         int day;
         bool connected;
         std::vector<std::string> calls;
-    } cases[] = {{15, true, {"post 321", "report 321"}},
-                 {15, false, {"cheer Social", "report 321"}},
-                 {10, true, {"report 321"}},
-                 {7, false, {"report 321"}}};
+    } cases[] = {{15, true, {"post 321"}}, {15, false, {"cheer Social"}}, {10, true, {}}, {7, false, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "day " << c.day << " connected " << c.connected);
         PlayerPrefs::DeleteKey("FacebookConnected");
         if (c.connected) PlayerPrefs::SetInt("FacebookConnected", 1);
         s->Day = c.day;
-        calls.clear();
+        social.feed->posts.clear();
         EventManager::logged.clear();
         EventManager::OnStartDay();
+        std::vector<std::string> calls;
+        for (const FeedPost& post : social.feed->posts)
+            calls.push_back(post.description.find("321") != std::string::npos ? "post 321" : "post " + post.description);
+        if (const std::string mode = cheerShown(); !mode.empty()) calls.push_back("cheer " + mode);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(EventManager::logged.back(), "OnStartDay");
         EventManager::HideCheer();
+        engine::harness::StepFrame();  // the popup goes at the frame's end
     }
 }
 

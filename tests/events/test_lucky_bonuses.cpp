@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/DaySteps.h"
 #include "data/DataManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -14,7 +15,7 @@
 #include "events/GiftOfTheDayInterfaceManager.h"
 #include "events/HOLCardScript.h"
 #include "events/HouseOfLuckShopInterfaceManager.h"
-#include "events/SpecialItemManager.h"
+#include "shell/SpecialItemManager.h"
 #include "online/Ad.h"
 #include "shell/TimeManager.h"
 #include "tests/village/ProgressFixture.h"
@@ -192,7 +193,7 @@ TEST_F(LuckyBonusTest, NoonSlidesTheOfferAwayOnceAndTheDayEndResetsIt) {
     seconds(0.3f);
     EXPECT_NEAR(offerX(), GiftOfTheDayInterfaceManager::kSlidOutX, 0.5f);
 
-    TimeManager::Hooks::GiftOfTheDayInterfaceManager_ResetShowEndDay();
+    DaySteps::Step("GiftOfTheDayInterfaceManager.ResetShowEndDay")(DayCall{});
     EXPECT_EQ(s->IsShowGOTDOnToDay, 0);
     EXPECT_EQ(s->IsNeedShowGOTD, 0);
 }

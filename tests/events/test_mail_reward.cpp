@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "village/NpcManager.h"
 #include "data/DataManager.h"
 #include "engine/core/Random.h"
 #include "engine/device/DeviceClock.h"
@@ -58,9 +59,12 @@ TEST_F(LettersTest, TheEventLetterWalkPaysOnceAndStopsAfterOneRound) {
     auto* events = DataManager::eventMailProfile;
     DataManager::eventMailConfig->mails = {EventMail("P", "Tida", 100, 1, 5), EventMail("Q", "Boon", 200, 2, 5),
                                            EventMail("R", "Mali", 300, 3, 5)};
-    std::vector<std::string> relations;
-    MailBoxManager::Hooks::NpcManager_SetRelationShip.Set(
-        [&](const std::string& npc, int r) { relations.push_back(npc + std::to_string(r)); });
+    // Each letter's friendship goes to its sender.
+    auto relations = [] {
+        return std::vector<int>{NpcManager::GetRelationPoint("Mali"), NpcManager::GetRelationPoint("Tida"),
+                                NpcManager::GetRelationPoint("Boon")};
+    };
+    const std::vector<int> before = relations();
     struct Case {
         std::vector<std::string> received;
         int draw;  // the draw lands on this letter
@@ -87,7 +91,7 @@ TEST_F(LettersTest, TheEventLetterWalkPaysOnceAndStopsAfterOneRound) {
         EXPECT_EQ(events->eventDay, -1);
         EXPECT_EQ(events->mails.back().id, c.arrives);
     }
-    EXPECT_EQ(relations, (std::vector<std::string>{"Mali5", "Tida5", "Boon5"}));
+    EXPECT_EQ(relations(), (std::vector<int>{before[0] + 5, before[1] + 5, before[2] + 5}));
 
     // Every letter received (or the list naming others, twice): nothing, and the day clears.
     events->mails = {PastEventMail("P"), PastEventMail("Q"), PastEventMail("R"), PastEventMail("S")};

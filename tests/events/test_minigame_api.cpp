@@ -14,7 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/io/JsonText.h"
 #include "engine/io/PlayerPrefs.h"
-#include "events/MiniGameAPI.h"
+#include "online/MiniGameAPI.h"
 #include "online/CloudAuth.h"
 #include "online/Social.h"
 #include "tests/support/CloudStandIn.h"

@@ -11,7 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/JsonText.h"
 #include "engine/io/PlayerPrefs.h"
-#include "events/MiniGameAPI.h"
+#include "online/MiniGameAPI.h"
 #include "online/CloudAuth.h"
 #include "online/Push.h"
 #include "online/Social.h"

@@ -3,9 +3,10 @@
 
 #include <climits>
 
+#include "shell/DaySteps.h"
 #include "data/DataManager.h"
 #include "data/TextManager.h"
-#include "events/SpecialItemManager.h"
+#include "shell/SpecialItemManager.h"
 #include "shell/TimeManager.h"
 #include "tests/farm/AnimalFixture.h"
 #include "village/SkillManager.h"
@@ -241,17 +242,20 @@ TEST_F(AnimalRules, SalesPayTheLastPriceRowWithTheOvercharge) {
 }
 
 TEST_F(AnimalRules, TheDayCycleRunsTheRules) {
-    using H = Brindle::TimeManager::Hooks;
+    using Brindle::DayCall;
+    using Brindle::DaySteps;
     AnimalManager::AddAnimalToFarm("Chicken");
     chicken(0).haveFeed = "Grain";
-    H::AnimalManager_AddGrowthPointByEndDay(1);
+    EXPECT_FALSE(DaySteps::Step("AnimalManager.AddGrowthPointByEndDay")(DayCall{}));  // one night
     EXPECT_EQ(chicken(0).point, 3);
+    // The morning pays the animals sold and waits on its message.
     chicken(0).isSell = "true";
-    EXPECT_EQ(H::AnimalManager_CheckAnimalWasSell(), 1200);
+    const int money = DataManager::Slot()->Money;
+    EXPECT_TRUE(DaySteps::Step("AnimalManager.CheckAnimalWasSell")(DayCall{}));
+    EXPECT_EQ(DataManager::Slot()->Money - money, 1200);
     cow(0).level = "1";
     cow(0).sickDay = 4;
-    H::AnimalManager_CheckAnimalDied();
-    ASSERT_EQ(H::AnimalManager_listWarning(), &AnimalManager::listWarning);
+    EXPECT_TRUE(DaySteps::Step("AnimalManager.CheckAnimalDied")(DayCall{}));
     EXPECT_EQ(AnimalManager::listWarning.size(), 1u);
 }
 

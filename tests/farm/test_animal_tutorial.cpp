@@ -7,8 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
 #include "farm/Barn.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "player/AnimalTutorialManager.h"
 #include "tests/support/EngineFixture.h"
 

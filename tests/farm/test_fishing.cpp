@@ -18,6 +18,7 @@
 #include "farm/FishPondUIController.h"
 #include "farm/FishingManager.h"
 #include "player/TouchTargeting.h"
+#include "shell/DaySteps.h"
 #include "shell/TimeManager.h"
 #include "tests/player/PlayerFixture.h"
 
@@ -158,22 +159,23 @@ TEST_F(PondRulesTest, ReleasedFishCountDownByTheNightsAndGrowIntoTheirFatKind) {
 TEST_F(PondRulesTest, TheDayEndGrowsThePondAndTheFullPondTakesNoMore) {
     auto& pond = *DataManager::fishPondProfile;
     pond.data = {FishPondData("Fish", 3)};
-    TimeManager::Hooks::FishPondManager_CheckGrowthEndDay(2);
+    DayCall twoDays;
+    twoDays.days = 2;
+    DaySteps::Step("FishPondManager.CheckGrowthEndDay")(twoDays);
     EXPECT_EQ(pond.data[0].finishTime, 1);
     pond.maxSlot = 10;
     pond.data.assign(9, FishPondData("Fish", 15));
     EXPECT_FALSE(FishPondManager::IsMax());
-    EXPECT_FALSE(ActionController::Hooks::FishPondManager_IsMax());
+    EXPECT_FALSE(PlayerController::Hooks::FishPondManager_IsMax());
     pond.data.emplace_back("Fish", 15);
     EXPECT_TRUE(FishPondManager::IsMax());
-    EXPECT_TRUE(ActionController::Hooks::FishPondManager_IsMax());
+    EXPECT_TRUE(PlayerController::Hooks::FishPondManager_IsMax());
 }
 
 // ---- the cast on the hub ----
 
 class FishingTest : public player_test::FarmerTest {
 protected:
-    using H = ActionController::Hooks;
     void SetUp() override {
         FarmerTest::SetUp();
         hub = AC::Instance();

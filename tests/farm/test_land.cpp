@@ -16,7 +16,7 @@
 #include "farm/MineManager.h"
 #include "farm/RenovationManager.h"
 #include "farm/SkyColorControl.h"
-#include "player/PlayerController.h"
+#include "shell/PlayerController.h"
 #include "player/TutorialManager.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/TimeManager.h"
@@ -286,7 +286,7 @@ TEST_F(LandTest, AnotherSavesRoomsAreReadAfreshAfterTheQuit) {
 
 TEST_F(LandTest, TheArrowPreferenceFollowsTheTutorialAndTheDoor) {
     engine::PlayerPrefs::DeleteKey("HomeArrow");
-    TutorialManager::Hooks::HomeArrowScript_SetShowHomeArrow();
+    HomeArrowScript::SetShowHomeArrow();  // the tutorial's end after a new game
     EXPECT_EQ(engine::PlayerPrefs::GetInt("HomeArrow"), 1);
     PlayerController::Hooks::HomeArrowScript_ResetHomeArrow();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("HomeArrow", 7), 0);

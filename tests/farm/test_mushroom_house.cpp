@@ -7,7 +7,7 @@
 #include "data/records/PlayerProfile.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "events/SpecialItemManager.h"
+#include "shell/SpecialItemManager.h"
 #include "farm/MushroomHouse.h"
 #include "farm/ShowBonus.h"
 #include "tests/farm/MiniGameFixture.h"

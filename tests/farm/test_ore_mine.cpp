@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "events/RareOre.h"
-#include "events/SpecialItemManager.h"
+#include "shell/SpecialItemManager.h"
 #include "farm/OreMine.h"
 #include "farm/ShowBonus.h"
 #include "shell/WarningDialog.h"

@@ -1,12 +1,15 @@
 // The achievement post popup over a fake feed post.
+#include <memory>
+
 #include <gtest/gtest.h>
 
-#include "events/SpecialItemManager.h"
-#include "online/PostAchievementManager.h"
+#include "shell/SpecialItemManager.h"
+#include "village/PostAchievementManager.h"
 #include "online/ShareManager.h"
-#include "player/ActionController.h"
+#include "shell/ActionController.h"
+#include "tests/support/FeedSocial.h"
 #include "tests/village/ProgressFixture.h"
-#include "village/AchievementChecker.h"
+#include "shell/AchievementChecker.h"
 
 using namespace Brindle;
 
@@ -16,17 +19,23 @@ class PostAchievementTest : public testing_support::ProgressSceneTest {
 protected:
     void SetUp() override {
         ProgressSceneTest::SetUp();
+        // After the world's reset, which puts the social agent back.
+        social = std::make_unique<testing_support::FeedSocialInstalled>();
         popup = PostAchievementManager::Instance();
         ASSERT_NE(popup, nullptr);
         s->Money = 0;
     }
     // The feed post answers at once with this result.
-    void answer(ShareResult result) {
-        ShareManager::Hooks::ShareManager_Post.Set(
-            [result](const std::string& id, const ShareReplacements*, ShareCallback callback) {
-                posted.push_back(id);
-                callback(result);
-            });
+    void answer(ShareResult result) { social->feed->answer = std::move(result); }
+    // The share entries posted, by their pictures (each achievement's own).
+    std::vector<std::string> posted() const {
+        std::vector<std::string> pictures;
+        for (const FeedPost& p : social->feed->posts) pictures.push_back(p.picture);
+        return pictures;
+    }
+    static std::string picture(const char* suffix) {
+        const ShareObject* entry = DataManager::shareConfig->Find(id(suffix));
+        return entry ? entry->Picture : "";
     }
     void queueAll(std::initializer_list<const char*> suffixes) {
         for (const char* suffix : suffixes) AchievementChecker::AchievementUnlock(AchievementChecker::Id(suffix));
@@ -43,11 +52,10 @@ protected:
     static std::string id(const char* suffix) { return AchievementChecker::Id(suffix); }
 
     PostAchievementManager* popup = nullptr;
-    static inline std::vector<std::string> posted;
+    std::unique_ptr<testing_support::FeedSocialInstalled> social;
 };
 
 TEST_F(PostAchievementTest, APostThatGoesThroughPaysWithTheBoosterAndReadsTheBaseAmount) {
-    posted.clear();
     answer({"", "{\"postId\": \"1\"}"});
     SpecialItemManager::CreateSpecialData(SpecialItemManager::coin, 2, 3);
     queueAll({".firstday", ".friendly"});
@@ -59,7 +67,7 @@ TEST_F(PostAchievementTest, APostThatGoesThroughPaysWithTheBoosterAndReadsTheBas
     EXPECT_NE(detail().find(entry->Caption), std::string::npos);
 
     tap("Popup/Share");
-    EXPECT_EQ(posted, std::vector<std::string>{id(".firstday")});
+    EXPECT_EQ(posted(), std::vector<std::string>{picture(".firstday")});
     EXPECT_EQ(s->Money, 2000);
     EXPECT_EQ(money(), "You received 1000 coins!");
     EXPECT_TRUE(popup->isShown(popup->finishedObj));
@@ -111,24 +119,21 @@ TEST_F(PostAchievementTest, SkippingOneOfThreeAndSkippingAll) {
 }
 
 TEST_F(PostAchievementTest, WithoutAShareEntryOrAFeedPostThePostFailsAtOnce) {
-    posted.clear();
     answer({"", "ok"});
     AchievementChecker::AchievementUnlock("some.other.achievement");
     AchievementChecker::AchievementUnlock(id(".firstday"));
     open();
     tap("Popup/Share");
-    EXPECT_TRUE(posted.empty()) << "nothing is posted without an entry";
+    EXPECT_TRUE(posted().empty()) << "nothing is posted without an entry";
     EXPECT_FALSE(popup->posting());
     EXPECT_EQ(popup->currentID, id(".firstday"));
     EXPECT_EQ(s->Money, 0);
-    // A build without the feed post answers "not available".
-    ShareManager::Hooks::ShareManager_Post.Set(nullptr);
-    if (!ShareManager::Hooks::ShareManager_Post.Filled()) {
-        tap("Popup/Share");
-        EXPECT_FALSE(popup->posting());
-        EXPECT_EQ(s->Money, 0);
-        EXPECT_TRUE(queue().empty());
-    }
+    // A social agent without a feed share answers "not available": the post fails the same way.
+    answer({"not available", ""});
+    tap("Popup/Share");
+    EXPECT_FALSE(popup->posting());
+    EXPECT_EQ(s->Money, 0);
+    EXPECT_TRUE(queue().empty());
 }
 
 TEST_F(PostAchievementTest, TheButtonWithAnEmptyQueueChangesNothing) {

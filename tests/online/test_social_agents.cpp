@@ -13,7 +13,7 @@
 #include "online/Cloud.h"
 #include "online/CustomManager.h"
 #include "online/Social.h"
-#include "online/SocialInterfaceManager.h"
+#include "events/SocialInterfaceManager.h"
 #include "online/agents/BuiltinAnalytic.h"
 #include "online/agents/FacebookAnalytic.h"
 #include "online/agents/FacebookSocial.h"

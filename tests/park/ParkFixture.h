@@ -16,7 +16,7 @@
 #include "park/NetworkController.h"
 #include "park/ParkMovement.h"
 #include "park/ParkPlayerController.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "tests/support/EngineFixture.h"
 
 namespace parktest {

@@ -9,6 +9,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "park/ParkNPCController.h"
 #include "park/NetworkSyncCharacter.h"
 #include "park/ParkBaseAnimationController.h"
 #include "park/ParkPlayerChangeCloth.h"
@@ -208,9 +209,11 @@ TEST_F(ParkAvatar, AnEmotesSoundFollowsASecondLaterUnlessAWalkCancelsIt) {
 TEST_F(ParkAvatar, AVillagerTalksBelowEightAndAnEventHookBelowTwoAndAHalf) {
     ASSERT_TRUE(enter());
     step(0.3f);
-    ParkPlayerController::Hooks::ParkNPCController_Select.Set([](engine::GameObject*, engine::GameObject*) {});
     glm::vec3 at = me()->transform().position();
     engine::GameObject* npc = engine::World::Get().CreateObject("NPC_Test");
+    // The villager counts the talks its avatar starts.
+    int talks = 0;
+    npc->AddComponent<ParkNPCController>()->onSelect.AddListener([&] { ++talks; });
     npc->tag = "NPC";
     npc->setLayer(16);
     npc->transform.setPosition(at + glm::vec3(0, 0, 9));
@@ -225,14 +228,12 @@ TEST_F(ParkAvatar, AVillagerTalksBelowEightAndAnEventHookBelowTwoAndAHalf) {
         bool talks;
     };
     for (const Case& k : {Case{7.9f, true}, Case{8.0f, false}}) {
-        int before = static_cast<int>(ParkPlayerController::Hooks::ParkNPCController_Select.Calls());
+        const int before = talks;
         me()->ReleaseTouch({s.x, s.y});
         ASSERT_EQ(me()->currentTarget(), npc);
         move().Agent()->SetDestination(at + glm::vec3(0, 0, k.distance));
         me()->TargetStep();
-        EXPECT_EQ(static_cast<int>(ParkPlayerController::Hooks::ParkNPCController_Select.Calls()) - before,
-                  k.talks ? 1 : 0)
-            << k.distance;
+        EXPECT_EQ(talks - before, k.talks ? 1 : 0) << k.distance;
         EXPECT_EQ(me()->currentTarget() == nullptr, k.talks);
     }
     // At 8 the avatar walks on and talks once nearer.
@@ -265,8 +266,6 @@ TEST_F(ParkAvatar, AHatSitsOnTheHairAndAPetFollowsAndGoesWithTheAvatar) {
 }
 
 TEST_F(ParkAvatar, ThePreviewsHatMovesToTheNewHair) {
-    ParkPlayerChangeCloth::Hooks::AvatarSceneController_GetCurrentClothesPositionFromGender.Set(
-        [](const std::string&, PositionType) { return std::string(); });
     auto text =
         engine::Resources::LoadText("StreamingAssets/AssetBundles/" + engine::Application::platformName() +
                                     "/avatarscene-bundle/Scenes/AvatarScene.json");

@@ -12,7 +12,7 @@
 #include "engine/net/Network.h"
 #include "park/BossPumpkinScript.h"
 #include "park/BossPumpkinSyncScript.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "park/SpawnBossPumpkinManager.h"
 #include "park/SpawnPumpkinController.h"
 #include "park/UtcTicks.h"

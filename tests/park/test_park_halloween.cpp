@@ -17,7 +17,7 @@
 #include "park/ParkHalloweenParticleController.h"
 #include "park/ParkHalloweenPlayerEventController.h"
 #include "park/ParkMovement.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "park/PumpkinScript.h"
 #include "park/SpawnPumpkinController.h"
 #include "tests/park/ParkFixture.h"

@@ -9,7 +9,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "events/SpecialItemManager.h"
+#include "shell/SpecialItemManager.h"
 #include "online/Cloud.h"
 #include "online/agents/FirebaseCloud.h"
 #include "park/BlockPanelController.h"

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data/TextManager.h"
+#include "engine/net/ChatSession.h"
 #include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/net/Http.h"
@@ -207,11 +208,21 @@ struct Stall {
 
 class ParkTimeout : public ParkTest, public testing::WithParamInterface<Stall> {};
 
+// A chat whose transport never opens: the park's chat stays down.
+class DownChat : public engine::net::ChatSession {
+protected:
+    bool transportOpen() override { return false; }
+    void transportClose(bool) override {}
+    void transportPoll() override {}
+    bool transportPublish(const std::string&, const std::string&) override { return false; }
+    int transportSubscribe(const std::string&) override { return -1; }
+};
+
 TEST_P(ParkTimeout, AStepNotDoneInTimeDisconnectsAndEndsAtTheParksGate) {
     const Stall& k = GetParam();
     engine::Settings::Set("parkConnectTimeout", "3");
     hub->keeperAnswers = !k.keeperSilent;
-    if (k.chatDown) NetworkController::Hooks::ChatController_IsConnected.Set([] { return false; });
+    if (k.chatDown) engine::net::ChatClient::UseNext(std::make_unique<DownChat>());
     avatar().AvatarName = "Mali";
     slot().LastScene = ParkSceneDataManager::prepareToDownloadParkScene;
     slot().CameForm = "VillageScene2";

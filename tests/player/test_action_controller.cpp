@@ -10,7 +10,13 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "economy/Gym.h"
+#include "engine/physics/Physics.h"
 #include "player/VerbTable.h"
+#include "shell/TriggerTutorialScript.h"
+#include "shell/WarningDialog.h"
+#include "village/NpcControl.h"
+#include "village/NpcManager.h"
 #include "tests/player/PlayerFixture.h"
 
 using namespace Brindle;
@@ -19,7 +25,6 @@ namespace {
 
 class HubTest : public player_test::FarmerTest {
 protected:
-    using H = ActionController::Hooks;
     void SetUp() override {
         FarmerTest::SetUp();
         hub = ActionController::Instance();
@@ -48,6 +53,17 @@ protected:
     engine::GameObject* slot(const std::vector<engine::ObjectRef>& bar, size_t i) { return hud->Obj(bar.at(i)); }
     std::string slotSprite(const std::vector<engine::ObjectRef>& bar, size_t i) {
         return slot(bar, i)->GetComponent<engine::Image>()->sprite->name;
+    }
+    // Every plot of the field as given; the seed and fertilizer packets in the bag.
+    static void plots(const FarmTile& each) {
+        DataManager::farm->tiles.assign(16, each);
+        DataManager::seedsProfile->seedItems = {{"CornSeed", "CornSeed", 5, "true"},
+                                                {"Fertilizer", "Fertilizer", 5, "true"}};
+    }
+    // The warning dialog shows the message of that key.
+    static bool dialogShows(const std::string& key) {
+        const WarningDialog* w = WarningDialog::Instance();
+        return w && w->IsShown() && w->ShownKey() == key;
     }
 
     ActionController* hub = nullptr;
@@ -106,7 +122,6 @@ TEST_F(HubTest, ChargesFollowTheActionTable) {
 }
 
 TEST_F(HubTest, TheThirdCollapseOfTheDayFaintsAndShowsTheFaintDialog) {
-    auto& dialog = H::WarningDialog_ShowDialogFallingDown;
     PC::inHand = "Hoe";
     s->Stamina = 0;
     ActionController::StartFallingDown();
@@ -118,15 +133,15 @@ TEST_F(HubTest, TheThirdCollapseOfTheDayFaintsAndShowsTheFaintDialog) {
     EXPECT_TRUE(AC::controllable);
     ActionController::StartFallingDown();
     seconds(3.3f);
-    EXPECT_EQ(dialog.Calls(), 0);
+    EXPECT_FALSE(dialogShows("FallingDown"));
     ActionController::StartFallingDown();
     frames(2);
     EXPECT_EQ(s->FallingDown, 3);
     EXPECT_EQ(pose(), "fallingdown");
     seconds(3.3f);
-    EXPECT_EQ(dialog.Calls(), 0);
+    EXPECT_FALSE(dialogShows("FallingDown"));
     seconds(0.4f);
-    EXPECT_EQ(dialog.Calls(), 1);
+    EXPECT_TRUE(dialogShows("FallingDown"));
     EXPECT_EQ(hud->slideIn(), 0);
 }
 
@@ -171,129 +186,163 @@ TEST_F(HubTest, AFreezeEndingDuringACastOrAnExerciseLeavesControlTaken) {
 // ---- the gate and the commands ----
 
 TEST_F(HubTest, TheGateRefusesWhileControlIsTakenAndTheActionButtonStopsAnExercise) {
-    H::ActionController_ActionTiles.Set([](ActionController&) {});
-    auto& verb = H::ActionController_ActionTiles;
+    // The hoe's verb on a bare plot runs as the routine "ActionTiles".
+    plots(FarmTile(0, 0, "None", "None", "None", "None", 0, "None", 0, 0));
+    auto tilled = [this] { return hub->IsRunning("ActionTiles"); };
     AC::action = "Tile";
     PC::tileActive = 3;
     PC::inHand = "Hoe";
     AC::controllable = false;
     AC::canMove = false;
     press("ButtonAction");
-    EXPECT_EQ(verb.Calls(), 0);
+    EXPECT_FALSE(tilled());
     EXPECT_TRUE(AC::canMove);
-    auto& stop = H::ExerciseMachineManager_StopExercise;
-    GameInterfaceManager::Hooks::GymManager_IsStartExercise.Set([] { return true; });
-    press("ButtonAction");
+    // An exercise under way: the detail button leaves it, the action button stops it.
+    engine::GameObject* gymObject = engine::GameObject::Create("Gym");
+    auto* gym = gymObject->AddComponent<ExerciseMachineManager>();
+    ASSERT_EQ(ExerciseMachineManager::Instance(), gym);
+    gym->isStartExercise = true;
     press("ButtonDetail");
-    EXPECT_EQ(stop.Calls(), 1);
-    GameInterfaceManager::Hooks::GymManager_IsStartExercise.Set([] { return false; });
+    EXPECT_TRUE(gym->isStartExercise);
+    press("ButtonAction");
+    EXPECT_FALSE(gym->isStartExercise);
+    EXPECT_FALSE(tilled());
+    engine::World::Get().Destroy(gymObject);
     // In a tired pose, and while a line is out, the press is refused too.
     AC::controllable = true;
     PlayerAnimation::Tired();
     frames(1);
     press("ButtonAction");
-    EXPECT_EQ(verb.Calls(), 0);
+    EXPECT_FALSE(tilled());
     seconds(2.5f);
     hub->isFishing = true;
     press("ButtonAction");
-    EXPECT_EQ(verb.Calls(), 0);
+    EXPECT_FALSE(tilled());
     hub->isFishing = false;
     AC::action = "Tile";  // the farmer's sensing put it back meanwhile
     PC::tileActive = 3;
     press("ButtonAction");
-    EXPECT_EQ(verb.Calls(), 1);
+    EXPECT_TRUE(tilled());
 }
 
 TEST_F(HubTest, WhileFishingTheActionButtonCancelsTheCastAfterHalfASecond) {
-    auto& cancel = H::ActionController_CancelFishing;
+    auto cancelling = [this] { return hub->IsRunning("CancelFishing"); };
     hub->isFishing = true;
     hub->fishingTime = 0.3f;
     press("ButtonAction");
-    EXPECT_EQ(cancel.Calls(), 0);
+    EXPECT_FALSE(cancelling());
     hub->fishingTime = 0.6f;
     press("ButtonDetail");
-    EXPECT_EQ(cancel.Calls(), 0);
+    EXPECT_FALSE(cancelling());
     press("ButtonAction");
-    EXPECT_EQ(cancel.Calls(), 1);
+    EXPECT_TRUE(cancelling());
     EXPECT_FALSE(hub->isFishing);
     EXPECT_TRUE(hub->isCancelFishing);
 }
 
-// Each (action, hand, state) reaches its row's verb and no other.
-TEST_F(HubTest, APressReachesTheVerbOfTheFirstRowThatMatches) {
+// Each (action, hand, state) is decided by its row of the table, and by no other.
+TEST_F(HubTest, APressIsDecidedByTheFirstRowThatMatches) {
     struct Case {
         const char* action;
         const char* hand;
         int stamina;
-        ActionController::Verb* verb;  // nullptr: no verb runs
+        const char* row;  // the row whose verb runs; nullptr: the press ends before any
         bool wrongTool = false;
         bool faints = false;
     };
     const Case cases[] = {
-        {"Tile", "Stone", 40, &H::ActionController_PutDownObjectToTile},
-        {"Tile", "CornSeed", 40, &H::ActionController_InseminateSeed},
+        {"Tile", "Stone", 40, "9"},
+        {"Tile", "CornSeed", 40, "9a"},
         {"Tile", "CornSeed", 0, nullptr, false, true},
-        {"Tile", "Fertilizer", 40, &H::ActionController_Manure},
-        {"Tile", "Bread", 0, &H::ActionController_EatFood},  // eating needs no stamina
-        {"Tile", "Hoe", 40, &H::ActionController_ActionTiles},
-        {"Mine", "PickAxe", 40, &H::ActionController_ActionMine},
+        {"Tile", "Fertilizer", 40, "9b"},
+        {"Tile", "Bread", 0, "9c"},  // eating needs no stamina
+        {"Tile", "Hoe", 40, "9e"},
+        {"Mine", "PickAxe", 40, "10"},
         {"Mine", "PickAxe", 0, nullptr, false, true},
         {"Mine", "Hoe", 0, nullptr, true},                  // the wrong tool charges nothing
         {"HiddenObject", "Axe", 40, nullptr, true},
-        {"Forest", "Hand", 40, &H::ActionController_PickForestProduct},
-        {"Forest", "Sickle", 40, &H::ActionController_CutForestProduct},
+        {"Forest", "Hand", 40, "13"},
+        {"Forest", "Sickle", 40, "13a"},
         {"Forest", "Axe", 0, nullptr, false, true},         // the forest faints whatever the hand
-        {"GrainTile", "Hoe", 40, &H::ActionController_GrainTileAction},
-        {"NPC", "Hand", 40, &H::ActionController_TalkToNPC},
-        {"NPC", "Corn", 40, &H::ActionController_GiveItemToNPC},
-        {"CHEST", "Hand", 40, &H::ActionController_TalkToChest},
-        {"Animal", "Hand", 40, &H::ActionController_AnimalTalk},
+        {"GrainTile", "Hoe", 40, "14"},
+        {"NPC", "Hand", 40, "15a"},
+        {"NPC", "Corn", 40, "15"},
+        {"CHEST", "Hand", 40, "16"},
+        {"Animal", "Hand", 40, "24"},
         {"Animal", "Hand", 0, nullptr, false, true},
         {"Animal", "CowMedicine", 40, nullptr},             // a healthy animal
-        {"Animal", "Corn", 40, nullptr},                    // the row decides: nothing is thrown
-        {"FoodTray", "Grain", 40, &H::ActionController_FeedStable},
-        {"AnimalProduct", "Hand", 40, &H::ActionController_CollectAnimalProduct},
-        {"Fishing", "Fishing", 40, &H::ActionController_Fishing},
+        {"Animal", "Corn", 40, "24x"},                      // the row decides, without a verb: nothing is thrown
+        {"FoodTray", "Grain", 40, "25"},
+        {"AnimalProduct", "Hand", 40, "26"},
+        {"Fishing", "Fishing", 40, "28"},
         {"Fishing", "Fishing", 0, nullptr, false, true},
-        {"Well", "Watering2", 40, &H::ActionController_RefuseWater},
-        {"Well", "CornSeed", 40, nullptr},                  // the last row: a seed does nothing
-        {"Normal", "Bread", 40, &H::ActionController_EatFood},
-        {"Normal", "Hoe", 40, nullptr},
-        {"NoticeUnlockForest", "Hand", 40, &H::ActionController_OpenNoticeWarpPoint},
+        {"Well", "Watering2", 40, "29"},
+        {"Well", "CornSeed", 40, "35"},                     // the last row: only the hand decides
+        {"Normal", "Bread", 40, "35"},
+        {"NoticeUnlockForest", "Hand", 40, "7"},
     };
     DataManager::mine->tiles.assign(16, MineTile(0, 0, "None", "None"));
-    H::NpcControl_id.Set([](engine::GameObject*) { return std::string("Mali"); });
-    H::NpcManager_IsHaveMet.Set([](const std::string&) { return true; });
-    // Only the routing counts here: the verbs themselves answer nothing.
-    std::vector<ActionController::Verb*> verbs;
-    for (const auto& row : VerbRows())
-        if (row.verb) {
-            verbs.push_back(row.verb);
-            row.verb->Set([](ActionController&) {});
-        }
+    // A met villager in front takes gifts.
+    engine::GameObject* villager = engine::GameObject::Create("NPC_Mali");
+    villager->AddComponent<NpcControl>()->id = "Mali";
+    NpcManager::SetHaveMet("Mali");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " with " + c.hand + " at " + std::to_string(c.stamina));
-        std::vector<int> before;
-        for (auto* v : verbs) before.push_back(v->Calls());
         const int faints = s->FallingDown;
         engine::LogCapture log;
         AC::controllable = true;
         AC::action = c.action;
+        AC::npc = villager;
         AC::point = glm::vec3(0.0f);
         PC::tileActive = 2;
         PC::hiddenActive = "Spot1";
         PC::inHand = c.hand;
         s->Stamina = c.stamina;
         const int sounds = static_cast<int>(engine::Audio::Events().size());
-        press("ButtonAction");
-        for (size_t i = 0; i < verbs.size(); ++i)
-            EXPECT_EQ(verbs[i]->Calls() - before[i], verbs[i] == c.verb ? 1 : 0) << verbs[i]->Name();
+        const VerbRow* row = VerbToRun(*hub);
+        EXPECT_EQ(row ? std::string(row->id) : std::string("none"), c.row ? std::string(c.row) : std::string("none"));
         EXPECT_EQ(s->FallingDown - faints, c.faints ? 1 : 0);
         EXPECT_EQ(static_cast<int>(engine::Audio::Events().size()) - sounds, c.wrongTool ? 1 : 0);
-        EXPECT_EQ(s->Stamina, c.stamina);
+        EXPECT_EQ(s->Stamina, c.stamina) << "the table charges nothing: the verbs do";
         hub->StopAllCoroutines();
         s->FallingDown = 0;
     }
+}
+
+// The action button runs the deciding row's verb: its routine starts on the hub under the verb's name.
+TEST_F(HubTest, AnActionButtonPressStartsTheVerbOfItsRow) {
+    struct Case {
+        const char* action;
+        const char* hand;
+        const char* routine;  // nullptr: no verb's routine starts
+        FarmTile plot = FarmTile(0, 0, "None", "None", "None", "None", 0, "None", 0, 0);
+    };
+    const Case cases[] = {
+        {"Tile", "CornSeed", "InseminateSeed", FarmTile(0, 0, "Dug", "None", "None", "None", 0, "None", 0, 0)},
+        {"Tile", "Fertilizer", "Manure", FarmTile(0, 0, "Dug", "Seed", "Corn", "CornSeed", 0, "None", 0, 0)},
+        {"Tile", "Hoe", "ActionTiles"},
+        {"Tile", "Stone", "ThrowAwayObject"},
+        {"Normal", "Bread", "EatFood"},
+        {"Normal", "Hoe", nullptr},  // a tool in hand and nothing faced: nothing
+        {"Well", "Watering2", "RefuseWater"},
+        {"Fishing", "Fishing", "Fishing"},
+    };
+    const char* routines[] = {"InseminateSeed", "Manure", "ActionTiles", "ThrowAwayObject",
+                              "EatFood", "RefuseWater", "Fishing"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " with " + c.hand);
+        calm();
+        plots(c.plot);
+        AC::action = c.action;
+        AC::point = glm::vec3(0.0f);
+        PC::tileActive = 2;
+        PC::inHand = c.hand;
+        s->Stamina = 40;
+        press("ButtonAction");
+        for (const char* r : routines)
+            EXPECT_EQ(hub->IsRunning(r), c.routine && std::string(c.routine) == r) << r;
+    }
+    calm();
 }
 
 TEST_F(HubTest, TheHotbarTabsAndClosesActOnlyWhileTheGameIsPaused) {
@@ -337,7 +386,7 @@ TEST_F(HubTest, ThePlayerDetailSlidesInOnceAndOut) {
 }
 
 TEST_F(HubTest, TheDetailButtonHelpsWithAToolAndPutsAnItemIntoTheBag) {
-    auto& bag = H::ActionController_TakeObjectToBag;
+    auto bagging = [this] { return hub->IsRunning("TakeObjectToBag"); };
     PC::inHand = "Hoe";
     press("ButtonDetail");
     seconds(0.3f);
@@ -347,14 +396,15 @@ TEST_F(HubTest, TheDetailButtonHelpsWithAToolAndPutsAnItemIntoTheBag) {
     seconds(0.3f);
     PC::inHand = "Corn";
     press("ButtonDetail");
-    EXPECT_EQ(bag.Calls(), 1);
+    EXPECT_TRUE(bagging());
+    calm();
     PC::inHand = "Diamond";
     press("ButtonDetail");
-    EXPECT_EQ(bag.Calls(), 1);
+    EXPECT_FALSE(bagging());
     PC::inHand = "Corn";
     DataManager::bagsProfile->items.assign(10, ObjectLibrary::GetItemInBagData("Corn"));  // BagLevel 2: full
     press("ButtonDetail");
-    EXPECT_EQ(bag.Calls(), 1);
+    EXPECT_FALSE(bagging());
 }
 
 // ---- the hotbars and the icons ----
@@ -443,12 +493,18 @@ TEST_F(HubTest, IconsAreRememberedAndRestored) {
     hud->RechangeIconAction();
     EXPECT_EQ(iconA(), "FishingCancel");
     // Emptying the hand inside a tutorial help zone shows the special detail look.
-    GameInterfaceManager::Hooks::TriggerTutorialScript_Exists.Set([] { return true; });
-    GameInterfaceManager::Hooks::TriggerTutorialScript_isInTrigger.Set([] { return true; });
+    engine::GameObject* zone = engine::GameObject::Create("HelpZone");
+    auto* script = zone->AddComponent<TriggerTutorialScript>();
+    script->detailKey = "TutorialHelp";
+    engine::GameObject* player = engine::GameObject::Create("Player");
+    script->OnTriggerEnter(player->AddComponent<engine::BoxCollider>());
+    ASSERT_EQ(TriggerTutorialScript::instance, script);
     hud->ResetItemInHand();
     EXPECT_EQ(PC::inHand, "Hand");
     EXPECT_EQ(iconA(), "Hand");
     EXPECT_EQ(hud->IconB(), hud->specialDetailSpriteName);
+    engine::World::Get().Destroy(zone);
+    engine::World::Get().Destroy(player);
 }
 
 TEST_F(HubTest, TheBagBarShowsFiveSlotsPerBagLevel) {
@@ -515,10 +571,13 @@ TEST_F(HubTest, CarriedModelsComeFromTheirFoldersAndAMissingOneIsLogged) {
 }
 
 TEST_F(HubTest, ADiamondOnTheHeadIsHandedOnToTheWallet) {
-    auto& diamond = H::ActionController_ManageDiamondInHand;
     PC::inHand = "Diamond";
+    const int before = s->Diamond;
     PlayerController::ShowItemOnHead();
-    EXPECT_EQ(diamond.Calls(), 1);
+    EXPECT_TRUE(hub->IsRunning("ManageDiamondInClass"));
+    seconds(1.5f);
+    EXPECT_EQ(s->Diamond, before + 1);
+    EXPECT_EQ(PC::inHand, "Hand");
 }
 
 TEST_F(HubTest, TheHeldEntryIsTheIndexWhenItNamesTheItemElseTheFirstWithThatId) {

@@ -11,9 +11,9 @@
 #include "farm/FarmManager.h"
 #include "farm/HomeManager.h"
 #include "farm/TileControl.h"
-#include "player/ActionController.h"
-#include "player/PlayerAnimation.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerAnimation.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "tests/farm/FarmFixture.h"
 #include "village/QuestManager.h"
@@ -25,7 +25,6 @@ namespace {
 
 using AC = ActionController;
 using PC = PlayerController;
-using H = ActionController::Hooks;
 
 class FieldVerbTest : public farm_testing::FieldTest {
 protected:

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/DataManager.h"
-#include "economy/MoneyManager.h"
+#include "shell/MoneyManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -20,8 +20,8 @@
 #include "farm/RenovationManager.h"
 #include "farm/SkyColorControl.h"
 #include "farm/TileControl.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace Brindle;
@@ -124,13 +124,16 @@ TEST_F(LandSceneTest, ADiamondDugUpGoesOnToTheWallet) {
     load("ForestScene");
     ASSERT_EQ(DataManager::hiddenObj->tiles.size(), DataManager::hiddenObjTileConfig->tiles.size());
     for (auto& t : DataManager::hiddenObj->tiles) t.obj = t.id == "ForestScene_HiddenObject02" ? "Diamond" : "None";
-    int handed = 0;
-    AC::Hooks::ActionController_ManageDiamondInHand.Set([&](AC&) { ++handed; });
+    const int diamonds = DataManager::Slot()->Diamond;
     press(at("/HiddenObjects/HiddenObject02"), "PickAxe");
     ASSERT_EQ(AC::action, "HiddenObject");
     seconds(2.0f);
     EXPECT_EQ(PC::inHand, "Diamond");
-    EXPECT_EQ(handed, 1);  // the wallet takes it from the head
+    // The wallet takes it from the head.
+    EXPECT_TRUE(AC::Instance()->IsRunning("ManageDiamondInClass"));
+    seconds(1.5f);
+    EXPECT_EQ(DataManager::Slot()->Diamond, diamonds + 1);
+    EXPECT_EQ(PC::inHand, "Hand");
     const HiddenTile* spot = HiddenObjectManager::Record("HiddenObject02");
     ASSERT_NE(spot, nullptr);
     EXPECT_EQ(spot->status, "Dug");

@@ -11,8 +11,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "farm/GrainFarmManager.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "shell/GameInterfaceManager.h"
 #include "tests/support/EngineFixture.h"
 #include "village/CollectionManager.h"
@@ -24,7 +24,6 @@ namespace {
 
 using AC = ActionController;
 using PC = PlayerController;
-using H = ActionController::Hooks;
 using W = WarehouseInterfaceManager;
 using Strings = std::vector<std::string>;
 

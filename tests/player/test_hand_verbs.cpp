@@ -4,8 +4,9 @@
 #include "data/DataManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "farm/Barn.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace Brindle;
@@ -14,7 +15,6 @@ namespace {
 
 using AC = ActionController;
 using PC = PlayerController;
-using H = ActionController::Hooks;
 
 class HandVerbTest : public testing_support::GameResourcesTest {
 protected:
@@ -65,8 +65,9 @@ TEST_F(HandVerbTest, IntoTheBagUntilItIsFull) {
 }
 
 TEST_F(HandVerbTest, EatingTakesTheHeldBagEntryByTheIndexRule) {
-    std::vector<std::string> eaten;
-    H::EatManager_Eat.Set([&](const std::string& id) { eaten.push_back(id); });
+    // What was eaten shows in the stamina it gave: a fried egg 30, an omelette 50.
+    std::vector<int> gained;
+    s->MaxStamina = 1000;
     struct Case {
         int index;
         size_t removed;  // which of [FriedEgg, Omelette, FriedEgg] goes
@@ -78,13 +79,15 @@ TEST_F(HandVerbTest, EatingTakesTheHeldBagEntryByTheIndexRule) {
         std::vector<ItemInBag> expected = bag();
         expected.erase(expected.begin() + static_cast<long>(c.removed));
         hold("FriedEgg", c.index);
+        s->Stamina = 0;
         hub->StartCoroutine(hub->EatFood());
         seconds(0.6f);
+        gained.push_back(s->Stamina);
         ASSERT_EQ(bag().size(), 2u) << c.index;
         for (size_t i = 0; i < 2; ++i) EXPECT_EQ(bag()[i].image, expected[i].image) << c.index;
         EXPECT_EQ(PC::inHand, "Hand");
     }
-    EXPECT_EQ(eaten, (std::vector<std::string>{"FriedEgg", "FriedEgg", "FriedEgg"}));
+    EXPECT_EQ(gained, (std::vector<int>{30, 30, 30}));
 }
 
 TEST_F(HandVerbTest, ASpecialItemFromTheHandLeavesTheBagAlone) {
@@ -110,16 +113,24 @@ TEST_F(HandVerbTest, ADiamondEndsInTheWalletAboutOnePointThreeSecondsOn) {
 }
 
 TEST_F(HandVerbTest, AMedicineTheAnimalRefusesDoesNothing) {
+    // A sick cow in front, whose medicine is the cow's.
+    auto& cows = DataManager::animalDataProfile->cows;
+    cows.assign(1, Animal("1", 0, 0, 0, 2, "CowMedicine", "none", 0, "none", "false", "false"));
+    engine::GameObject* cow = engine::GameObject::Create("Cow");
+    auto* control = cow->AddComponent<AnimalControl>();
+    control->type = "Cow";
+    control->index = 0;
+    AC::animal = cow;
     DataManager::itemsProfile->items = {ItemInBag("ChickenMedicine", "", 2, "true")};
     hold("ChickenMedicine");
     PC::itemIndex = 0;
-    H::AnimalControl_TakeMedicine.Set([](engine::GameObject*, const std::string& id) { return id == "CowMedicine"; });
     const int stamina = s->Stamina;
     hub->StartCoroutine(hub->AnimalMedicine());
     seconds(1.2f);
     EXPECT_EQ(DataManager::itemsProfile->items.at(0).amount, 2);
     EXPECT_EQ(PC::inHand, "ChickenMedicine");
     EXPECT_EQ(s->Stamina, stamina);
+    EXPECT_EQ(cows[0].sickDay, 2);
     // The animal's own medicine: one unit used, the entry gone at 0.
     DataManager::itemsProfile->items = {ItemInBag("CowMedicine", "", 1, "true")};
     hold("CowMedicine");
@@ -127,13 +138,15 @@ TEST_F(HandVerbTest, AMedicineTheAnimalRefusesDoesNothing) {
     seconds(1.2f);
     EXPECT_TRUE(DataManager::itemsProfile->items.empty());
     EXPECT_EQ(PC::inHand, "Hand");
-    // In no item entry at all: the animal is not even asked.
-    const auto asked = H::AnimalControl_TakeMedicine.Calls();
+    EXPECT_EQ(cows[0].sickDay, 0) << "cured";
+    // In no item entry at all: the animal is not even asked (it stays sick).
+    cows[0].sickDay = 2;
     hold("CowMedicine");
     hub->StartCoroutine(hub->AnimalMedicine());
     seconds(1.2f);
-    EXPECT_EQ(H::AnimalControl_TakeMedicine.Calls(), asked);
+    EXPECT_EQ(cows[0].sickDay, 2);
     EXPECT_EQ(PC::inHand, "CowMedicine");
+    engine::World::Get().Destroy(cow);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "data/DataManager.h"
 #include "engine/anim/Animator.h"
-#include "player/PlayerAnimation.h"
+#include "shell/PlayerAnimation.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

@@ -3,13 +3,22 @@
 // fishing wait.
 #include <string>
 
+#include <functional>
+
+#include "economy/Cookbook.h"
+#include "economy/Cooking.h"
+#include "economy/Fridge.h"
+#include "economy/Gym.h"
+#include "economy/TrashController.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "player/Layers.h"
+#include "events/ChestController.h"
 #include "player/TouchTargeting.h"
+#include "village/NpcControl.h"
 #include "tests/player/PlayerFixture.h"
 
 using namespace Brindle;
@@ -17,7 +26,26 @@ using namespace Brindle;
 namespace {
 
 using engine::GameObject;
-using H = ActionController::Hooks;
+
+// Gives the tapped object its facility's component, whose highlight (the
+// field `lamp` names) is a child kept switched off; answers the highlight.
+template <class T>
+GameObject* equip(GameObject* o, engine::ObjectRef T::*lamp) {
+    T* c = o->AddComponent<T>();
+    GameObject* light = GameObject::Create("Lamp", &o->transform);
+    light->SetActive(false);
+    (c->*lamp).path = "Lamp";
+    return light;
+}
+// The same, with the place where the farmer stands to use it.
+template <class T>
+GameObject* equipWithStand(GameObject* o, engine::ObjectRef T::*lamp, glm::vec3 stand) {
+    GameObject* light = equip(o, lamp);
+    GameObject* at = GameObject::Create("Stand", &o->transform);
+    at->transform.setPosition(stand);
+    o->GetComponent<T>()->standPos.path = "Stand";
+    return light;
+}
 
 class TouchTest : public player_test::FarmerTest {
 protected:
@@ -68,31 +96,43 @@ TEST_F(TouchTest, WhatATapWalksTheFarmerToDependsOnTheLayerAndTagOfWhatItHits) {
         const char* tag;
         Walk walk;
         float distance;
-        H::Highlight* shown;  // the highlight switched on, if a hook does it
+        // Gives the target its facility and answers the highlight the tap switches on (nullptr: none).
+        std::function<GameObject*(GameObject*)> facility;
         const char* actionAfter;
-    };
-    const Case cases[] = {
-        {"ShopTools", Layers::Building, "Untagged", Walk::ToPoint, 0.55f, nullptr, "GrainTile"},
-        {"NoticeUnlockForest", Layers::Building, "Untagged", Walk::UpTo, 1.0f, nullptr, "GrainTile"},
-        {"NPC_Mali", Layers::Villager, "NPC", Walk::UpTo, 1.0f, &H::NpcControl_ShowNpcActive, "GrainTile"},
-        {"Pond", Layers::IgnoredA, "Untagged", Walk::None, 0.55f, nullptr, "GrainTile"},
-        {"Fence", Layers::IgnoredC, "Untagged", Walk::None, 0.55f, nullptr, "GrainTile"},
-        {"Egg", 0, "AnimalProduct", Walk::ToPoint, 0.55f, nullptr, "Normal"},
-        {"Chest", Layers::Chest, "Untagged", Walk::UpTo, 1.0f, &H::ChestController_ShowActive, "GrainTile"},
-        {"Fridge", Layers::Fridge, "Untagged", Walk::UpTo, 1.0f, &H::FridgeManager_ShowActive, "GrainTile"},
-        {"Machine", Layers::ExerciseMachine, "Untagged", Walk::UpTo, 1.0f, &H::MachineAnimationController_ShowActive,
-         "GrainTile"},
-        {"Cupboard", Layers::SeasoningCupboard, "Untagged", Walk::UpTo, 1.0f, &H::SeasoningCupboardManager_ShowActive,
-         "GrainTile"},
-        {"Stove", Layers::Kitchenware, "Untagged", Walk::UpTo, 1.0f, &H::CookingManager_ShowActive, "GrainTile"},
-        {"Bin", 0, "HomeTrash", Walk::UpTo, 1.0f, &H::TrashController_ShowActive, "GrainTile"},
-        {"Book", 0, "Cookbook", Walk::UpTo, 1.0f, &H::CookbookController_ShowActive, "GrainTile"},
-        {"Tree", 0, "Untagged", Walk::Ground, 0.55f, nullptr, "Normal"},
     };
     // The kitchen station and the cookbook are walked to where one stands to use them.
     const glm::vec3 stove{-3.0f, 0.0f, 2.0f}, book{-2.0f, 0.0f, 3.0f};
-    H::CookingManager_standPos.Set([&](GameObject*) { return stove; });
-    H::CookbookController_standPos.Set([&] { return book; });
+    const Case cases[] = {
+        {"ShopTools", Layers::Building, "Untagged", Walk::ToPoint, 0.55f, nullptr, "GrainTile"},
+        {"NoticeUnlockForest", Layers::Building, "Untagged", Walk::UpTo, 1.0f, nullptr, "GrainTile"},
+        {"NPC_Mali", Layers::Villager, "NPC", Walk::UpTo, 1.0f,
+         [this](GameObject* o) {
+             GameObject* light = equip(o, &NpcControl::npcActive);
+             // His schedule has no place for him in this scene: he is kept in it.
+             frames(1);
+             o->SetActive(true);
+             return light;
+         },
+         "GrainTile"},
+        {"Pond", Layers::IgnoredA, "Untagged", Walk::None, 0.55f, nullptr, "GrainTile"},
+        {"Fence", Layers::IgnoredC, "Untagged", Walk::None, 0.55f, nullptr, "GrainTile"},
+        {"Egg", 0, "AnimalProduct", Walk::ToPoint, 0.55f, nullptr, "Normal"},
+        {"Chest", Layers::Chest, "Untagged", Walk::UpTo, 1.0f,
+         [](GameObject* o) { return equip(o, &ChestController::activeRen); }, "GrainTile"},
+        {"Fridge", Layers::Fridge, "Untagged", Walk::UpTo, 1.0f,
+         [](GameObject* o) { return equip(o, &FridgeManager::activeMeshRen); }, "GrainTile"},
+        {"Machine", Layers::ExerciseMachine, "Untagged", Walk::UpTo, 1.0f,
+         [](GameObject* o) { return equip(o, &MachineAnimationController::activeMeshRen); }, "GrainTile"},
+        {"Cupboard", Layers::SeasoningCupboard, "Untagged", Walk::UpTo, 1.0f,
+         [](GameObject* o) { return equip(o, &SeasoningCupboardManager::activeMeshRen); }, "GrainTile"},
+        {"Stove", Layers::Kitchenware, "Untagged", Walk::UpTo, 1.0f,
+         [&](GameObject* o) { return equipWithStand(o, &CookingManager::activeMeshRen, stove); }, "GrainTile"},
+        {"Bin", 0, "HomeTrash", Walk::UpTo, 1.0f,
+         [](GameObject* o) { return equip(o, &TrashController::activeMeshRen); }, "GrainTile"},
+        {"Book", 0, "Cookbook", Walk::UpTo, 1.0f,
+         [&](GameObject* o) { return equipWithStand(o, &CookbookController::activeMeshRen, book); }, "GrainTile"},
+        {"Tree", 0, "Untagged", Walk::Ground, 0.55f, nullptr, "Normal"},
+    };
     auto* stand = GameObject::Create("ShopToolsStandPoint");
     stand->transform.localPosition = {3.0f, 0.3f, 1.0f};
     stand->transform.setEulerAngles({0.0f, 270.0f, 0.0f});
@@ -103,15 +143,15 @@ TEST_F(TouchTest, WhatATapWalksTheFarmerToDependsOnTheLayerAndTagOfWhatItHits) {
         SCOPED_TRACE(c.name);
         ActionController::ResetSceneState();
         AC::action = "GrainTile";  // what the farmer faced before the tap (kept while no plot is selected)
-        const int before = c.shown ? c.shown->Calls() : 0;
         GameObject* o = target(c.name, c.layer, c.tag);
+        GameObject* light = c.facility ? c.facility(o) : nullptr;
         fingerDown(kAt + glm::vec3(0.0f, 0.5f, 0.0f));
         EXPECT_EQ(AC::action, c.actionAfter);
         EXPECT_FLOAT_EQ(AC::distance, c.distance);
         EXPECT_EQ(AC::walkToPoint, c.walk == Walk::ToPoint);
         EXPECT_EQ(AC::walkToNpc, c.walk == Walk::UpTo);
-        if (c.shown) {
-            EXPECT_EQ(c.shown->Calls() - before, 1);
+        if (light) {
+            EXPECT_TRUE(lit(light));
         }
         const std::string name = c.name;
         // A tap that does nothing still leaves the finger on the ground to walk him.
@@ -185,11 +225,13 @@ TEST_F(TouchTest, TheHighlightsGoOffOnceTheWalkIsOver) {
     EXPECT_FALSE(AC::showBuildingActive);
     // Every highlight goes off at once on the hub's HideAllActive.
     ActionController::ShowHighlight(lamp, true);
-    const int fridge = H::FridgeManager_HideActive.Calls();
+    GameObject* fridge = target("Fridge", Layers::Fridge);
+    GameObject* fridgeLamp = equip(fridge, &FridgeManager::activeMeshRen);
+    ActionController::ShowHighlight(fridgeLamp, true);
     hub->HideAllActive();
     EXPECT_FALSE(lit(lamp));
     EXPECT_FALSE(lit(npcLamp));
-    EXPECT_EQ(H::FridgeManager_HideActive.Calls(), fridge + 1);
+    EXPECT_FALSE(lit(fridgeLamp));
 }
 
 TEST_F(TouchTest, LiftingTheFingerSelectsTheFarthestHitAlongTheRay) {
@@ -232,7 +274,8 @@ TEST_F(TouchTest, TheSpeedShoesQuickenTheWalkOnceAScene) {
 }
 
 TEST_F(TouchTest, TheFishingWaitCountsGameTimeAndThenLandsTheCatchOnce) {
-    auto& catchFish = H::ActionController_FinishFishing;
+    // The catch runs as the routine "FinishFishing" (the scene has no fish list: nothing is on the line).
+    auto landing = [this] { return hub->IsRunning("FinishFishing"); };
     hub->isFishing = true;
     hub->fishingTime = 0.0f;
     hub->waitTime = 1.0f;
@@ -241,12 +284,13 @@ TEST_F(TouchTest, TheFishingWaitCountsGameTimeAndThenLandsTheCatchOnce) {
     EXPECT_FLOAT_EQ(hub->fishingTime, 0.0f);
     engine::Time::timeScale = 1.0f;
     seconds(0.9f);
-    EXPECT_EQ(catchFish.Calls(), 0);
+    EXPECT_FALSE(landing());
     seconds(0.3f);
-    EXPECT_EQ(catchFish.Calls(), 1);
+    EXPECT_TRUE(landing());
     EXPECT_FALSE(hub->isFishing);
     seconds(1.0f);
-    EXPECT_EQ(catchFish.Calls(), 1);
+    EXPECT_FALSE(landing()) << "landed once";
+    EXPECT_FALSE(hub->isFishing);
 }
 
 TEST_F(TouchTest, WhileTheTutorialLeadsNoTouchCounts) {

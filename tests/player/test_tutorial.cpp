@@ -12,20 +12,22 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "player/ActionController.h"
+#include "economy/WarehouseInterfaceManager.h"
+#include "shell/ActionController.h"
 #include "player/FadeAlphaController.h"
-#include "player/PlayerController.h"
+#include "shell/PlayerController.h"
 #include "player/TriggerTutorialPanelManager.h"
-#include "player/TriggerTutorialScript.h"
-#include "player/TutorialFishPondController.h"
+#include "shell/TriggerTutorialScript.h"
+#include "village/TutorialFishPondController.h"
 #include "player/TutorialManager.h"
 #include "shell/GameInterfaceManager.h"
-#include "village/AchievementChecker.h"
+#include "shell/AchievementChecker.h"
 #include "village/UnlockMapInterfaceManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -36,6 +38,7 @@ using Brindle::DataManager;
 using Brindle::GameInterfaceManager;
 using Brindle::PlayerController;
 using Brindle::TutorialManager;
+using Brindle::WarehouseInterfaceManager;
 using engine::GameObject;
 
 class TutorialTest : public testing_support::GameResourcesTest {
@@ -282,12 +285,18 @@ TEST_F(TutorialTest, AfterTheHarvestTheCornIsCarriedAndTheLessonsRunOnTheWarehou
     EXPECT_EQ(t->stepTutorial, 7);
     EXPECT_EQ(t->KeyShown(7), "Tutorial7_1");
     EXPECT_FALSE(obj(t->storeWarehouseAnimation)->activeSelf());
-    int sellButton = 0;
-    TutorialManager::Hooks::WarehouseInterfaceManager_SetSellButton.Set([&] { ++sellButton; });
+    // The selling lesson swaps the warehouse screen's close button for its sell button.
+    WarehouseInterfaceManager* warehouse = WarehouseInterfaceManager::instance;
+    ASSERT_NE(warehouse, nullptr);
+    auto buttonY = [&](const engine::ObjectRef& b) {
+        return engine::RectTransform::Of(b.Resolve(warehouse->gameObject))->anchoredPosition.y;
+    };
+    engine::RectTransform::Of(warehouse->sellButton.Resolve(warehouse->gameObject))->anchoredPosition.y = 10000.0f;
     while (t->KeysLeft() > 0) press();
     press();
     EXPECT_EQ(t->ActiveButton(), "EndSell");
-    EXPECT_EQ(sellButton, 1);
+    EXPECT_EQ(buttonY(warehouse->closeButton), GameInterfaceManager::kParked);
+    EXPECT_EQ(buttonY(warehouse->sellButton), WarehouseInterfaceManager::kButtonY);
     EXPECT_TRUE(obj(t->sellItemAnimation)->activeSelf());
     t->EndSellItemButton();
     seconds(0.25f);
@@ -308,8 +317,8 @@ TEST_F(TutorialTest, BothEndingsLoadTheirSceneDirectlyOnceAndQueueTheAchievement
         DataManager::Slot()->TutorialIn = e.tutorialIn;
         DataManager::Slot()->DayTime = 1.0f;
         DataManager::Player()->queuePostAchievements.clear();
-        int arrows = 0;
-        TutorialManager::Hooks::HomeArrowScript_SetShowHomeArrow.Set([&] { ++arrows; });
+        // After a new game the arrow to the house is to show on the farm.
+        engine::PlayerPrefs::DeleteKey("HomeArrow");
         load();
         playTo(8);
         while (t->KeysLeft() > 0) press();
@@ -331,7 +340,7 @@ TEST_F(TutorialTest, BothEndingsLoadTheirSceneDirectlyOnceAndQueueTheAchievement
         EXPECT_EQ(scene(), e.scene);
         // Loaded directly, not through the loading scene, and once.
         EXPECT_EQ(loaded, std::vector<std::string>{e.scene});
-        EXPECT_EQ(arrows, e.arrows);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("HomeArrow", 0), e.arrows);
         EXPECT_EQ(std::count(queue.begin(), queue.end(), id), 1);
     }
 }
@@ -465,11 +474,12 @@ TEST_F(HelpZoneTest, TheDetailButtonOpensTheZonesHelpWithAToolOrSeedOnly) {
     EXPECT_TRUE(ActionController::controllable);
     // A crop in hand goes to the bag as anywhere else.
     PlayerController::inHand = "Corn";
-    int toBag = 0;
-    ActionController::Hooks::ActionController_TakeObjectToBag.Set([&](ActionController&) { ++toBag; });
+    const size_t bagged = DataManager::bagsProfile->items.size();
     pressDetail();
     EXPECT_EQ(y(), -10000.0f);
-    EXPECT_EQ(toBag, 1);
+    seconds(0.5f);
+    EXPECT_EQ(DataManager::bagsProfile->items.size(), bagged + 1);
+    EXPECT_EQ(PlayerController::inHand, "Hand");
     // Out of the zone the hoe's own help opens.
     farmerTo({0, 0, -8});
     ASSERT_EQ(Brindle::TriggerTutorialScript::instance, nullptr);
@@ -484,17 +494,15 @@ TEST_F(HelpZoneTest, TheFishPondHelpOpensWhenThePondIsBoughtAndClosesByItsButton
     ASSERT_NE(pond, nullptr);
     auto at = [&] { return engine::RectTransform::Of(pond->gameObject)->anchoredPosition; };
     EXPECT_EQ(at(), glm::vec2(0.0f, 10000.0f));
-    Brindle::UnlockMapInterfaceManager::Hooks::TutorialFishPondController_Open();
+    pond->Open();  // the map unlock panel's, once the pond is bought
     EXPECT_EQ(at(), glm::vec2(0.0f, 0.0f));
     pond->Close();
     EXPECT_EQ(at(), glm::vec2(0.0f, 10000.0f));
-    // A scene without the panels: the calls do nothing.
+    // A scene without the panels: nothing is there for their callers to open.
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("MenuScene"));
     frames(1);
     EXPECT_EQ(Brindle::TutorialFishPondController::instance, nullptr);
     EXPECT_EQ(Brindle::TriggerTutorialPanelManager::instance, nullptr);
-    Brindle::UnlockMapInterfaceManager::Hooks::TutorialFishPondController_Open();
-    ActionController::Hooks::TriggerTutorialPanelManager_Open();
 }
 
 // ---- the fader ----

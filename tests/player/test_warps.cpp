@@ -3,6 +3,7 @@
 // barn's help panel and the locked areas' notices.
 #include <gtest/gtest.h>
 
+#include "shell/WarningDialog.h"
 #include "data/DataManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -10,10 +11,10 @@
 #include "engine/io/PlayerPrefs.h"
 #include "online/Social.h"
 #include "park/NetworkController.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "player/TouchTargeting.h"
-#include "player/WarpPoint.h"
+#include "shell/WarpPoint.h"
 #include "shell/GameInterfaceManager.h"
 #include "shell/TimeManager.h"
 #include "tests/support/EngineFixture.h"
@@ -33,9 +34,6 @@ protected:
         DataManager::Boot();
         // Past the day's first second: the scenes start without the morning's messages.
         DataManager::Slot()->DayTime = 1.0f;
-        PC::Hooks::WarningDialog_ShowDialog.Set([this](const std::string& key, const std::string& state) {
-            dialogs.push_back(key + "/" + state);
-        });
     }
     ProfileSlot& s() { return *DataManager::Slot(); }
     void enter(const std::string& scene, const std::string& cameFrom) {
@@ -71,7 +69,15 @@ protected:
                    ? s().LastScene
                    : "";
     }
-    std::vector<std::string> dialogs;
+    // The warning dialog's message on screen as "key/state"; "" while it shows none.
+    static std::string dialog() {
+        const WarningDialog* w = WarningDialog::Instance();
+        return w && w->IsShown() ? w->ShownKey() + "/" + w->shopText : "";
+    }
+    // The message's OK, when one is up.
+    static void closeDialog() {
+        if (WarningDialog* w = WarningDialog::Instance(); w && w->IsShown()) w->CloseDialog();
+    }
 };
 
 TEST_F(Warps, AGateSavesWhereToGoOnAndWhereHeCameFromThenTheNextSceneLoads) {
@@ -133,11 +139,10 @@ TEST_F(Warps, AMiniGameWarpNamesTheFirstUnmetConditionAndSavesNothing) {
         engine::Device::SetReachable(c.online);
         Social::Info.loggedIn = c.signedIn;
         s().LastScene = "Before";
-        dialogs.clear();
+        closeDialog();
         PC::instance()->StartCoroutine(PC::instance()->WarpFromNPC(ore));
         frames(2);
-        ASSERT_EQ(dialogs.size(), 1u) << c.refusal;
-        EXPECT_EQ(dialogs[0], std::string(c.refusal) + "/Warning");
+        EXPECT_EQ(dialog(), std::string(c.refusal) + "/Warning");
         EXPECT_EQ(PC::warpRefusal, c.refusal);
         EXPECT_TRUE(AC::controllable);
         EXPECT_FALSE(PC::onChangeScene);
@@ -149,10 +154,10 @@ TEST_F(Warps, AMiniGameWarpNamesTheFirstUnmetConditionAndSavesNothing) {
     s().Level = 1;
     engine::Device::SetReachable(true);
     Social::Info.loggedIn = false;
-    dialogs.clear();
+    closeDialog();
     PC::instance()->StartCoroutine(PC::instance()->WarpFromNPC(gate("Gate(ActiveMineScene)")));
     frames(2);
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(dialog(), "");
     EXPECT_EQ(s().LastScene, "ForestScene");
     EXPECT_EQ(s().CameForm, "ActiveMineScene");
     ASSERT_TRUE(until("ActiveMineScene", 1.0f));
@@ -162,8 +167,8 @@ TEST_F(Warps, TheParkGateNeedsANetworkAndItsLobbyLeadsBack) {
     enter("VillageScene2", "VillageScene");
     engine::Device::SetReachable(false);
     walkInto("Gate(Park)");
-    ASSERT_TRUE(engine::harness::StepUntil([&] { return !dialogs.empty(); }, 10.0f));
-    EXPECT_EQ(dialogs[0], "Waring_MiniGame_Internet/Warning");
+    ASSERT_TRUE(engine::harness::StepUntil([&] { return !dialog().empty(); }, 10.0f));
+    EXPECT_EQ(dialog(), "Waring_MiniGame_Internet/Warning");
     EXPECT_FALSE(PC::onChangeScene);
     EXPECT_EQ(s().CameForm, "VillageScene");
     engine::Device::SetReachable(true);

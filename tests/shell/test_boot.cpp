@@ -16,7 +16,7 @@
 #include "online/agents/FirebaseAnalytic.h"
 #include "online/agents/FirebaseCloud.h"
 #include "online/agents/PlacementAd.h"
-#include "shell/FirstScene.h"
+#include "app/FirstScene.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace Brindle;

@@ -8,37 +8,42 @@
 
 #include "economy/BankManager.h"
 #include "engine/device/Device.h"
-#include "events/SpecialItemManager.h"
+#include "shell/SpecialItemManager.h"
 #include "online/Cloud.h"
 #include "online/DatabaseReference.h"
-#include "player/PlayerController.h"
+#include "shell/PlayerController.h"
+#include "shell/DaySteps.h"
 #include "shell/SkipDayDialog.h"
 #include "tests/shell/DayFixture.h"
 #include "village/OrderManager.h"
 
 using namespace Brindle;
 using day_testing::DayTest;
-using Hooks = TimeManager::Hooks;
 
 namespace {
 
-// Every nightly hook writes its name and the day it saw into the log.
+// Some of the day's steps write their name and the day they saw into the log.
 class AdvanceTest : public DayTest {
 protected:
     void SetUp() override {
         DayTest::SetUp();
-        auto note = [this](const std::string& name) { log.push_back(name + "@" + std::to_string(s->Day)); };
-        Hooks::GiftOfTheDayInterfaceManager_ResetShowEndDay.Set([=] { note("GiftReset"); });
-        Hooks::ElfManager_EndDay.Set([=] { note("ElfEndDay"); });
-        Hooks::AnimalManager_AddGrowthPointByEndDay.Set([=](int d) { note("Animals" + std::to_string(d)); });
-        Hooks::FishPondManager_CheckGrowthEndDay.Set([=](int d) { note("Pond" + std::to_string(d)); });
-        Hooks::MineManager_GenerateNewMine.Set([=] { note("Mine"); });
-        Hooks::HiddenObjectManager_GenerateNewHiddenObject.Set([=] { note("Hidden"); });
-        Hooks::NpcManager_ResetGotItem.Set([=] { note("NpcGifts"); });
-        PlayerController::Hooks::NpcManager_UpdateStandPoint.Set([=] { note("NpcStand"); });
-        Hooks::ForestManager_SetNewForestProduct.Set([=] { note("Forest"); });
-        Hooks::ForestManager_SetNewForest2Product.Set([=] { note("Forest2"); });
-        Hooks::EventManager_OnHideTip.Set([=] { note("OnHideTip"); });
+        auto note = [this](const char* step, const std::string& name, bool withDays = false) {
+            DaySteps::Step(step).Set([this, name, withDays](const DayCall& c) {
+                log.push_back(name + (withDays ? std::to_string(c.days) : "") + "@" + std::to_string(s->Day));
+                return false;
+            });
+        };
+        note("GiftOfTheDayInterfaceManager.ResetShowEndDay", "GiftReset");
+        note("ElfManager.EndDay", "ElfEndDay");
+        note("AnimalManager.AddGrowthPointByEndDay", "Animals", true);
+        note("FishPondManager.CheckGrowthEndDay", "Pond", true);
+        note("MineManager.GenerateNewMine", "Mine");
+        note("HiddenObjectManager.GenerateNewHiddenObject", "Hidden");
+        note("NpcManager.ResetGotItem", "NpcGifts");
+        note("NpcManager.UpdateStandPoint", "NpcStand");
+        note("ForestManager.SetNewForestProduct", "Forest");
+        note("ForestManager.SetNewForest2Product", "Forest2");
+        note("EventManager.OnHideTip", "OnHideTip");
         // A dated letter for every day of the first Summer, so the letter's frame shows; no stories.
         DataManager::dailyMail->mails.clear();
         for (int d = 1; d <= 30; ++d) DataManager::dailyMail->mails.emplace_back("Test", d, 1, 2012);

@@ -4,22 +4,24 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "data/SoundManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/io/Settings.h"
 #include "events/DailyRewardInterfaceManager.h"
-#include "events/SpecialItemManager.h"
+#include "shell/SpecialItemManager.h"
 #include "farm/FarmManager.h"
-#include "player/ActionController.h"
-#include "player/PlayerController.h"
+#include "shell/EventManager.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "shell/StoryDialog.h"
 #include "tests/shell/DayFixture.h"
-#include "village/YearObjectiveManager.h"
+#include "shell/YearObjectiveManager.h"
 
 using namespace Brindle;
 using day_testing::DayTest;
-using Hooks = TimeManager::Hooks;
 
 namespace {
 
@@ -30,6 +32,27 @@ protected:
         house();
     }
     engine::RectTransform* rect(const char* panel) { return engine::RectTransform::Of(hud->PanelObject(panel)); }
+    // The barn's animals: that many chickens and cows sick for four days (they die in the morning).
+    static void sickAnimals(int chickens, int cows) {
+        AnimalDataProfile& barn = *DataManager::animalDataProfile;
+        auto sick = [](const char* medicine) { return Animal("1", 0, 0, 0, 4, medicine, "none", 0, "none", "false", "false"); };
+        barn.chickens.assign(static_cast<size_t>(chickens), sick("ChickenMedicine"));
+        barn.cows.assign(static_cast<size_t>(cows), sick("CowMedicine"));
+    }
+    // One chicken in the barn, sold in the evening (1200 coins).
+    static void soldChicken() {
+        AnimalDataProfile& barn = *DataManager::animalDataProfile;
+        barn.chickens = {Animal("1", 0, 0, 0, 0, "ChickenMedicine", "none", 0, "none", "false", "true")};
+        barn.cows.clear();
+        barn.chickenStable = 1;
+    }
+    // The text about the animals of a kind that died.
+    static std::string died(const char* key, int n) {
+        return TextManager::Replace(TextManager::GetText(key), "[num]", std::to_string(n));
+    }
+    static int startsOfDay() {
+        return static_cast<int>(std::count(EventManager::logged.begin(), EventManager::logged.end(), "OnStartDay"));
+    }
 };
 
 }  // namespace
@@ -89,16 +112,16 @@ TEST_F(ScreensTest, ShowOperationsFillTheirPlaceholdersAndTheLastWins) {
 
 TEST_F(ScreensTest, TheMorningChainStepByStep) {
     // Two dead chickens, one dead cow, three lost crops and a storm.
-    std::vector<std::string> dead = {"2 chickens", "1 cow"};
-    Hooks::AnimalManager_listWarning.Set([&] { return &dead; });
+    sickAnimals(2, 1);
     FarmManager::countPlantDieWrongSeason = 3;
     s->Disaster = "storm";
     s->DayTime = 0.0f;
+    EventManager::logged.clear();
     house();
-    EXPECT_EQ(Hooks::EventManager_OnStartDay.Calls(), 1);
-    EXPECT_EQ(message(), "AnimalWarning: 2 chickens");
+    EXPECT_EQ(startsOfDay(), 1);
+    EXPECT_EQ(message(), "AnimalWarning: " + died("ChickensDiedDialog", 2));
     ok();
-    EXPECT_EQ(message(), "AnimalWarning: 1 cow");
+    EXPECT_EQ(message(), "AnimalWarning: " + died("CowsDiedDialog", 1));
     ok();
     EXPECT_EQ(message(), "PlantWrongSeason: 3 crops withered: they were out of season.");
     ok();
@@ -107,7 +130,7 @@ TEST_F(ScreensTest, TheMorningChainStepByStep) {
     ok();
     EXPECT_EQ(message(), "");
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
-    EXPECT_EQ(Hooks::EventManager_OnStartDay.Calls(), 1) << "once, not waiting for the chain";
+    EXPECT_EQ(startsOfDay(), 1) << "once, not waiting for the chain";
 
     // A scene started later in the day runs no chain.
     s->DayTime = 2.0f;
@@ -117,19 +140,20 @@ TEST_F(ScreensTest, TheMorningChainStepByStep) {
 }
 
 TEST_F(ScreensTest, AnimalsSoldPayWithTheCoinBoosterAndTheFirstDayIsAnAchievement) {
-    Hooks::AnimalManager_CheckAnimalWasSell.Set([] { return 500; });
+    // A chicken sold in the evening: 1200 coins.
+    soldChicken();
     SpecialItemManager::CreateSpecialData("coin", 2, 3);
     s->DayTime = 0.0f;
     s->Money = 0;
     house();
-    EXPECT_EQ(s->Money, 1000);
-    EXPECT_EQ(message(), "AnimalSold: Your animals were sold for 500 coins.");
+    EXPECT_EQ(s->Money, 2400);
+    EXPECT_EQ(message(), "AnimalSold: Your animals were sold for 1200 coins.");
     EXPECT_TRUE(DataManager::Player()->IsInQueuePostAchievement(engine::Settings::Get("applicationId") + ".firstday"));
 }
 
 TEST_F(ScreensTest, TheObjectiveMorningShowsOnlyItsAlertAndPaysTheRewardDirectly) {
     engine::PlayerPrefs::DeleteKey("NextDaily");  // a reward is due
-    Hooks::AnimalManager_CheckAnimalWasSell.Set([] { return 500; });
+    soldChicken();
     s->DayTime = 0.0f;
     s->Day = 1;
     s->Season = 1;
@@ -139,7 +163,7 @@ TEST_F(ScreensTest, TheObjectiveMorningShowsOnlyItsAlertAndPaysTheRewardDirectly
     EXPECT_EQ(YearObjectiveManager::objective, 100);
     EXPECT_EQ(message(), "ObjectiveAlert: This year's goal: reach 100 fame!");
     EXPECT_EQ(s->Diamond, 11) << "the day's reward without its panel";
-    EXPECT_EQ(Hooks::AnimalManager_CheckAnimalWasSell.Calls(), 0) << "the chain ends with the alert";
+    EXPECT_EQ(DataManager::animalDataProfile->chickens[0].isSell, "true") << "the chain ends with the alert: not paid yet";
     ok();
     EXPECT_EQ(s->AlertObjective, "false");
     // Day 1 of Summer never announces; any other day clears the flag.
@@ -151,6 +175,7 @@ TEST_F(ScreensTest, TheObjectiveMorningShowsOnlyItsAlertAndPaysTheRewardDirectly
 
 TEST_F(ScreensTest, TheDailyRewardPanelComesInAndItsCollectGoesOn) {
     engine::PlayerPrefs::DeleteKey("NextDaily");
+    sickAnimals(1, 0);
     s->DayTime = 0.0f;
     s->Diamond = 10;
     house();
@@ -168,7 +193,8 @@ TEST_F(ScreensTest, TheDailyRewardPanelComesInAndItsCollectGoesOn) {
     seconds(0.8f);
     EXPECT_FALSE(panel->IsShown());
     EXPECT_EQ(hud->slideIn(), 1);
-    EXPECT_EQ(Hooks::AnimalManager_CheckAnimalDied.Calls(), 1) << "the chain goes on after the panel";
+    EXPECT_EQ(message(), "AnimalWarning: " + died("ChickensDiedDialog", 1)) << "the chain goes on after the panel";
+    ok();
     house();
     EXPECT_EQ(DailyRewardInterfaceManager::Instance()->count, 0) << "no second reward the same real day";
 }

@@ -17,13 +17,14 @@
 #include "engine/io/Md5.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
-#include "events/EventManager.h"
+#include "shell/EventManager.h"
+#include "online/CheerInterfaceManager.h"
 #include "online/Social.h"
 #include "shell/AppManager.h"
 #include "online/SocialNetScreen.h"
 #include "shell/MainMenu.h"
 #include "shell/TitleAnimationController.h"
-#include "village/AchievementChecker.h"
+#include "shell/AchievementChecker.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace Brindle;
@@ -442,14 +443,14 @@ TEST_F(TitleMenu, TheCheerPopupFromTheFourthLaunch) {
         PlayerPrefs::SetInt("LaunchCount", c.launch - 1);
         if (c.reviewed) PlayerPrefs::SetInt("GameReviewed", 1);
         engine::Device::SetReachable(c.online);
-        std::string mode;
-        EventManager::Hooks::CheerInterfaceManager_SetMode.Set(
-            [&](engine::GameObject*, const std::string& m) { mode = m; });
         boot();
         EXPECT_EQ(PlayerPrefs::GetInt("LaunchCount", 0), c.launch);
-        EXPECT_EQ(engine::GameObject::Find("Cheer") != nullptr, c.shown) << c.launch;
+        engine::GameObject* cheer = engine::GameObject::Find("Cheer");
+        EXPECT_EQ(cheer != nullptr, c.shown) << c.launch;
         if (c.shown) {
-            EXPECT_EQ(mode, c.launch % 3 == 0 && !c.reviewed ? "Review" : "News") << c.launch;
+            auto* popup = cheer->GetComponent<CheerInterfaceManager>();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->mode, c.launch % 3 == 0 && !c.reviewed ? "Review" : "News") << c.launch;
             EventManager::OnPressNewGame();
             frames(1);
             EXPECT_EQ(engine::GameObject::Find("Cheer"), nullptr);

@@ -13,9 +13,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Terrain.h"
-#include "park/ParkSceneDataManager.h"
+#include "shell/ParkSceneDataManager.h"
 #include "player/PlayerStartScenePosition.h"
-#include "player/WarpPoint.h"
+#include "shell/WarpPoint.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace Brindle;

@@ -1,9 +1,12 @@
 // Experience and levels: the player's award, the boards' awards and their achievements.
 #include <gtest/gtest.h>
 
-#include "events/SpecialItemManager.h"
+#include "shell/SpecialItemManager.h"
 #include "tests/village/ProgressFixture.h"
-#include "village/AchievementChecker.h"
+#include "shell/AchievementChecker.h"
+#include "engine/ui/Widgets.h"
+#include "village/CooperativeInterfaceManager.h"
+#include "village/FactoryInterfaceManager.h"
 #include "village/LevelManager.h"
 
 using namespace Brindle;
@@ -35,6 +38,18 @@ protected:
     }
     int points() const { return DataManager::skillProfile->skillPoint; }
     OrderProfile& orders() { return *DataManager::orderProfile; }
+    // The scene's screen of a board with only its level label; the label's text.
+    template <class Board>
+    engine::Text* boardOnScreen(const char* name) {
+        engine::GameObject* o = engine::GameObject::Create(name);
+        engine::GameObject* label = engine::GameObject::Create("Level", &o->transform);
+        auto* text = label->AddComponent<engine::Text>();
+        o->AddComponent<Board>()->levelLabel.path = "Level";
+        text->text = "-";
+        return text;
+    }
+    bool factoryRefreshed() const { return factoryLevel && factoryLevel->text == "5"; }
+    engine::Text* factoryLevel = nullptr;
     const std::vector<std::string>& queue() { return DataManager::Player()->queuePostAchievements; }
 };
 
@@ -108,7 +123,8 @@ TEST_F(LevelTest, TheBoosterCountsForThePlayersShareOnly) {
 }
 
 TEST_F(LevelTest, ABoardClimbsToFiveAndQueuesItsAchievementOnEveryOrder) {
-    auto& refresh = LevelManager::Hooks::CooperativeInterfaceManager_SetStartOrder;
+    engine::Text* coopLevel = boardOnScreen<CooperativeInterfaceManager>("Cooperative");
+    factoryLevel = boardOnScreen<FactoryInterfaceManager>("Factory");
     at(1, 0);
     DataManager::levelConfig->levels[1].exp = 100000;
     orders().levelCoop = 3;
@@ -117,7 +133,8 @@ TEST_F(LevelTest, ABoardClimbsToFiveAndQueuesItsAchievementOnEveryOrder) {
     LevelManager::AddExpOrderCooperative("Corn", 12);
     EXPECT_EQ(orders().levelCoop, 5);
     EXPECT_EQ(orders().expCoop, 22);
-    EXPECT_EQ(refresh.Calls(), 2) << "the board refreshes its offers at each level";
+    EXPECT_EQ(coopLevel->text, "5") << "the board's screen refreshes its offers with its new level";
+    EXPECT_EQ(factoryLevel->text, "-") << "the other board's stays";
     EXPECT_EQ(s->Exp, 72) << "the player gets the board's whole award";
     const std::string coopman = AchievementChecker::Id(".coopman");
     ASSERT_EQ(queue(), std::vector<std::string>{coopman});
@@ -138,7 +155,7 @@ TEST_F(LevelTest, ABoardClimbsToFiveAndQueuesItsAchievementOnEveryOrder) {
     orders().expFactory = 39;
     LevelManager::AddExpOrderFactory("Corn", 1);  // 4 × 2 = 8
     EXPECT_EQ(orders().levelFactory, 5);
-    EXPECT_EQ(LevelManager::Hooks::FactoryInterfaceManager_SetStartOrder.Calls(), 1);
+    EXPECT_TRUE(factoryRefreshed()) << "the factory's screen refreshes its offers";
     EXPECT_EQ(queue(), std::vector<std::string>{AchievementChecker::Id(".factoryman")});
 }
 

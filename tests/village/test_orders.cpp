@@ -9,10 +9,11 @@
 #include "engine/ui/Widgets.h"
 #include "shell/GameInterfaceManager.h"
 #include "tests/support/EngineFixture.h"
+#include "village/CooperativeInterfaceManager.h"
 #include "village/GameUnlockSystem.h"
 #include "village/OrderManager.h"
 #include "village/OrderWarning.h"
-#include "village/YearObjectiveManager.h"
+#include "shell/YearObjectiveManager.h"
 
 using namespace Brindle;
 
@@ -97,13 +98,17 @@ TEST_F(OrdersTest, TheOrderDialogsQuestionsAndMessagesKeepTheirButtons) {
         return engine::RectTransform::Of(b.Resolve(w->gameObject))->anchoredPosition.y;
     };
     const float yesShown = y(w->yesButton), closeShown = y(w->closeButton) - 10000.0f;
-    int accepted = 0;
-    OrderWarning::Hooks::CooperativeInterfaceManager_AcceptOrder.Set([&] { ++accepted; });
+    // The yes reaches the scene's board.
+    CooperativeInterfaceManager* board = CooperativeInterfaceManager::Instance();
+    ASSERT_NE(board, nullptr);
+    OrderManager::orderCoop = OrderManager::BuildOffers(OrderManager::kCooperative);  // the day's offers on it
     w->ShowAcceptOrder("Corn", 10, 4, "Cooperative");
     EXPECT_EQ(w->status, "accept");
     EXPECT_EQ(w->ShownText(), "Deliver 10 " + TextManager::GetText("CornName") + " within 4 days?");
+    const OrderStore* before = board->Accepted();
     w->WarningOrderButton(w->yesButton.Resolve(w->gameObject));
-    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(before, nullptr);
+    EXPECT_NE(board->Accepted(), nullptr) << "the board took the order";
     // Two messages in a row, each closed: the buttons are where the layout has them.
     w->ShowOrderAccept("Cooperative");
     w->ShowSendOrder(100, 20, 7, "Cooperative");

@@ -1,7 +1,7 @@
 // Quests: tier ids, claims, new quests, the rows and the HUD badge.
 #include <gtest/gtest.h>
 
-#include "events/SpecialItemManager.h"
+#include "shell/SpecialItemManager.h"
 #include "tests/village/ProgressFixture.h"
 #include "village/QuestControl.h"
 #include "village/QuestManager.h"

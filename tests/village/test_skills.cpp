@@ -1,7 +1,7 @@
 // Skills: the bonus getters, raising levels on the records, and the skill panel's rows.
 #include <gtest/gtest.h>
 
-#include "player/PlayerController.h"
+#include "shell/PlayerController.h"
 #include "tests/village/ProgressFixture.h"
 #include "village/HelpInterfaceManager.h"
 #include "village/LevelManager.h"

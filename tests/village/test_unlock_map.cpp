@@ -12,10 +12,14 @@
 #include "shell/GameInterfaceManager.h"
 #include "tests/support/EngineFixture.h"
 #include "village/GameUnlockSystem.h"
+#include "village/NoticeWarpPoint.h"
+#include "village/TutorialFishPondController.h"
 #include "village/UnlockMapInterfaceManager.h"
 
 using Brindle::DataManager;
 using Brindle::GameUnlockSystem;
+using Brindle::NoticeWarpPoint;
+using Brindle::TutorialFishPondController;
 using Brindle::UnlockMapInterfaceManager;
 
 namespace {
@@ -125,21 +129,29 @@ TEST_F(UnlockMapTest, TheFishPondOpensAtItsWarpPointWithItsHelpPanel) {
     DataManager::features2Config->features = {{"FishPond", 5, 300, "null:0"}};
     auto* warp = engine::GameObject::Create("WarpPoint(FishPond)");
     warp->transform.localPosition = {4.0f, 0.0f, 9.0f};
-    auto& warpOf = UnlockMapInterfaceManager::Hooks::NoticeWarpPoint_warpPoint;
-    auto& help = UnlockMapInterfaceManager::Hooks::TutorialFishPondController_Open;
-    auto& unlocked = UnlockMapInterfaceManager::Hooks::NoticeWarpPoint_Unlocked;
-    warpOf.Set([&](engine::GameObject*) { return warp; });
+    // The pond's help panel, out of view.
+    auto* helpPanel = engine::GameObject::Create("FishPondHelp");
+    helpPanel->AddComponent<engine::RectTransform>();
+    auto* help = helpPanel->AddComponent<TutorialFishPondController>();
+    ASSERT_EQ(TutorialFishPondController::instance, help);
+    auto helpY = [&] { return engine::RectTransform::Of(helpPanel)->anchoredPosition.y; };
     for (const bool byDiamonds : {false, true}) {
         s().features.clear();
+        help->Close();
+        warp->SetActive(false);
+        // The notice whose lock holds the pond's warp point.
         auto* pond = engine::GameObject::Create("NoticeUnlockFishPond");
-        const int helpBefore = help.Calls(), unlockedBefore = unlocked.Calls();
+        auto* lock = pond->AddComponent<NoticeWarpPoint>();
+        lock->id = "FishPond";
+        lock->warpPoint.path = "/WarpPoint(FishPond)";
         panel->StartInterface("NoticeUnlockFishPond", pond, "Object/Effect/DestroyFX");
         open();
         if (byDiamonds) panel->UnlockByDiamond();
         else panel->UnlockByMoney();
         ASSERT_EQ(s().features.size(), 1u) << byDiamonds;
-        EXPECT_EQ(help.Calls(), helpBefore + 1) << "the pond's help panel opens once";
-        EXPECT_EQ(unlocked.Calls(), unlockedBefore + 1) << "the notice's lock is told";
+        EXPECT_EQ(helpY(), 0.0f) << "the pond's help panel opens";
+        EXPECT_FALSE(pond->activeSelf()) << "the notice's lock is told: it opens the gate and goes";
+        EXPECT_TRUE(warp->activeSelf());
         int effects = 0;
         for (const auto& o : engine::World::Get().objects())
             if (o->alive() && o->name.rfind("DestroyFX", 0) == 0 && o->transform.position() == warp->transform.position())

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/E.h"
+#include "shell/Top.h"

@@ -1,0 +1,3 @@
+#include "engine/io/Json.h"
+#include "shell/Top.h"
+#include "services/demo/Other.h"

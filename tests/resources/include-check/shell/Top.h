@@ -1,0 +1,3 @@
+#pragma once
+#include "data/Up.h"
+#include "engine/E.h"
