@@ -1,5 +1,8 @@
 #include "services/store/StoreService.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +27,9 @@ bool readFile(const std::string& file, std::string& out) {
     return true;
 }
 
-// An account names one device's purchases: letters, digits, "-" and "_".
-bool validAccount(const std::string& a) {
+// An account names one player's purchases, a consumer one data folder of the
+// game: letters, digits, "-" and "_".
+bool validName(const std::string& a) {
     if (a.empty() || a.size() > 64) return false;
     for (char c : a)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
@@ -61,16 +65,35 @@ bool StoreService::Load(std::string& why) {
     return true;
 }
 
-void StoreService::save() {
-    if (options_.dataFile.empty()) return;
+bool StoreService::save() {
+    if (options_.dataFile.empty()) return true;
     const std::string tmp = options_.dataFile + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << json{{"purchases", purchases_}, {"next", next_}}.dump(1);
-        if (!out) return;
+    const std::string text = json{{"purchases", purchases_}, {"next", next_}}.dump(1);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
     }
+    const bool written = done == text.size() && ::fsync(fd) == 0;
+    ::close(fd);
     std::error_code ec;
+    if (!written) {
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
     std::filesystem::rename(tmp, options_.dataFile, ec);
+    if (ec) return false;
+    // The rename itself reaches the disk with the folder.
+    const std::filesystem::path folder = std::filesystem::path(options_.dataFile).parent_path();
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 json StoreService::Receipt(const json& p) const {
@@ -98,7 +121,7 @@ standin::Response StoreService::Handle(const standin::Request& r) {
         json b = json::parse(r.body, nullptr, false);
         const std::string id = b.is_object() ? b.value("productId", "") : "";
         const std::string who = b.is_object() ? b.value("account", "") : "";
-        if (!validAccount(who)) return error(400, "no valid account");
+        if (!validName(who)) return error(400, "no valid account");
         const json* p = product(id);
         if (!p) return error(404, "no such product");
         if (p->value("type", "") == "NonConsumable")
@@ -113,31 +136,56 @@ standin::Response StoreService::Handle(const standin::Request& r) {
                          {"purchaseTime", now},
                          {"acknowledged", false}};
         purchases_.push_back(purchase);
-        save();
+        if (!save()) {
+            purchases_.erase(purchases_.end() - 1);
+            --next_;
+            return error(503, "the purchase could not be stored");
+        }
         return answer(200, Receipt(purchase));
     }
     const std::string ackPrefix = "/v1/purchases/";
     if (r.method == "POST" && r.path.rfind(ackPrefix, 0) == 0 && r.path.size() > ackPrefix.size() + 12 &&
         r.path.compare(r.path.size() - 12, 12, "/acknowledge") == 0) {
         const std::string tid = r.path.substr(ackPrefix.size(), r.path.size() - ackPrefix.size() - 12);
-        for (auto& q : purchases_)
-            if (q["transactionId"] == tid) {
-                q["acknowledged"] = true;
-                save();
-                return answer(200, {{"acknowledged", tid}});
+        json b = json::parse(r.body, nullptr, false);
+        const std::string who = b.is_object() ? b.value("account", "") : "";
+        const std::string consumer = b.is_object() ? b.value("consumer", "") : "";
+        if (!validName(who) || !validName(consumer)) return error(400, "name the account and the consumer");
+        for (auto& q : purchases_) {
+            if (q["transactionId"] != tid) continue;
+            if (q["account"] != who) return error(403, "another account's purchase");
+            const json* p = product(q.value("productId", ""));
+            const bool nonConsumable = p && p->value("type", "") == "NonConsumable";
+            // An owned product is every device's of the account; a consumable is consumed once.
+            if (q.value("acknowledged", false) && !nonConsumable && q.value("consumer", "") != consumer)
+                return error(409, "consumed already");
+            if (q.value("acknowledged", false)) return answer(200, {{"acknowledged", tid}});
+            const json before = q;
+            q["acknowledged"] = true;
+            q["consumer"] = consumer;
+            if (!save()) {
+                q = before;
+                return error(503, "the acknowledgement could not be stored");
             }
+            return answer(200, {{"acknowledged", tid}});
+        }
         return error(404, "no such transaction");
     }
     if (r.method == "GET" && (r.path == "/v1/purchases" || r.path == "/v1/owned")) {
         const std::string who = account();
-        if (!validAccount(who)) return error(400, "no valid account");
+        if (!validName(who)) return error(400, "no valid account");
         const bool owned = r.path == "/v1/owned";
+        auto c = r.query.find("consumer");
+        const std::string consumer = c == r.query.end() ? "" : c->second;
         json list = json::array();
         for (const auto& q : purchases_) {
             if (q["account"] != who) continue;
             const json* p = product(q.value("productId", ""));
             const bool nonConsumable = p && p->value("type", "") == "NonConsumable";
-            if (owned ? nonConsumable : !q.value("acknowledged", false)) list.push_back(Receipt(q));
+            // Pending: not acknowledged yet, or acknowledged for this consumer (who may not have granted it).
+            const bool pending = !q.value("acknowledged", false) ||
+                                 (!consumer.empty() && !nonConsumable && q.value("consumer", "") == consumer);
+            if (owned ? nonConsumable : pending) list.push_back(Receipt(q));
         }
         return answer(200, {{"receipts", list}});
     }
