@@ -52,29 +52,42 @@ struct ShopFixture {
     }
 };
 
-void BM_CheckAndGrantAReceipt(benchmark::State& state) {
-    ShopFixture f;
-    farmstore::Options o;
-    o.catalogFile = engine::Application::resourcesPath + "/IAPProductCatalog.json";
-    o.keyFile = std::string(FARM_STORE_DEV_KEY);
-    farmstore::StoreService store(o);
+// The local store that signs the receipts, and the grants installed.
+struct ReceiptFixture : ShopFixture {
+    farmstore::StoreService store{options()};
     std::string why;
-    if (!store.Load(why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    Brindle::PurchaseGrants::Install();
-    engine::store::Store::acknowledger = [](const engine::store::PurchaseInfo&, std::function<void(int)> answer) {
-        answer(200);
-    };
+    bool ready = store.Load(why);
     long long n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+
+    ReceiptFixture() { Brindle::PurchaseGrants::Install(); }
+    static farmstore::Options options() {
+        farmstore::Options o;
+        o.catalogFile = engine::Application::resourcesPath + "/IAPProductCatalog.json";
+        o.keyFile = std::string(FARM_STORE_DEV_KEY);
+        return o;
+    }
+    // A new purchase of the first pack by the signed-in store account.
+    engine::store::Receipt next() {
         const auto r = store.Receipt({{"transactionId", "B" + std::to_string(++n)},
                                       {"productId", "com.brindle.farm.gem1"},
                                       {"account", engine::store::Store::Account()},
                                       {"purchaseTime", n}});
-        const engine::store::Receipt receipt{r["payload"].get<std::string>(), r["signature"].get<std::string>()};
+        return {r["payload"].get<std::string>(), r["signature"].get<std::string>()};
+    }
+};
+
+void BM_CheckAndGrantAReceipt(benchmark::State& state) {
+    ReceiptFixture f;
+    if (!f.ready) {
+        state.SkipWithError(f.why.c_str());
+        return;
+    }
+    engine::store::Store::acknowledger = [](const engine::store::PurchaseInfo&, std::function<void(int)> answer) {
+        answer(200);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const engine::store::Receipt receipt = f.next();
         state.ResumeTiming();
         engine::store::Store::Deliver(receipt);
         if (engine::store::Store::Last().outcome != "granted") {
@@ -86,30 +99,19 @@ void BM_CheckAndGrantAReceipt(benchmark::State& state) {
 BENCHMARK(BM_CheckAndGrantAReceipt)->Unit(benchmark::kMillisecond);
 
 void BM_CheckAReceipt(benchmark::State& state) {
-    ShopFixture f;
-    farmstore::Options o;
-    o.catalogFile = engine::Application::resourcesPath + "/IAPProductCatalog.json";
-    o.keyFile = std::string(FARM_STORE_DEV_KEY);
-    farmstore::StoreService store(o);
-    std::string why;
-    if (!store.Load(why)) {
-        state.SkipWithError(why.c_str());
+    ReceiptFixture f;
+    if (!f.ready) {
+        state.SkipWithError(f.why.c_str());
         return;
     }
-    Brindle::PurchaseGrants::Install();
     // The store's answer is held back until the check is timed.
     std::function<void(int)> held;
     engine::store::Store::acknowledger = [&held](const engine::store::PurchaseInfo&, std::function<void(int)> answer) {
         held = std::move(answer);
     };
-    long long n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto r = store.Receipt({{"transactionId", "C" + std::to_string(++n)},
-                                      {"productId", "com.brindle.farm.gem1"},
-                                      {"account", engine::store::Store::Account()},
-                                      {"purchaseTime", n}});
-        const engine::store::Receipt receipt{r["payload"].get<std::string>(), r["signature"].get<std::string>()};
+        const engine::store::Receipt receipt = f.next();
         state.ResumeTiming();
         const engine::store::Verdict v = engine::store::Store::Deliver(receipt);
         state.PauseTiming();

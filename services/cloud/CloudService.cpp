@@ -738,6 +738,7 @@ CloudResponse CloudService::database(const Path& path, const std::multimap<std::
     std::vector<std::pair<Path, engine::Json>> writes;
     // The answer is what was sent (server values filled in), read before the value is kept.
     CloudResponse answer;
+    bool asSent = false;  // the value kept is the text sent, nothing filled in nor left out
     if (method == "PUT" || method == "POST") {
         engine::Json value;
         if (!read(value, false)) return Error(400, why);
@@ -750,7 +751,7 @@ CloudResponse CloudService::database(const Path& path, const std::multimap<std::
         } else {
             answer = JsonAnswer(200, value);
         }
-        Normalize(value);
+        asSent = !Normalize(value) && !filled && !value.is_null();
         writes.emplace_back(at, std::move(value));
     } else if (method == "PATCH") {
         engine::Json value;
@@ -792,7 +793,9 @@ CloudResponse CloudService::database(const Path& path, const std::multimap<std::
                 const Verdict v = checkNode(caller, path, engine::Json(), writes[0].second, engine::Json());
                 if (v.status != 200) return JsonAnswer(v.status, engine::Json{{"error", v.error}});
             }
-            storage_.StageRow(full(path), writes[0].second);
+            // A save is kept as it was sent rather than written out again.
+            if (asSent) storage_.StageRowText(full(path), *rawBody_);
+            else storage_.StageRow(full(path), writes[0].second);
             return answer;
         }
     }

@@ -1,23 +1,18 @@
 #include "services/cloud/Storage.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <sqlite3.h>
 
 #include "engine/io/JsonText.h"
+#include "services/common/Files.h"
 
 namespace farmcloud {
 
-namespace {
-
 // A path's text: its keys joined by "/", each with "%" and "/" escaped, so that
 // the rows below a path are exactly those between "P/" and "P0" ("0" follows "/").
-std::string encode(const Path& path) {
+std::string Storage::Key(const Path& path) {
     std::string out;
     for (size_t i = 0; i < path.size(); ++i) {
         if (i) out += '/';
@@ -29,6 +24,8 @@ std::string encode(const Path& path) {
     }
     return out;
 }
+
+namespace {
 
 Path decode(const std::string& text) {
     Path out(1);
@@ -64,7 +61,7 @@ void place(Json& tree, const Path& path, Json value) {
 void split(Path& path, const Json& value, std::map<std::string, const Json*>& rows) {
     if (value.is_null()) return;
     if (Storage::RowLevel(path) || !value.is_object()) {
-        rows[encode(path)] = &value;
+        rows[Storage::Key(path)] = &value;
         return;
     }
     for (const auto& [k, v] : value.items()) {
@@ -79,42 +76,6 @@ bool sqliteFile(const std::string& file) {
     char head[16] = {};
     in.read(head, sizeof head);
     return in.gcount() == 16 && std::string(head, 16) == std::string("SQLite format 3\0", 16);
-}
-
-bool readText(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
-
-// Written, synced and only then there: a copy that a crash never leaves half done.
-bool copyDurably(const std::string& text, const std::string& file) {
-    const std::string tmp = file + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    const bool ok = done == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, file, ec);
-    else std::filesystem::remove(tmp, ec);
-    return ok && !ec;
-}
-
-void syncFolderOf(const std::string& file) {
-    std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -177,7 +138,7 @@ bool Storage::Open(const std::string& file, std::string& why) {
     std::optional<Json> old;
     if (!file.empty() && std::filesystem::exists(file, ec) && !sqliteFile(file)) {
         std::string text;
-        if (!readText(file, text)) {
+        if (!standin::ReadFile(file, text)) {
             why = "cannot read it";
             return false;
         }
@@ -187,7 +148,7 @@ bool Storage::Open(const std::string& file, std::string& why) {
             return false;
         }
         // The old text stays beside, then a new database is built and put in its place.
-        if (!copyDurably(text, file + kOldSuffix)) {
+        if (!standin::WriteDurably(file + kOldSuffix, text)) {
             why = "cannot keep the old data file beside as " + file + kOldSuffix;
             return false;
         }
@@ -204,7 +165,7 @@ bool Storage::Open(const std::string& file, std::string& why) {
             why = "cannot put the new database in place: " + ec.message();
             return false;
         }
-        syncFolderOf(file);
+        standin::SyncFolderOf(file);
     }
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.empty() ? ":memory:" : file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
@@ -242,7 +203,7 @@ bool Storage::Load(const Path& path, Json& tree, std::string& why) {
     // The rows above the path (a leaf that a write below it replaces) and the path's own.
     for (size_t n = 1; n <= path.size(); ++n) {
         const Path at(path.begin(), path.begin() + static_cast<long>(n));
-        const std::string key = encode(at);
+        const std::string key = Key(at);
         sqlite3_bind_text(one_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         const int rc = sqlite3_step(one_);
         const bool found = rc == SQLITE_ROW;
@@ -257,7 +218,7 @@ bool Storage::Load(const Path& path, Json& tree, std::string& why) {
     sqlite3_stmt* s = all_;
     if (!path.empty()) {
         s = range_;
-        const std::string from = encode(path) + "/", to = encode(path) + "0";
+        const std::string from = Key(path) + "/", to = Key(path) + "0";
         sqlite3_bind_text(s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(s, 2, to.data(), static_cast<int>(to.size()), SQLITE_TRANSIENT);
     }
@@ -280,7 +241,7 @@ bool Storage::RowsAbove(const Path& path, bool& above, std::string& why) {
         return false;
     }
     for (size_t n = 1; n < path.size() && !above; ++n) {
-        const std::string key = encode(Path(path.begin(), path.begin() + static_cast<long>(n)));
+        const std::string key = Key(Path(path.begin(), path.begin() + static_cast<long>(n)));
         sqlite3_bind_text(one_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         const int rc = sqlite3_step(one_);
         sqlite3_reset(one_);
@@ -320,8 +281,8 @@ void Storage::Stage(const Path& path, const Json& before, const Json& after) {
 }
 
 void Storage::StageRow(const Path& path, const Json& value) {
-    if (value.is_null()) staged_[encode(path)] = std::nullopt;
-    else staged_[encode(path)] = engine::DumpJson(value);
+    if (value.is_null()) staged_[Key(path)] = std::nullopt;
+    else staged_[Key(path)] = engine::DumpJson(value);
 }
 
 bool Storage::Commit(std::string& why) {

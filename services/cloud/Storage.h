@@ -33,6 +33,8 @@ public:
     bool Open(const std::string& file, std::string& why);
     static constexpr const char* kOldSuffix = ".before-sqlite";
 
+    // A row's key: the path's keys joined by "/" ("%" and "/" in a key escaped).
+    static std::string Key(const Path& path);
     // Whether a node at this path of the state is a row of its own.
     static bool RowLevel(const Path& path);
 
@@ -51,6 +53,8 @@ public:
     void Stage(const Path& path, const Json& before, const Json& after);
     // The row at a row-level path (no row above it) becomes the value (null: removed).
     void StageRow(const Path& path, const Json& value);
+    // The same with the value's JSON text as it is (not null).
+    void StageRowText(const Path& path, std::string text) { staged_[Key(path)] = std::move(text); }
     bool Staged() const { return !staged_.empty(); }
     // Writes every staged row in one transaction; false (with why) when it did
     // not reach the disk, and then nothing of it was written.

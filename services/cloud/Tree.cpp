@@ -117,23 +117,32 @@ bool ResolveServerValues(Json& value, int64_t nowMs, std::string& why, bool* fil
     return true;
 }
 
-void Normalize(Json& value) {
+bool Normalize(Json& value) {
+    bool changed = false;
     if (value.is_object()) {
         std::vector<std::string> gone;
         for (auto& [k, v] : value.items()) {
-            Normalize(v);
+            changed = Normalize(v) || changed;
             if (v.is_null()) gone.push_back(k);
         }
         for (const auto& k : gone) value.erase(k);
-        if (value.empty()) value = Json();
+        changed = changed || !gone.empty();
+        if (value.empty()) {
+            value = Json();
+            changed = true;
+        }
     } else if (value.is_array()) {
         bool any = false;
         for (auto& v : value) {
-            Normalize(v);
+            changed = Normalize(v) || changed;
             any = any || !v.is_null();
         }
-        if (!any) value = Json();
+        if (!any) {
+            value = Json();
+            changed = true;
+        }
     }
+    return changed;
 }
 
 bool ValidKeys(const Json& value, std::string& why) {

@@ -32,8 +32,9 @@ void SetAt(Json& tree, const Path& path, Json value);
 // `filled` (when given) says whether any was there.
 bool ResolveServerValues(Json& value, int64_t nowMs, std::string& why, bool* filled = nullptr);
 // What the database keeps of a written value, in place: objects lose their
-// null and empty members, and a container left empty becomes null.
-void Normalize(Json& value);
+// null and empty members, and a container left empty becomes null. True when
+// that changed anything.
+bool Normalize(Json& value);
 // Whether every object key of a value is a valid key.
 bool ValidKeys(const Json& value, std::string& why);
 

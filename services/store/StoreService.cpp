@@ -1,14 +1,10 @@
 #include "services/store/StoreService.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/io/Signature.h"
+#include "services/common/Files.h"
 
 namespace farmstore {
 
@@ -17,15 +13,6 @@ using nlohmann::json;
 namespace {
 standin::Response answer(int status, const json& body) { return {status, body.dump(), "application/json"}; }
 standin::Response error(int status, const std::string& why) { return answer(status, {{"error", why}}); }
-
-bool readFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 // An account names one player's purchases, a consumer one data folder of the
 // game: letters, digits, "-" and "_".
@@ -39,7 +26,7 @@ bool validName(const std::string& a) {
 
 bool StoreService::Load(std::string& why) {
     std::string text;
-    if (!readFile(options_.catalogFile, text)) {
+    if (!standin::ReadFile(options_.catalogFile, text)) {
         why = "cannot read the catalogue " + options_.catalogFile;
         return false;
     }
@@ -49,12 +36,12 @@ bool StoreService::Load(std::string& why) {
         return false;
     }
     products_ = catalog["products"];
-    if (!readFile(options_.keyFile, key_) || !engine::Signature::PublicKeyOf(key_)) {
+    if (!standin::ReadFile(options_.keyFile, key_) || !engine::Signature::PublicKeyOf(key_)) {
         why = "cannot read an Ed25519 private key from " + options_.keyFile;
         return false;
     }
     if (!options_.dataFile.empty() && std::filesystem::exists(options_.dataFile)) {
-        json data = json::parse(readFile(options_.dataFile, text) ? text : "", nullptr, false);
+        json data = json::parse(standin::ReadFile(options_.dataFile, text) ? text : "", nullptr, false);
         if (!data.is_object() || !data.value("purchases", json()).is_array()) {
             why = "the data file is not the store's";
             return false;
@@ -67,33 +54,7 @@ bool StoreService::Load(std::string& why) {
 
 bool StoreService::save() {
     if (options_.dataFile.empty()) return true;
-    const std::string tmp = options_.dataFile + ".tmp";
-    const std::string text = json{{"purchases", purchases_}, {"next", next_}}.dump(1);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    const bool written = done == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    std::error_code ec;
-    if (!written) {
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    std::filesystem::rename(tmp, options_.dataFile, ec);
-    if (ec) return false;
-    // The rename itself reaches the disk with the folder.
-    const std::filesystem::path folder = std::filesystem::path(options_.dataFile).parent_path();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return standin::WriteDurably(options_.dataFile, json{{"purchases", purchases_}, {"next", next_}}.dump(1));
 }
 
 json StoreService::Receipt(const json& p) const {

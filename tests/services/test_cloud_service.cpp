@@ -289,6 +289,12 @@ TEST_F(CloudServiceTest, WritesFillTheServerTimeAndDropNullsAndEmptyLists) {
     ASSERT_EQ(put.status, 200);
     EXPECT_EQ(json(call("GET", "/_admin/db/Save/" + a.uid + ".json")),
               (Json{{"R", {{"at", now}, {"kept", {1}}, {"text", ""}}}}));
+    // Without a server value to fill, what is dropped still never reaches the database.
+    ASSERT_EQ(call("PUT", "/db/Save/" + a.uid + ".json?auth=" + a.token, R"({"R":{"gone":null,"kept":1}})").status, 200);
+    EXPECT_EQ(json(call("GET", "/_admin/db/Save/" + a.uid + ".json")), (Json{{"R", {{"kept", 1}}}}));
+    ASSERT_EQ(call("PUT", "/db/Save/" + a.uid + ".json?auth=" + a.token, "null").status, 200);
+    EXPECT_TRUE(json(call("GET", "/_admin/db/Save/" + a.uid + ".json")).is_null()) << "a null save removes it";
+    ASSERT_EQ(call("PUT", "/db/Save/" + a.uid + ".json?auth=" + a.token, R"({"R":{"at":{".sv":"timestamp"},"kept":[1]}})").status, 200);
     EXPECT_EQ(call("PUT", "/db/Save/" + a.uid + ".json?auth=" + a.token, R"({"x":{".sv":"increment"}})").status, 400);
     EXPECT_EQ(call("PUT", "/db/Save/" + a.uid + ".json?auth=" + a.token, R"({"a$b":1})").status, 400);
     EXPECT_EQ(call("PUT", "/db/Save/" + a.uid + ".json?auth=" + a.token, "not json").status, 400);
