@@ -17,6 +17,8 @@ PACKAGES=(
   mosquitto libmosquitto-dev
   libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The generators of tools/ and the content checks.
+  python3
   # The sanitizer and fuzzing build: clang, its sanitizer runtimes and
   # libFuzzer (libclang-rt-14-dev), and llvm-symbolizer for readable reports.
   clang libclang-rt-14-dev llvm
