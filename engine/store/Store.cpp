@@ -202,7 +202,7 @@ Verdict Store::Deliver(const Receipt& receipt, IAPButton* origin, Done done) {
     const Verdict verdict = !readable ? Verdict::Invalid : processor ? processor(receipt, info) : Verdict::Invalid;
     Delivery d{"", info.productId, info.transactionId, receipt};
     IAPButton* button = origin ? origin : readable ? IAPButton::ActiveFor(info.productId) : nullptr;
-    auto refuse = [&](const char* outcome, PurchaseFailureReason why) {
+    auto endRefused = [&](const char* outcome, PurchaseFailureReason why) {
         d.outcome = outcome;
         setLast(d);
         tellFailure(button, info.productId, why);
@@ -211,15 +211,15 @@ Verdict Store::Deliver(const Receipt& receipt, IAPButton* origin, Done done) {
     switch (verdict) {
     case Verdict::Invalid:
         Log::Warning("Store: a receipt that does not hold was refused");
-        refuse("invalid", PurchaseFailureReason::SignatureInvalid);
+        endRefused("invalid", PurchaseFailureReason::SignatureInvalid);
         break;
     case Verdict::Foreign:
         Log::Warning("Store: a receipt of another store account was refused");
-        refuse("foreign", PurchaseFailureReason::ForeignAccount);
+        endRefused("foreign", PurchaseFailureReason::ForeignAccount);
         break;
     case Verdict::Duplicate:
         if (consumable(info.productId)) {
-            refuse("duplicate", PurchaseFailureReason::DuplicateTransaction);
+            endRefused("duplicate", PurchaseFailureReason::DuplicateTransaction);
         } else {
             // An owned product delivered again (a restore): it is in place already.
             d.outcome = "duplicate";
