@@ -1,11 +1,14 @@
 // The cloud against its stand-in: a cloud save of the packaged profile by the
 // database agent over loopback (signed in, the request built, the rules
-// checked, the answer handed to the main loop; budget 30 ms), and one read
-// that the stand-in checks against its rules, handed to the service without a
-// socket (budget 1 ms).
+// checked, the answer handed to the main loop; budget 30 ms), one read that
+// the stand-in checks against its rules, handed to the service without a
+// socket (budget 1 ms), and one player's save of 50 KB written among 10,000
+// players' saves of that size, stored on the disk before it is answered
+// (budget 5 ms).
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,7 @@
 #include "engine/io/Settings.h"
 #include "engine/net/Http.h"
 #include "online/Cloud.h"
+#include "online/CloudSave.h"
 #include "online/Social.h"
 #include "online/agents/FacebookSocial.h"
 #include "online/agents/FirebaseCloud.h"
@@ -131,5 +135,86 @@ void BM_RuleCheckedRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RuleCheckedRead)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// 10,000 players' saves of 50 KB in a stand-in's database file (500 MB), made
+// once for the run: the packaged profile's cloud save, each grown to 50 KB.
+struct CrowdedCloud {
+    static constexpr int kPlayers = 10000;
+    static constexpr size_t kSaveBytes = 50 * 1024;
+    std::filesystem::path dir;
+    std::unique_ptr<farmcloud::CloudService> service;
+    Json save;
+    std::string uid, token;
+
+    CrowdedCloud() {
+        dir = std::filesystem::temp_directory_path() / ("farm-bench-crowd-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::harness::Options o;
+        o.dataDir = (dir / "game").string();
+        o.resources = engine::Application::LocateResources("");
+        engine::harness::Boot(o);
+        Brindle::DataManager::Boot();
+        save = Brindle::CloudSave::Build();
+        // Grown the way a save grows: longer lists in its records.
+        for (int i = 0; engine::DumpJson(save).size() < kSaveBytes; ++i)
+            save["MailProfile"]["grown"].push_back(Json{{"id", "Mail" + std::to_string(i)}, {"read", i % 2 == 0},
+                                                        {"text", "A letter from the village, kept for years."}});
+        farmcloud::Options opts = standInOptions();
+        opts.dataFile = (dir / "cloud.sqlite").string();
+        opts.admin = true;
+        service = std::make_unique<farmcloud::CloudService>(opts);
+        std::string why;
+        if (!service->Load(why)) throw std::runtime_error(why);
+        // The crowd, 200 saves a request.
+        for (int from = 0; from < kPlayers; from += 200) {
+            Json batch = Json::object();
+            for (int p = from; p < from + 200 && p < kPlayers; ++p) batch["player" + std::to_string(p)] = save;
+            if (call("PATCH", "/_admin/db/Save.json", engine::DumpJson(batch)).status != 200)
+                throw std::runtime_error("the crowd was not written");
+        }
+        const auto signedIn = engine::ParseJson(
+            call("POST", "/auth/v1/accounts:signInWithIdp",
+                 engine::DumpJson(Json{{"postBody", "access_token=test:crowd&providerId=facebook.com"}}))
+                .body);
+        uid = (*signedIn)["localId"].get<std::string>();
+        token = (*signedIn)["idToken"].get<std::string>();
+    }
+    ~CrowdedCloud() {
+        service.reset();
+        engine::PlayerPrefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    farmcloud::CloudResponse call(const std::string& method, const std::string& target, const std::string& body) {
+        farmcloud::CloudRequest r;
+        r.method = method;
+        r.target = target;
+        r.body = body;
+        return service->Handle(r);
+    }
+};
+
+void BM_OneSaveAmongTenThousandPlayers(benchmark::State& state) {
+    static CrowdedCloud crowd;
+    const std::string target = "/db/Save/" + crowd.uid + ".json?auth=" + crowd.token;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        crowd.save["PlayerProfile"]["benchRound"] = ++n;  // each write changes the save
+        const std::string body = engine::DumpJson(crowd.save);
+        state.ResumeTiming();
+        if (crowd.call("PUT", target, body).status != 200) {
+            state.SkipWithError("the save was refused");
+            return;
+        }
+    }
+    state.counters["saveBytes"] = static_cast<double>(engine::DumpJson(crowd.save).size());
+}
+BENCHMARK(BM_OneSaveAmongTenThousandPlayers)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The gem shop's figures: checking and granting one store receipt, the save
-// with it (budget 5 ms), and the purchase event's labels over six packs
-// (FetchComplete, budget 0.2 ms).
+// with it (the store's acknowledgement answered at once: the figure is the
+// game's own work; goal 0.5 ms), the check alone (the frame a receipt arrives
+// in: the grant comes in the frame of the store's answer), and the purchase
+// event's labels over six packs (FetchComplete, budget 0.2 ms).
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +40,7 @@ struct ShopFixture {
         engine::harness::Boot(o);
         Brindle::DataManager::Boot();
         Brindle::TextManager::Init();
-        // Acknowledgements go nowhere: the figure is the game's own work.
+        // Nothing goes to a store: the figure is the game's own work.
         engine::Settings::Set("services.store.url", "http://127.0.0.1:9");
     }
     ~ShopFixture() {
@@ -48,34 +52,78 @@ struct ShopFixture {
     }
 };
 
-void BM_CheckAndGrantAReceipt(benchmark::State& state) {
-    ShopFixture f;
-    farmstore::Options o;
-    o.catalogFile = engine::Application::resourcesPath + "/IAPProductCatalog.json";
-    o.keyFile = std::string(FARM_STORE_DEV_KEY);
-    farmstore::StoreService store(o);
+// The local store that signs the receipts, and the grants installed.
+struct ReceiptFixture : ShopFixture {
+    farmstore::StoreService store{options()};
     std::string why;
-    if (!store.Load(why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    Brindle::PurchaseGrants::Install();
+    bool ready = store.Load(why);
     long long n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+
+    ReceiptFixture() { Brindle::PurchaseGrants::Install(); }
+    static farmstore::Options options() {
+        farmstore::Options o;
+        o.catalogFile = engine::Application::resourcesPath + "/IAPProductCatalog.json";
+        o.keyFile = std::string(FARM_STORE_DEV_KEY);
+        return o;
+    }
+    // A new purchase of the first pack by the signed-in store account.
+    engine::store::Receipt next() {
         const auto r = store.Receipt({{"transactionId", "B" + std::to_string(++n)},
                                       {"productId", "com.brindle.farm.gem1"},
-                                      {"account", "bench"},
+                                      {"account", engine::store::Store::Account()},
                                       {"purchaseTime", n}});
-        const engine::store::Receipt receipt{r["payload"].get<std::string>(), r["signature"].get<std::string>()};
+        return {r["payload"].get<std::string>(), r["signature"].get<std::string>()};
+    }
+};
+
+void BM_CheckAndGrantAReceipt(benchmark::State& state) {
+    ReceiptFixture f;
+    if (!f.ready) {
+        state.SkipWithError(f.why.c_str());
+        return;
+    }
+    engine::store::Store::acknowledger = [](const engine::store::PurchaseInfo&, std::function<void(int)> answer) {
+        answer(200);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const engine::store::Receipt receipt = f.next();
         state.ResumeTiming();
-        if (engine::store::Store::Deliver(receipt) != engine::store::Verdict::Grant) {
+        engine::store::Store::Deliver(receipt);
+        if (engine::store::Store::Last().outcome != "granted") {
             state.SkipWithError("the receipt was not granted");
             return;
         }
     }
 }
 BENCHMARK(BM_CheckAndGrantAReceipt)->Unit(benchmark::kMillisecond);
+
+void BM_CheckAReceipt(benchmark::State& state) {
+    ReceiptFixture f;
+    if (!f.ready) {
+        state.SkipWithError(f.why.c_str());
+        return;
+    }
+    // The store's answer is held back until the check is timed.
+    std::function<void(int)> held;
+    engine::store::Store::acknowledger = [&held](const engine::store::PurchaseInfo&, std::function<void(int)> answer) {
+        held = std::move(answer);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const engine::store::Receipt receipt = f.next();
+        state.ResumeTiming();
+        const engine::store::Verdict v = engine::store::Store::Deliver(receipt);
+        state.PauseTiming();
+        if (v != engine::store::Verdict::Grant || !held) {
+            state.SkipWithError("the receipt was not taken");
+            return;
+        }
+        std::exchange(held, nullptr)(200);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CheckAReceipt)->Unit(benchmark::kMillisecond);
 
 void BM_FetchCompleteOverSixPacks(benchmark::State& state) {
     ShopFixture f;

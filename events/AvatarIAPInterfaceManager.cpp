@@ -108,7 +108,7 @@ void AvatarIAPInterfaceManager::PurchaseSucceeded(const std::string& id) {
 
 void AvatarIAPInterfaceManager::PurchaseFailed(const std::string& error) {
     engine::Log::Info("AvatarIAPInterfaceManager.PurchaseFailed: " + error);
-    showResultKey("Purchasefailed", TextManager::GetText("Purchasefailed"));
+    showResultKey("Purchasefailed", PurchaseGrants::FailureText(error));
     ShowResult();
 }
 

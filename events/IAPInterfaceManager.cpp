@@ -158,7 +158,7 @@ void IAPInterfaceManager::ProcessOrder(const std::string& id) {
 
 void IAPInterfaceManager::PurchaseFailed(const std::string& error) {
     engine::Log::Info("IAPInterfaceManager.PurchaseFailed: " + error);
-    showResultKey("Purchasefailed", TextManager::GetText("Purchasefailed"));
+    showResultKey("Purchasefailed", PurchaseGrants::FailureText(error));
     ShowResult();
 }
 

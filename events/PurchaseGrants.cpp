@@ -1,10 +1,13 @@
 #include "events/PurchaseGrants.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/DataManager.h"
+#include "data/TextManager.h"
 #include "engine/base/Numbers.h"
 #include "engine/base/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/io/JsonText.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Settings.h"
@@ -16,9 +19,19 @@ using engine::PlayerPrefs;
 namespace store = engine::store;
 
 namespace {
-Json grantedList() {
-    std::optional<Json> j = engine::ParseJson(PlayerPrefs::GetString(PurchaseGrants::kGrantedKey, "[]"));
-    return j && j->is_array() ? *j : Json::array();
+// The earlier grants' list as last read, read again only when its text changed.
+std::string listedText;
+Json listed = Json::array();
+const engine::ClassState resetListed("PurchaseGrants", listedText, listed);
+
+const Json& earlierGrants() {
+    std::string now = PlayerPrefs::GetString(PurchaseGrants::kGrantedKey, "[]");
+    if (now != listedText) {
+        std::optional<Json> j = engine::ParseJson(now);
+        listed = j && j->is_array() ? std::move(*j) : Json::array();
+        listedText = std::move(now);
+    }
+    return listed;
 }
 }  // namespace
 
@@ -29,6 +42,13 @@ void PurchaseGrants::Install() {
         Credit(p.productId, IsRemoveAd(p.productId) ? 0 : GemsOf(PackOf(p.productId), 1.0));
     };
     store::Store::FetchPending();
+}
+
+std::string PurchaseGrants::FailureText(const std::string& reasonName) {
+    std::string text = TextManager::GetText("Purchasefailed");
+    const std::string why = "Purchasefailed_" + reasonName;
+    if (TextManager::HasKey(why)) text += "\n" + TextManager::GetText(why);
+    return text;
 }
 
 int PurchaseGrants::PackOf(const std::string& productId) {
@@ -52,20 +72,31 @@ store::Verdict PurchaseGrants::Check(const store::Receipt& receipt, const store:
     if (!store::Store::Verify(receipt, engine::Settings::Get(kPublicKeySetting))) return store::Verdict::Invalid;
     if (!store::Store::Find(purchase.productId) || (!PackOf(purchase.productId) && !IsRemoveAd(purchase.productId)))
         return store::Verdict::Invalid;
+    if (purchase.account != store::Store::Account()) return store::Verdict::Foreign;
     return IsGranted(purchase.transactionId) ? store::Verdict::Duplicate : store::Verdict::Grant;
 }
 
 bool PurchaseGrants::IsGranted(const std::string& transaction) {
-    for (const auto& g : grantedList())
+    if (PlayerPrefs::HasKey(kGrantedPrefix + transaction)) return true;
+    for (const auto& g : earlierGrants())
         if (g.is_object() && g.value("transaction", "") == transaction) return true;
     return false;
 }
 
 std::vector<PurchaseGrants::Granted> PurchaseGrants::All() {
     std::vector<Granted> out;
-    for (const auto& g : grantedList())
-        if (g.is_object())
-            out.push_back({g.value("transaction", ""), g.value("product", ""), g.value("diamonds", 0)});
+    for (const auto& g : earlierGrants())
+        if (g.is_object()) out.push_back({g.value("transaction", ""), g.value("product", ""), g.value("diamonds", 0)});
+    std::vector<std::pair<int, Granted>> kept;
+    const std::string prefix = kGrantedPrefix;
+    for (const auto& key : PlayerPrefs::Keys()) {
+        if (key.rfind(prefix, 0) != 0) continue;
+        const Json g = engine::ParseJson(PlayerPrefs::GetString(key)).value_or(Json::object());
+        if (!g.is_object()) continue;
+        kept.push_back({g.value("n", 0), {key.substr(prefix.size()), g.value("product", ""), g.value("diamonds", 0)}});
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [n, g] : kept) out.push_back(std::move(g));
     return out;
 }
 
@@ -83,9 +114,11 @@ bool PurchaseGrants::Credit(const std::string& productId, int diamonds) {
         slot->Diamond = engine::SaturatingCast<int>(static_cast<double>(slot->Diamond) + diamonds);
     }
     if (receipt) {
-        Json list = grantedList();
-        list.push_back({{"transaction", receipt->transactionId}, {"product", productId}, {"diamonds", removeAd ? 0 : diamonds}});
-        PlayerPrefs::SetString(kGrantedKey, engine::DumpJson(list));
+        // Numbered, so that the list reads oldest first.
+        const int n = PlayerPrefs::GetInt(kGrantedCount, 0) + 1;
+        PlayerPrefs::SetInt(kGrantedCount, n);
+        PlayerPrefs::SetString(kGrantedPrefix + receipt->transactionId,
+                               engine::DumpJson(Json{{"product", productId}, {"diamonds", removeAd ? 0 : diamonds}, {"n", n}}));
     }
     DataManager::SaveProfile();
     if (!t.Commit()) {
@@ -93,7 +126,6 @@ bool PurchaseGrants::Credit(const std::string& productId, int diamonds) {
         engine::Log::Error("PurchaseGrants: the grant could not be saved; the purchase comes again");
         return false;
     }
-    if (receipt) store::Store::Acknowledge(receipt->transactionId);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and starts it beside the stand-ins farm-social (the social
 # network, its accounts in services/social/accounts.json) and farm-cloud (its
-# data kept in the game's data folder, cloud.json), each on a free loopback
+# data kept in the game's data folder, cloud.sqlite), each on a free loopback
 # port, and the ad, store and remote-configuration stand-ins
 # (scripts/with-services.sh; the store's purchases in store.json, the remote
 # values in store-values.json); they stop when the game ends. --offline plays without it: every online call then
@@ -36,7 +36,10 @@ mkdir -p "$data"
 # The social network first: the cloud checks its sign-in tokens with it. The
 # ad network, the store and the remote configuration stand beside the cloud.
 [ -f "$data/store-values.json" ] || echo '{}' >"$data/store-values.json"
+# The cloud keeps its data in a database; farm-cloud reads the older
+# cloud.json into it once (and keeps that file beside as cloud.sqlite.before-sqlite).
+[ -f "$data/cloud.json" ] && [ ! -e "$data/cloud.sqlite" ] && mv "$data/cloud.json" "$data/cloud.sqlite"
 scripts/with-social.sh "$BUILD_DIR/services/social/farm-social" -- \
-  scripts/with-cloud.sh "$BUILD_DIR/services/cloud/farm-cloud" --data "$data/cloud.json" --idp @SOCIAL@ -- \
+  scripts/with-cloud.sh "$BUILD_DIR/services/cloud/farm-cloud" --data "$data/cloud.sqlite" --idp @SOCIAL@ -- \
   scripts/with-services.sh "$BUILD_DIR" --values "$data/store-values.json" --store-data "$data/store.json" -- \
   "$BUILD_DIR/farm" "${args[@]}"

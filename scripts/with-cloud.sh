@@ -2,7 +2,7 @@
 # Runs a command beside the cloud stand-in farm-cloud on a free loopback port,
 # with the game's cloud settings pointing at it (FARM_SETTING_...), and stops
 # the stand-in when the command ends. The stand-in gets the packaged gift delay
-# and Parse-kind keys.
+# (the packaged Parse-kind keys are its own defaults).
 #
 #   scripts/with-cloud.sh FARM_CLOUD [STAND-IN FLAGS...] -- COMMAND [ARGS...]
 set -euo pipefail
@@ -27,12 +27,9 @@ fi
 # A member of a packaged table, a number or a text.
 packaged() { sed -n "s/.*\"$1\": *\"\{0,1\}\([^\",]*\)\"\{0,1\}.*/\1/p" "$2" | head -n 1; }
 delay="$(packaged giftDelay "$root/resources/Pantrel/SocialConfig.json")"
-appid="$(packaged applicationID "$root/resources/Pantrel/CloudConfig.json")"
-restkey="$(packaged restApiKey "$root/resources/Pantrel/CloudConfig.json")"
 
 dir="$(mktemp -d "${TMPDIR:-/tmp}/farm-cloud.XXXXXX")"
-"$cloud" --port 0 --port-file "$dir/port" --gift-delay "${delay:-86400}" \
-  --parse-app-id "$appid" --parse-rest-key "$restkey" "${flags[@]}" 2>"$dir/log" &
+"$cloud" --port 0 --port-file "$dir/port" --gift-delay "${delay:-86400}" "${flags[@]}" 2>"$dir/log" &
 pid=$!
 cleanup() {
   kill "$pid" 2>/dev/null || true

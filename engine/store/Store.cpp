@@ -1,11 +1,13 @@
 #include "engine/store/Store.h"
 
 #include <algorithm>
+#include <random>
 
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/io/JsonText.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
 #include "engine/io/Signature.h"
@@ -31,7 +33,7 @@ std::vector<IAPButton*>& buttons() {
 }
 
 // A button that was pressed may be gone when the store answers.
-bool stillThere(const IAPButton* b) { return std::find(buttons().begin(), buttons().end(), b) != buttons().end(); }
+bool stillThere(const IAPButton* b) { return b && std::find(buttons().begin(), buttons().end(), b) != buttons().end(); }
 
 // The open sheet: its product, who asked and who hears the end.
 struct Sheet {
@@ -105,6 +107,8 @@ std::string ReasonName(PurchaseFailureReason reason) {
     case PurchaseFailureReason::UserCancelled: return "UserCancelled";
     case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
     case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
+    case PurchaseFailureReason::ForeignAccount: return "ForeignAccount";
+    case PurchaseFailureReason::AcknowledgementFailed: return "AcknowledgementFailed";
     case PurchaseFailureReason::Unknown: return "Unknown";
     }
     return "Unknown";
@@ -136,6 +140,16 @@ const Product* Store::Find(const std::string& productId) {
 
 std::string Store::Account() { return Settings::Get(kAccountSetting, "local-player"); }
 
+std::string Store::Consumer() {
+    std::string id = PlayerPrefs::GetString(kConsumerKey);
+    if (!id.empty()) return id;
+    std::random_device random;
+    static const char* hex = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) id += hex[random() % 16];
+    PlayerPrefs::SetString(kConsumerKey, id);
+    return id;
+}
+
 bool Store::ReadPayload(const std::string& payload, PurchaseInfo& out) {
     std::optional<std::string> text = Signature::Base64Decode(payload);
     if (!text) return false;
@@ -158,60 +172,131 @@ bool Store::Verify(const Receipt& receipt, const std::string& publicKeyBase64) {
     return key && sig && Signature::Verify(receipt.payload, *sig, *key);
 }
 
-Verdict Store::Deliver(const Receipt& receipt, IAPButton* origin) {
+namespace {
+void acknowledgeOverHttp(const PurchaseInfo& info, std::function<void(int)> answer) {
+    net::HttpRequest request;
+    request.method = "POST";
+    request.url = baseUrl() + "/v1/purchases/" + net::Http::EscapeURL(info.transactionId) + "/acknowledge";
+    request.headers["Content-Type"] = "application/json";
+    request.body = DumpJson(Json{{"account", Store::Account()}, {"consumer", Store::Consumer()}});
+    request.timeoutSeconds = 10.0f;
+    net::Http::Send(request, [answer](const net::HttpResponse& r) { answer(static_cast<int>(r.status)); });
+}
+
+// A failure goes to the purchase's button, else to the shop on screen.
+void tellFailure(IAPButton* button, const std::string& productId, PurchaseFailureReason why) {
+    if (!button) button = IAPButton::AnyActive();
+    if (button) button->Fail(productId, why);
+    else Log::Info("Store: " + ReasonName(why) + " for " + productId + ", with no shop on screen");
+}
+
+bool consumable(const std::string& productId) {
+    const Product* p = Store::Find(productId);
+    return !p || p->type != "NonConsumable";
+}
+}  // namespace
+
+Verdict Store::Deliver(const Receipt& receipt, IAPButton* origin, Done done) {
     PurchaseInfo info;
     const bool readable = ReadPayload(receipt.payload, info);
     const Verdict verdict = !readable ? Verdict::Invalid : processor ? processor(receipt, info) : Verdict::Invalid;
     Delivery d{"", info.productId, info.transactionId, receipt};
     IAPButton* button = origin ? origin : readable ? IAPButton::ActiveFor(info.productId) : nullptr;
+    auto endRefused = [&](const char* outcome, PurchaseFailureReason why) {
+        d.outcome = outcome;
+        setLast(d);
+        tellFailure(button, info.productId, why);
+        if (done) done(info.productId, why);
+    };
     switch (verdict) {
     case Verdict::Invalid:
-        d.outcome = "invalid";
-        setLast(d);
         Log::Warning("Store: a receipt that does not hold was refused");
-        if (button) button->Fail(info.productId, PurchaseFailureReason::SignatureInvalid);
+        endRefused("invalid", PurchaseFailureReason::SignatureInvalid);
+        break;
+    case Verdict::Foreign:
+        Log::Warning("Store: a receipt of another store account was refused");
+        endRefused("foreign", PurchaseFailureReason::ForeignAccount);
         break;
     case Verdict::Duplicate:
-        d.outcome = "duplicate";
-        setLast(d);
-        // Granted before: it only needs to stop coming.
-        Acknowledge(info.transactionId);
+        if (consumable(info.productId)) {
+            endRefused("duplicate", PurchaseFailureReason::DuplicateTransaction);
+        } else {
+            // An owned product delivered again (a restore): it is in place already.
+            d.outcome = "duplicate";
+            setLast(d);
+            if (done) done(info.productId, std::nullopt);
+        }
         break;
-    case Verdict::Grant:
-        d.outcome = "granted";
-        current = &info;
-        if (button) button->Complete(info.productId);
-        if (!(isGranted && isGranted(info.transactionId)) && grantWithoutButton) grantWithoutButton(info);
-        current = nullptr;
-        setLast(d);
+    case Verdict::Grant: {
+        if (std::find(acknowledging.begin(), acknowledging.end(), info.transactionId) != acknowledging.end())
+            break;  // delivered twice at once: the first delivery ends it
+        acknowledging.push_back(info.transactionId);
+        const Acknowledger& ask = acknowledger ? acknowledger : Acknowledger(acknowledgeOverHttp);
+        ask(info, [info, d, button, done](int status) {
+            acknowledged(info, d, button, status);
+            if (done) {
+                const Delivery& end = Last();
+                done(info.productId, end.outcome == "granted"     ? std::nullopt
+                                     : end.outcome == "duplicate" ? std::optional(PurchaseFailureReason::DuplicateTransaction)
+                                                                  : std::optional(PurchaseFailureReason::AcknowledgementFailed));
+            }
+        });
         break;
+    }
     }
     return verdict;
 }
 
-void Store::Acknowledge(const std::string& transactionId) {
-    net::HttpRequest request;
-    request.method = "POST";
-    request.url = baseUrl() + "/v1/purchases/" + net::Http::EscapeURL(transactionId) + "/acknowledge";
-    request.timeoutSeconds = 10.0f;
-    net::Http::Send(request, [transactionId](const net::HttpResponse& r) {
-        if (!r.ok) Log::Warning("Store: the acknowledgement of " + transactionId + " failed; it comes again");
-    });
+void Store::acknowledged(const PurchaseInfo& info, const Delivery& asked, IAPButton* origin, int status) {
+    std::erase(acknowledging, info.transactionId);
+    Delivery d = asked;
+    IAPButton* button = stillThere(origin) ? origin : IAPButton::ActiveFor(info.productId);
+    if (status == 409) {
+        // Acknowledged for another data folder: granted there already.
+        Log::Warning("Store: " + info.transactionId + " was received elsewhere already; nothing is granted");
+        d.outcome = "duplicate";
+        setLast(d);
+        tellFailure(button, info.productId, PurchaseFailureReason::DuplicateTransaction);
+        return;
+    }
+    if (status != 200) {
+        Log::Warning("Store: the store did not acknowledge " + info.transactionId + " (" + std::to_string(status) +
+                     "); nothing is granted, it comes again");
+        d.outcome = "unacknowledged";
+        setLast(d);
+        tellFailure(button, info.productId, PurchaseFailureReason::AcknowledgementFailed);
+        return;
+    }
+    d.outcome = "granted";
+    current = &info;
+    if (button) button->Complete(info.productId);
+    if (!(isGranted && isGranted(info.transactionId)) && grantWithoutButton) grantWithoutButton(info);
+    current = nullptr;
+    setLast(d);
 }
 
 namespace {
 void deliverList(const net::HttpResponse& r) {
     std::optional<Json> j = r.ok ? ParseJson(r.body) : std::nullopt;
     if (!j || !j->is_object() || !(*j).value("receipts", Json()).is_array()) return;
-    for (const auto& item : (*j)["receipts"])
-        if (item.is_object() && item.value("payload", Json()).is_string() && item.value("signature", Json()).is_string())
-            Store::Deliver({item["payload"].get<std::string>(), item["signature"].get<std::string>()});
+    for (const auto& item : (*j)["receipts"]) {
+        if (!item.is_object() || !item.value("payload", Json()).is_string() || !item.value("signature", Json()).is_string())
+            continue;
+        const Receipt receipt{item["payload"].get<std::string>(), item["signature"].get<std::string>()};
+        // Those granted here come back until the store forgets them: nothing to check.
+        PurchaseInfo info;
+        if (Store::ReadPayload(receipt.payload, info) && Store::isGranted && Store::isGranted(info.transactionId) &&
+            consumable(info.productId))
+            continue;
+        Store::Deliver(receipt);
+    }
 }
 }  // namespace
 
 void Store::FetchPending() {
     net::HttpRequest request;
-    request.url = baseUrl() + "/v1/purchases?account=" + net::Http::EscapeURL(Account());
+    request.url = baseUrl() + "/v1/purchases?account=" + net::Http::EscapeURL(Account()) +
+                  "&consumer=" + net::Http::EscapeURL(Consumer());
     request.timeoutSeconds = 10.0f;
     net::Http::Send(request, deliverList);
 }
@@ -279,11 +364,10 @@ void Store::AnswerSheet(bool buy) {
             return;
         }
         IAPButton* origin = g_sheet.origin;
-        // The end is told first (the caller's wait is over), then the receipt goes to the game.
         Done done = std::move(g_sheet.done);
         g_sheet = Sheet{};
-        const Verdict v = Deliver({(*j)["payload"].get<std::string>(), (*j)["signature"].get<std::string>()}, origin);
-        if (done) done(id, v == Verdict::Grant ? std::nullopt : std::optional(PurchaseFailureReason::SignatureInvalid));
+        // The end comes once the game has checked the receipt and the store acknowledged it.
+        Deliver({(*j)["payload"].get<std::string>(), (*j)["signature"].get<std::string>()}, origin, std::move(done));
     });
 }
 
@@ -317,8 +401,8 @@ void IAPButton::Press() {
     Store::Purchase(
         ProductId(),
         [this](const std::string& id, std::optional<PurchaseFailureReason> why) {
-            // A delivered receipt reaches the button through Deliver; only failures before it come here.
-            if (why && *why != PurchaseFailureReason::SignatureInvalid && stillThere(this)) Fail(id, *why);
+            // Once a receipt came, Deliver has told the button itself; only failures before it come here.
+            if (why && !Store::Last().receipt && stillThere(this)) Fail(id, *why);
         },
         this);
 }
@@ -332,6 +416,12 @@ void IAPButton::Fail(const std::string& id, PurchaseFailureReason why) {
     product = id;
     reason = why;
     onPurchaseFailed.Invoke(gameObject);
+}
+
+IAPButton* IAPButton::AnyActive() {
+    for (IAPButton* b : buttons())
+        if (b->buttonType == "Purchase" && b->gameObject->activeInHierarchy()) return b;
+    return nullptr;
 }
 
 IAPButton* IAPButton::ActiveFor(const std::string& productId) {

@@ -6,9 +6,13 @@
 // owned non-consumables on restore), and the ready-made purchase button
 // IAPButton that layouts wire to a screen's success and failure operations.
 //
-// Every receipt the store delivers goes through the game's check (SetProcessor)
-// before any button hears of it; a granted purchase is acknowledged by the
-// game once its grant is saved, so one that is not comes again at the next start.
+// Every receipt the store delivers goes through the game's check (`processor`)
+// before any button hears of it. A receipt the game accepts is then
+// acknowledged with the store, for this data folder (`Consumer`): the store
+// acknowledges a consumable once, so a receipt played into another data folder
+// is refused there. Only an acknowledged purchase reaches the buttons and is
+// granted; one acknowledged but not yet granted (the game stopped in between)
+// comes again at the next start, for this data folder only.
 // The store's callbacks arrive on the main loop.
 #include <functional>
 #include <optional>
@@ -47,15 +51,21 @@ enum class PurchaseFailureReason {
     UserCancelled,
     PaymentDeclined,
     DuplicateTransaction,
+    ForeignAccount,          // the receipt is another store account's
+    AcknowledgementFailed,   // the store did not acknowledge the purchase (it comes again)
     Unknown
 };
 std::string ReasonName(PurchaseFailureReason reason);
 
-// The game's word on a delivered receipt.
-enum class Verdict { Grant, Duplicate, Invalid };
+// The game's word on a delivered receipt. Grant: the purchase is the game's to
+// grant once the store acknowledges it; Foreign: a genuine receipt of another
+// store account.
+enum class Verdict { Grant, Duplicate, Invalid, Foreign };
 
 // How the last delivered receipt (or the last purchase) ended: "granted",
-// "duplicate", "invalid", "cancelled" or "failed".
+// "duplicate" (granted before, here or in another data folder), "invalid",
+// "foreign", "unacknowledged" (the store did not acknowledge it), "cancelled"
+// or "failed".
 struct Delivery {
     std::string outcome;
     std::string productId, transactionId;
@@ -74,6 +84,9 @@ public:
     static const std::vector<Product>& Catalog();
     static const Product* Find(const std::string& productId);
     static std::string Account();
+    // This data folder's name towards the store (made once, kept in the preferences).
+    static std::string Consumer();
+    static constexpr const char* kConsumerKey = "StoreConsumer";
 
     // The game's check of a receipt, and its grant when no button took the purchase.
     static inline std::function<Verdict(const Receipt&, const PurchaseInfo&)> processor;
@@ -84,12 +97,17 @@ public:
     // reason after a delivered receipt, else the reason.
     using Done = std::function<void(const std::string& productId, std::optional<PurchaseFailureReason>)>;
     static void Purchase(const std::string& productId, Done done, IAPButton* origin = nullptr);
-    // The store hands a receipt over (a purchase, or one delivered again).
-    static Verdict Deliver(const Receipt& receipt, IAPButton* origin = nullptr);
-    // The purchase is granted and saved: the store stops delivering it.
-    static void Acknowledge(const std::string& transactionId);
-    // The account's unacknowledged purchases, delivered again.
+    // The store hands a receipt over (a purchase, or one delivered again). With
+    // Grant the acknowledgement is under way: the end comes with its answer.
+    static Verdict Deliver(const Receipt& receipt, IAPButton* origin = nullptr, Done done = {});
+    // The account's purchases not yet acknowledged, and those acknowledged for
+    // this data folder that it has not granted, delivered again.
     static void FetchPending();
+    // How an acknowledgement is asked: the store's answer (an HTTP status, 0
+    // when it could not be reached) goes to `answer` on the main loop. The
+    // store over HTTP unless replaced (benchmarks answer at once).
+    using Acknowledger = std::function<void(const PurchaseInfo&, std::function<void(int status)> answer)>;
+    static inline Acknowledger acknowledger;
     // The account's owned non-consumables, delivered again; done(false) when the store cannot be reached.
     static void Restore(std::function<void(bool)> done);
 
@@ -113,9 +131,12 @@ private:
         last = std::move(d);
         ++serial;
     }
+    static void acknowledged(const PurchaseInfo& info, const Delivery& d, IAPButton* origin, int status);
     static inline Delivery last;
     static inline int serial = 0;
-    static inline const ClassState resetState{"engine::store", processor, grantWithoutButton, isGranted, last, serial};
+    static inline std::vector<std::string> acknowledging;  // transactions whose acknowledgement is under way
+    static inline const ClassState resetState{"engine::store", processor,  grantWithoutButton, isGranted,
+                                              acknowledger,    last,       serial,             acknowledging};
 };
 
 // The ready-made purchase button: pressing the Button on its object opens the
@@ -142,6 +163,9 @@ public:
     void Fail(const std::string& id, PurchaseFailureReason why);
     // The buttons of a product in the scene, active ones first.
     static IAPButton* ActiveFor(const std::string& productId);
+    // The first active purchase button (the shop on screen), for a failure
+    // that names no product the scene sells.
+    static IAPButton* AnyActive();
 };
 
 }  // namespace engine::store

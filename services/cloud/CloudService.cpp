@@ -1,19 +1,16 @@
 #include "services/cloud/CloudService.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cfloat>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <random>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -49,6 +46,18 @@ std::string blankForm(const std::string& text) {
     return out;
 }
 
+// Whether any member name of a value is one the log blanks.
+bool holdsSecret(const engine::Json& v) {
+    if (v.is_object()) {
+        for (const auto& [k, m] : v.items())
+            if (sensitive(k) || k == "postBody" || holdsSecret(m)) return true;
+    } else if (v.is_array()) {
+        for (const auto& m : v)
+            if (holdsSecret(m)) return true;
+    }
+    return false;
+}
+
 void blankJson(engine::Json& v) {
     if (v.is_object()) {
         for (auto& [k, m] : v.items()) {
@@ -59,15 +68,6 @@ void blankJson(engine::Json& v) {
     } else if (v.is_array()) {
         for (auto& m : v) blankJson(m);
     }
-}
-
-std::string blankBody(const std::string& body) {
-    if (body.empty()) return body;
-    if (auto j = engine::ParseJson(body)) {
-        blankJson(*j);
-        return engine::DumpJson(*j);
-    }
-    return body.find('=') != std::string::npos ? blankForm(body) : engine::ValidUtf8(body);
 }
 
 size_t codePoints(const std::string& s) {
@@ -96,6 +96,63 @@ std::string keyNetwork(const std::string& key) {
     return "";
 }
 
+// A moment as the park's records carry it: "YYYY-MM-DDTHH:MM:SS", an optional
+// fraction, then "Z", "+HH:MM", "-HH:MM" or nothing (UTC), a real date.
+bool isoMoment(const std::string& t) {
+    auto digits = [&](size_t at, size_t n, int& out) {
+        if (at + n > t.size()) return false;
+        out = 0;
+        for (size_t i = at; i < at + n; ++i) {
+            if (t[i] < '0' || t[i] > '9') return false;
+            out = out * 10 + (t[i] - '0');
+        }
+        return true;
+    };
+    int y, mo, d, h, mi, sec;
+    if (t.size() < 19 || !digits(0, 4, y) || t[4] != '-' || !digits(5, 2, mo) || t[7] != '-' || !digits(8, 2, d) ||
+        (t[10] != 'T' && t[10] != ' ') || !digits(11, 2, h) || t[13] != ':' || !digits(14, 2, mi) || t[16] != ':' ||
+        !digits(17, 2, sec))
+        return false;
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > (mo == 2 && leap ? 29 : days[mo - 1]) || h > 23 || mi > 59 || sec > 59)
+        return false;
+    size_t at = 19;
+    if (at < t.size() && t[at] == '.') {
+        const size_t from = ++at;
+        while (at < t.size() && t[at] >= '0' && t[at] <= '9') ++at;
+        if (at == from) return false;
+    }
+    int oh, om;
+    if (at < t.size() && t[at] == 'Z') ++at;
+    else if (at < t.size() && (t[at] == '+' || t[at] == '-')) {
+        if (!digits(at + 1, 2, oh) || at + 3 >= t.size() || t[at + 3] != ':' || !digits(at + 4, 2, om) || oh > 14 || om > 59)
+            return false;
+        at += 6;
+    }
+    return at == t.size();
+}
+
+// A seasonal creature's shared record in the shape the game reads it: whether
+// it stands, its hit points, its next spawn moment and its place; its id, when
+// given, is the record's key. Nothing else.
+bool bossRecord(const std::string& key, const engine::Json& v) {
+    if (!v.is_object()) return false;
+    auto number = [&](const char* name) {
+        auto it = v.find(name);
+        return it != v.end() && it->is_number() && std::isfinite(it->get<double>()) && std::fabs(it->get<double>()) <= FLT_MAX;
+    };
+    const auto active = v.find("isActive"), hp = v.find("hp"), delay = v.find("delay"), id = v.find("bossId");
+    if (active == v.end() || !active->is_boolean()) return false;
+    if (hp == v.end() || !hp->is_number() || hp->get<double>() < 0 || hp->get<double>() > INT_MAX ||
+        std::floor(hp->get<double>()) != hp->get<double>())
+        return false;
+    if (delay == v.end() || !delay->is_string() || !isoMoment(delay->get<std::string>())) return false;
+    if (!number("posX") || !number("posY") || !number("posZ")) return false;
+    if (id != v.end() && (!id->is_string() || id->get<std::string>() != key)) return false;
+    return v.size() == (id != v.end() ? 7u : 6u);
+}
+
 void unionKeys(const engine::Json& a, const engine::Json& b, std::vector<std::string>& out) {
     for (const engine::Json* j : {&a, &b})
         if (j->is_object())
@@ -103,11 +160,6 @@ void unionKeys(const engine::Json& a, const engine::Json& b, std::vector<std::st
                 if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
 }
 
-int ruleDepth(const std::string& top) {
-    if (top == "UserInfo" || top == "Save" || top == "Facebook" || top == "Private" || top == "BossData") return 2;
-    if (top == "Score" || top == "Gift") return 3;
-    return 0;
-}
 }  // namespace
 
 // ---------------- helpers ----------------
@@ -219,88 +271,201 @@ void Clock::Advance(double seconds) {
 
 // ---------------- the service ----------------
 
+namespace {
+// The parts of the state kept in memory besides the database (and their rows in it).
+const char* const kKeptParts[] = {"users",  "identities", "refresh", "idTokens", "parse",
+                                  "minigames", "ore",     "leaderboard", "forced", "eventReplies"};
+
+// A request's target taken apart: its keys (decoded), its query and its method.
+struct Target {
+    Path segments;
+    std::string path, rawQuery, method;
+};
+
+Target targetOf(const std::string& target, const std::string& verb, const std::map<std::string, std::string>& headers) {
+    Target t;
+    const size_t q = target.find('?');
+    t.rawQuery = q == std::string::npos ? "" : target.substr(q + 1);
+    std::string part;
+    std::istringstream in(target.substr(0, q));
+    while (std::getline(in, part, '/'))
+        if (!part.empty()) t.segments.push_back(PercentDecode(part, false));
+    for (const auto& s : t.segments) t.path += "/" + s;
+    t.method = verb;
+    if (auto o = headers.find("x-http-method-override"); o != headers.end() && t.method == "POST" && !o->second.empty())
+        t.method = o->second;
+    std::transform(t.method.begin(), t.method.end(), t.method.begin(), [](unsigned char c) { return std::toupper(c); });
+    return t;
+}
+
+bool writes(const std::string& method) { return method != "GET"; }
+}  // namespace
+
 CloudService::CloudService(Options options) : options_(std::move(options)) {
     state_ = engine::Json::object();
-    for (const char* part : {"db", "users", "identities", "refresh", "idTokens", "parse", "minigames", "ore",
-                             "leaderboard", "forced"})
-        state_[part] = engine::Json::object();
+    for (const char* part : kKeptParts) state_[part] = engine::Json::object();
     state_["newestBuild"] = options_.newestBuild;
+    std::string why;
+    if (options_.dataFile.empty() && !storage_.Open("", why)) throw std::runtime_error("farm-cloud: " + why);
 }
 
 bool CloudService::Load(std::string& why) {
     if (options_.dataFile.empty()) return true;
-    std::error_code ec;
-    if (!std::filesystem::exists(options_.dataFile, ec)) return true;
-    std::ifstream in(options_.dataFile, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto j = engine::ParseJson(text.str(), &why);
-    if (!j || !j->is_object()) {
-        if (j) why = "not a JSON object";
-        return false;
-    }
-    for (auto& [k, v] : j->items())
-        if (state_.contains(k) && state_[k].type() == v.type()) state_[k] = v;
+    if (!storage_.Open(options_.dataFile, why)) return false;
+    engine::Json kept = engine::Json::object();
+    for (const char* part : kKeptParts)
+        if (!storage_.Load({part}, kept, why)) return false;
+    for (auto& [k, v] : kept.items())
+        if (state_.contains(k) && state_[k].type() == v.type()) state_[k] = std::move(v);
     // The flag names the newest build of this run.
     state_["newestBuild"] = options_.newestBuild;
     return true;
 }
 
-void CloudService::save() {
-    if (options_.dataFile.empty()) return;
-    // Written beside and then renamed over: a reader or a crash never meets half a file.
-    const std::string tmp = options_.dataFile + ".tmp";
-    const std::string text = engine::DumpJson(state_);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return;
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
+engine::Json& CloudService::touch(const Path& path) {
+    // What changes is the row the path lies in.
+    Path row;
+    for (const auto& k : path) {
+        row.push_back(k);
+        if (Storage::RowLevel(row)) break;
     }
-    bool ok = done == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, options_.dataFile, ec);
-    else std::filesystem::remove(tmp, ec);
+    if (!touched_.count(row)) touched_.emplace(row, NodeAt(state_, row));
+    engine::Json* at = &state_;
+    for (const auto& k : path) {
+        if (!at->is_object()) *at = engine::Json::object();
+        at = &(*at)[k];
+    }
+    return *at;
 }
 
-void CloudService::log(const CloudRequest& r, const std::string& path, const std::string& query) {
-    auto o = r.headers.find("x-http-method-override");
-    requests_.push_back(engine::Json{{"method", r.method},
-                                     {"path", engine::ValidUtf8(path)},
-                                     {"query", engine::ValidUtf8(blankForm(query))},
-                                     {"override", o == r.headers.end() ? "" : o->second},
-                                     {"bearer", bearerSent(r)},
-                                     {"contentType", header(r, "content-type")},
-                                     {"body", blankBody(r.body)}});
-    while (requests_.size() > kRequestLog) requests_.pop_front();
+void CloudService::erase(const Path& path) {
+    if (path.empty() || NodeAt(state_, path).is_null()) return;
+    touch(path);
+    engine::Json* parent = &state_;
+    for (size_t i = 0; i + 1 < path.size(); ++i) parent = &(*parent)[path[i]];
+    parent->erase(path.back());
+}
+
+bool CloudService::commit(std::string& why) {
+    for (const auto& [path, before] : touched_) storage_.Stage(path, before, NodeAt(state_, path));
+    const bool ok = storage_.Commit(why);
+    if (ok) touched_.clear();
+    else undo();
+    return ok;
+}
+
+void CloudService::undo() {
+    // Nothing was stored: the memory goes back to what the database holds.
+    for (auto& [path, before] : touched_) {
+        engine::Json* at = &state_;
+        for (size_t i = 0; i + 1 < path.size(); ++i) at = &(*at)[path[i]];
+        if (before.is_null()) at->erase(path.back());
+        else (*at)[path.back()] = std::move(before);
+    }
+    touched_.clear();
+    storage_.Discard();
+}
+
+std::vector<std::string> CloudService::claimedIds(const std::string& uid) const {
+    return storage_.KeysHolding(Storage::IndexedParent(), engine::Json(uid));
+}
+
+std::optional<CloudResponse> CloudService::Admit(const std::string& verb, const std::string& target,
+                                                 const std::map<std::string, std::string>& headers) {
+    const Target t = targetOf(target, verb, headers);
+    if (t.segments.empty()) return std::nullopt;
+    const std::string& top = t.segments[0];
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (top == "db" && writes(t.method)) {
+        // Every node the rules guard needs a signed-in writer.
+        const Caller c = callerOf(Param(ParseForm(t.rawQuery), "auth"));
+        if (c.expired) return Error(401, "Auth token is expired");
+        if (!c.signedIn) return Error(401, "Permission denied");
+    }
+    if (top == "parse") {
+        auto given = [&](const char* name) {
+            auto h = headers.find(name);
+            return h == headers.end() ? std::string() : h->second;
+        };
+        const bool login = t.segments.size() == 2 && t.segments[1] == "login";
+        if (options_.parseApplicationId.empty() || given("x-parse-application-id") != options_.parseApplicationId ||
+            (!login && (options_.parseRestApiKey.empty() || given("x-parse-rest-api-key") != options_.parseRestApiKey)))
+            return JsonAnswer(403, engine::Json{{"error", "unauthorized"}});
+    }
+    return std::nullopt;
 }
 
 CloudResponse CloudService::Handle(const CloudRequest& r) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const size_t q = r.target.find('?');
-    const std::string rawPath = r.target.substr(0, q);
-    const std::string rawQuery = q == std::string::npos ? "" : r.target.substr(q + 1);
-    Path segments;
-    {
-        std::string part;
-        std::istringstream in(rawPath);
-        while (std::getline(in, part, '/'))
-            if (!part.empty()) segments.push_back(PercentDecode(part, false));
+    const Target t = targetOf(r.target, r.method, r.headers);
+    if (t.segments.empty()) return Error(404, "nothing here");
+    const std::string& top = t.segments[0];
+    // Everything that takes time is done outside the lock: the body is read
+    // (once refused, not at all) and the request's log entry is made.
+    std::optional<engine::Json> entry;
+    if (top != "_admin") {
+        auto o = r.headers.find("x-http-method-override");
+        entry = engine::Json{{"method", r.method},
+                             {"path", engine::ValidUtf8(t.path)},
+                             {"query", engine::ValidUtf8(blankForm(t.rawQuery))},
+                             {"override", o == r.headers.end() ? "" : o->second},
+                             {"bearer", bearerSent(r)},
+                             {"contentType", header(r, "content-type")},
+                             {"body", ""}};
     }
-    std::string path;
-    for (const auto& s : segments) path += "/" + s;
-    const auto params = ParseForm(rawQuery);
-    std::string method = r.method;
-    if (auto o = r.headers.find("x-http-method-override"); o != r.headers.end() && method == "POST" && !o->second.empty())
-        method = o->second;
-    std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::optional<CloudResponse> refused = Admit(r.method, r.target, r.headers);
+    std::optional<engine::Json> body;
+    std::string why;
+    if (!refused && !r.body.empty()) body = engine::ParseJson(r.body, &why);
+    // A refused body is never read, so it is not logged either (nor its secrets).
+    if (entry && !r.body.empty() && !refused) {
+        std::string logged;
+        if (body && holdsSecret(*body)) {
+            engine::Json blanked = *body;
+            blankJson(blanked);
+            logged = engine::DumpJson(blanked);
+        } else if (body) {
+            logged = engine::ValidUtf8(r.body);
+        } else {
+            logged = r.body.find('=') != std::string::npos ? blankForm(r.body) : engine::ValidUtf8(r.body);
+        }
+        if (logged.size() > kLoggedBody) logged = engine::ValidUtf8(logged.substr(0, kLoggedBody)) + "...";
+        (*entry)["body"] = std::move(logged);
+    }
 
-    if (segments.empty()) return Error(404, "nothing here");
-    const std::string top = segments[0];
-    if (top != "_admin") log(r, path, rawQuery);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (entry) {
+        requests_.push_back(std::move(*entry));
+        while (requests_.size() > kRequestLog) requests_.pop_front();
+    }
+    if (refused) return *refused;
+    body_ = std::move(body);
+    rawBody_ = &r.body;
+    CloudResponse out;
+    try {
+        out = route(r, t.segments, t.rawQuery, t.method);
+    } catch (...) {
+        // A request that broke off keeps nothing it began.
+        undo();
+        body_.reset();
+        rawBody_ = nullptr;
+        throw;
+    }
+    body_.reset();
+    rawBody_ = nullptr;
+    if (!touched_.empty() || storage_.Staged()) {
+        std::string failure;
+        if (!commit(failure)) {
+            std::fprintf(stderr, "farm-cloud: a write could not be stored (%s)\n", failure.c_str());
+            return Error(503, "the write could not be stored");
+        }
+    }
+    return out;
+}
+
+CloudResponse CloudService::route(const CloudRequest& r, const Path& segments, const std::string& rawQuery,
+                                  const std::string& method) {
+    const auto params = ParseForm(rawQuery);
+    const std::string& top = segments[0];
     const Path rest(segments.begin() + 1, segments.end());
 
     if (top == "auth") {
@@ -319,7 +484,7 @@ CloudResponse CloudService::Handle(const CloudRequest& r) {
         if (dbPath.back().empty()) dbPath.pop_back();
         for (const auto& k : dbPath)
             if (!ValidKey(k)) return Error(400, "Invalid path: '" + engine::ValidUtf8(k) + "' is not a valid key");
-        return database(dbPath, params, method, r.body, rules);
+        return database(dbPath, params, method, rules);
     }
     if (top == "functions") {
         if (rest.size() != 1) return Error(404, "no such function");
@@ -344,14 +509,15 @@ engine::Json CloudService::issueTokens(const std::string& uid) {
     const int64_t now = clock_.NowMs();
     // An expired token keeps saying so for a month (its holder then refreshes
     // it), and is forgotten after that.
-    auto& ids = state_["idTokens"];
-    for (auto it = ids.begin(); it != ids.end();)
-        it = (*it)["expires"].get<int64_t>() + kForgetExpiredMs < now ? ids.erase(it) : std::next(it);
+    std::vector<std::string> forgotten;
+    for (const auto& [digest, t] : state_["idTokens"].items())
+        if (t["expires"].get<int64_t>() + kForgetExpiredMs < now) forgotten.push_back(digest);
+    for (const auto& digest : forgotten) erase({"idTokens", digest});
     const std::string idToken = RandomToken(32);
     const std::string refresh = RandomToken(32);
     // Only digests are kept: the data file holds no token that works.
-    ids[Sha256Hex(idToken)] = engine::Json{{"uid", uid}, {"expires", now + kTokenLifetimeMs}};
-    state_["refresh"][Sha256Hex(refresh)] = uid;
+    touch({"idTokens", Sha256Hex(idToken)}) = engine::Json{{"uid", uid}, {"expires", now + kTokenLifetimeMs}};
+    touch({"refresh", Sha256Hex(refresh)}) = uid;
     return engine::Json{{"localId", uid}, {"idToken", idToken}, {"refreshToken", refresh}, {"expiresIn", "3600"}};
 }
 
@@ -414,10 +580,7 @@ CloudService::Caller CloudService::callerOf(const std::string& idToken) const {
     c.signedIn = true;
     c.anonymous = (*user)["provider"] == "anonymous";
     if ((*user)["provider"] == "facebook.com") c.facebookId = (*user)["socialId"].get<std::string>();
-    const engine::Json& claimed = NodeAt(state_["db"], {"Private"});
-    if (c.anonymous && claimed.is_object())
-        for (const auto& [id, owner] : claimed.items())
-            if (owner == c.uid) c.privateIds.push_back(id);
+    if (c.anonymous) c.privateIds = claimedIds(c.uid);
     return c;
 }
 
@@ -449,30 +612,26 @@ CloudResponse CloudService::auth(const std::string& op, const CloudRequest& r) {
     if (op == "token") {
         auto form = ParseForm(r.body);
         std::string refresh = Param(form, "refresh_token");
-        if (auto j = engine::ParseJson(r.body); j && j->is_object() && j->contains("refresh_token") &&
-                                                 (*j)["refresh_token"].is_string())
+        if (const auto& j = body_; j && j->is_object() && j->contains("refresh_token") && (*j)["refresh_token"].is_string())
             refresh = (*j)["refresh_token"].get<std::string>();
         auto it = state_["refresh"].find(Sha256Hex(refresh));
         if (refresh.empty() || it == state_["refresh"].end()) return fail("INVALID_REFRESH_TOKEN");
         const std::string uid = it->get<std::string>();
         engine::Json t = issueTokens(uid);
         // The refresh token stays the one the client holds.
-        state_["refresh"].erase(Sha256Hex(t["refreshToken"].get<std::string>()));
+        erase({"refresh", Sha256Hex(t["refreshToken"].get<std::string>())});
         t["refreshToken"] = refresh;
-        save();
         return JsonAnswer(200, t);
     }
-    auto body = engine::ParseJson(r.body.empty() ? "{}" : r.body);
+    const std::optional<engine::Json> body = r.body.empty() ? std::optional(engine::Json::object()) : body_;
     if (!body || !body->is_object()) return fail("INVALID_JSON");
     if (op == "accounts:signUp") {
         if (body->contains("email") || body->contains("password")) return fail("OPERATION_NOT_ALLOWED");
         // Test identities come with readable users, so a script can name them.
         std::string uid = options_.testIdentities ? "anon-" + std::to_string(state_["users"].size() + 1) : RandomToken(28);
         while (state_["users"].contains(uid)) uid += "x";
-        state_["users"][uid] = engine::Json{{"provider", "anonymous"}, {"socialId", ""}, {"displayName", ""}};
-        engine::Json t = issueTokens(uid);
-        save();
-        return JsonAnswer(200, t);
+        touch({"users", uid}) = engine::Json{{"provider", "anonymous"}, {"socialId", ""}, {"displayName", ""}};
+        return JsonAnswer(200, issueTokens(uid));
     }
     if (op == "accounts:signInWithIdp") {
         auto form = ParseForm(body->value("postBody", std::string()));
@@ -487,13 +646,12 @@ CloudResponse CloudService::auth(const std::string& op, const CloudRequest& r) {
         } else {
             uid = options_.testIdentities ? "fb-" + *id : RandomToken(28);
             while (state_["users"].contains(uid)) uid += "x";
-            state_["identities"][identity] = uid;
-            state_["users"][uid] = engine::Json{{"provider", "facebook.com"}, {"socialId", *id}, {"displayName", ""}};
+            touch({"identities", identity}) = uid;
+            touch({"users", uid}) = engine::Json{{"provider", "facebook.com"}, {"socialId", *id}, {"displayName", ""}};
         }
         engine::Json t = issueTokens(uid);
         t["federatedId"] = *id;
         t["displayName"] = state_["users"][uid]["displayName"];
-        save();
         return JsonAnswer(200, t);
     }
     if (op == "accounts:update") {
@@ -502,11 +660,10 @@ CloudResponse CloudService::auth(const std::string& op, const CloudRequest& r) {
         if (!c.signedIn) return fail("INVALID_ID_TOKEN");
         if (body->contains("displayName")) {
             const auto& name = (*body)["displayName"];
-            state_["users"][c.uid]["displayName"] = name.is_string() ? engine::ValidUtf8(name.get<std::string>()) : "";
+            touch({"users", c.uid})["displayName"] = name.is_string() ? engine::ValidUtf8(name.get<std::string>()) : "";
         }
         engine::Json t = issueTokens(c.uid);
         t["displayName"] = state_["users"][c.uid]["displayName"];
-        save();
         return JsonAnswer(200, t);
     }
     return JsonAnswer(404, engine::Json{{"error", {{"code", 404}, {"message", "NOT_FOUND"}}}});
@@ -515,7 +672,7 @@ CloudResponse CloudService::auth(const std::string& op, const CloudRequest& r) {
 // ---------------- the database ----------------
 
 CloudResponse CloudService::database(const Path& path, const std::multimap<std::string, std::string>& params,
-                                     const std::string& method, const std::string& body, bool rules) {
+                                     const std::string& method, bool rules) {
     Query q;
     std::string why;
     if (params.count("orderBy")) {
@@ -541,11 +698,19 @@ CloudResponse CloudService::database(const Path& path, const std::multimap<std::
 
     Caller caller = callerOf(Param(params, "auth"));
     if (rules && caller.expired) return Error(401, "Auth token is expired");
-    engine::Json& db = state_["db"];
+    // Only the rows a request reaches are read: the tree below is a part of the database's.
+    engine::Json tree = engine::Json::object();
+    auto full = [](const Path& at) {
+        Path p{"db"};
+        p.insert(p.end(), at.begin(), at.end());
+        return p;
+    };
+    auto load = [&](const Path& at) { return storage_.Load(full(at), tree, why); };
 
     if (method == "GET") {
         if (rules && !canRead(caller, path, q)) return Error(401, "Permission denied");
-        const engine::Json& node = NodeAt(db, path);
+        if (!load(path)) return Error(503, "the database could not be read");
+        const engine::Json& node = NodeAt(tree, full(path));
         return JsonAnswer(200, q.any() ? RunQuery(node, q) : node);
     }
 
@@ -553,13 +718,14 @@ CloudResponse CloudService::database(const Path& path, const std::multimap<std::
     // One instant for the whole write: the times it fills and the rules that check them.
     writeTime_ = now;
     // An update's member names are paths; everything else must be keys.
+    bool filled = false;
     auto read = [&](engine::Json& into, bool update) -> bool {
-        auto j = engine::ParseJson(body, &why);
+        std::optional<engine::Json>& j = body_;
         if (!j) {
             why = "Invalid data; couldn't parse JSON object, array, or value";
             return false;
         }
-        if (!ResolveServerValues(*j, now, why)) return false;
+        if (!ResolveServerValues(*j, now, why, &filled)) return false;
         if (update && j->is_object()) {
             for (auto& [k, v] : j->items())
                 if (!ValidKeys(v, why)) return false;
@@ -570,21 +736,28 @@ CloudResponse CloudService::database(const Path& path, const std::multimap<std::
         return true;
     };
     std::vector<std::pair<Path, engine::Json>> writes;
-    engine::Json answer;
+    // The answer is what was sent (server values filled in), read before the value is kept.
+    CloudResponse answer;
+    bool asSent = false;  // the value kept is the text sent, nothing filled in nor left out
     if (method == "PUT" || method == "POST") {
         engine::Json value;
         if (!read(value, false)) return Error(400, why);
-        answer = value;
         Path at = path;
         if (method == "POST") {
             at.push_back(pushKeys_.Next(now));
-            answer = engine::Json{{"name", at.back()}};
+            answer = JsonAnswer(200, engine::Json{{"name", at.back()}});
+        } else if (!filled) {
+            answer = CloudResponse{200, *rawBody_};  // nothing filled in: the value as it was sent
+        } else {
+            answer = JsonAnswer(200, value);
         }
-        writes.emplace_back(at, Normalized(value));
+        asSent = !Normalize(value) && !filled && !value.is_null();
+        writes.emplace_back(at, std::move(value));
     } else if (method == "PATCH") {
         engine::Json value;
         if (!read(value, true)) return Error(400, why);
         if (!value.is_object()) return Error(400, "an update is a JSON object");
+        answer = JsonAnswer(200, value);
         for (auto& [member, v] : value.items()) {
             Path at = path;
             std::string part;
@@ -599,23 +772,47 @@ CloudResponse CloudService::database(const Path& path, const std::multimap<std::
                 if (std::equal(other.begin(), other.begin() + static_cast<long>(n), at.begin()))
                     return Error(400, "the paths of an update overlap");
             }
-            writes.emplace_back(at, Normalized(v));
+            Normalize(v);
+            writes.emplace_back(at, std::move(v));
         }
-        answer = value;
     } else if (method == "DELETE") {
+        answer = JsonAnswer(200, engine::Json());
         writes.emplace_back(path, engine::Json());
     } else {
         return Error(405, "the database takes GET, PUT, POST, PATCH and DELETE");
     }
 
-    engine::Json after = db;
+    // A whole user record or save put in its place: its rule asks only who writes,
+    // so the row it replaces is not read (a save is the largest row there is).
+    if (method == "PUT" && writes.size() == 1 && !path.empty() && (path[0] == "Save" || path[0] == "UserInfo") &&
+        Storage::RowLevel(full(path))) {
+        bool above = false;
+        if (!storage_.RowsAbove(full(path), above, why)) return Error(503, "the database could not be read");
+        if (!above) {
+            if (rules) {
+                const Verdict v = checkNode(caller, path, engine::Json(), writes[0].second, engine::Json());
+                if (v.status != 200) return JsonAnswer(v.status, engine::Json{{"error", v.error}});
+            }
+            // A save is kept as it was sent rather than written out again.
+            if (asSent) storage_.StageRowText(full(path), *rawBody_);
+            else storage_.StageRow(full(path), writes[0].second);
+            return answer;
+        }
+    }
+    for (const auto& [at, v] : writes) {
+        if (!load(at)) return Error(503, "the database could not be read");
+        // A gift's rules read the receiver's other gifts.
+        if (at.size() >= 2 && at[0] == "Gift" && !load({at[0], at[1]})) return Error(503, "the database could not be read");
+    }
+    const engine::Json before = tree.contains("db") ? std::move(tree["db"]) : engine::Json::object();
+    engine::Json after = before;
     std::vector<Path> written;
     for (auto& [at, v] : writes) {
-        SetAt(after, at, v);
+        SetAt(after, at, std::move(v));
         written.push_back(at);
     }
     if (rules) {
-        Verdict v = checkWrite(caller, db, after, written);
+        Verdict v = checkWrite(caller, before, after, written);
         if (v.status != 200) {
             engine::Json e{{"error", v.error}};
             if (v.extra.is_object())
@@ -623,9 +820,8 @@ CloudResponse CloudService::database(const Path& path, const std::multimap<std::
             return JsonAnswer(v.status, e);
         }
     }
-    db = std::move(after);
-    save();
-    return JsonAnswer(200, answer);
+    storage_.Stage({"db"}, before, after);
+    return answer;
 }
 
 // ---------------- the rules ----------------
@@ -654,7 +850,7 @@ CloudService::Verdict CloudService::checkWrite(const Caller& c, const engine::Js
     // Every node on the rules' level that a write reaches: the one it lies in,
     // or all below it when it lies above that level.
     std::function<void(const Path&)> reach = [&](const Path& at) {
-        const int depth = at.empty() ? -1 : ruleDepth(at[0]);
+        const int depth = at.empty() ? -1 : RuleDepth(at[0]);
         if (depth == 0) {
             if (NodeAt(before, at) != NodeAt(after, at)) unknown = true;
             return;
@@ -703,7 +899,8 @@ CloudService::Verdict CloudService::checkNode(const Caller& c, const Path& n, co
     } else if (top == "Gift") {
         return checkGift(c, n, before, after, tree);
     } else if (top == "BossData") {
-        ok = true;
+        // Every player writes the shared creatures, but only whole records of their shape.
+        ok = bossRecord(n[1], after);
     }
     return ok ? Verdict{} : deny;
 }
@@ -790,7 +987,7 @@ CloudResponse CloudService::functions(const std::string& name, const std::multim
                                                 "updateexitedtimeore"};
     if (!games.count(name)) return Error(404, "no such function");
 
-    engine::Json body = engine::ParseJson(r.body.empty() ? "{}" : r.body).value_or(engine::Json::object());
+    const engine::Json body = r.body.empty() ? engine::Json::object() : body_.value_or(engine::Json::object());
     std::string uid = Param(params, "uid");
     if (name == "minigamecreate" && body.is_object() && body.contains("uid") && body["uid"].is_string())
         uid = body["uid"].get<std::string>();
@@ -805,7 +1002,7 @@ CloudResponse CloudService::functions(const std::string& name, const std::multim
     for (const auto& p : socialIds(c, "Private")) ids.push_back(p);
     if (std::find(ids.begin(), ids.end(), uid) == ids.end()) return Error(403, "Permission denied");
     const std::string& key = uid;
-    auto& records = state_["minigames"];
+    const engine::Json& records = state_["minigames"];
     if (name == "minigameread") {
         const engine::Json& rec = NodeAt(records, {key, Param(params, "type")});
         return JsonAnswer(200, rec);
@@ -815,32 +1012,25 @@ CloudResponse CloudService::functions(const std::string& name, const std::multim
         const std::string type = body.is_object() ? body.value("type", std::string()) : "";
         if (type.empty()) return Error(400, "the type is empty");
         // One running record per player and type: a new one replaces it.
-        records[key][type] = engine::Json{{"uid", uid}, {"type", type}, {"createdAt", now}};
-        save();
-        return JsonAnswer(200, records[key][type]);
+        engine::Json& made = touch({"minigames", key, type});
+        made = engine::Json{{"uid", uid}, {"type", type}, {"createdAt", now}};
+        return JsonAnswer(200, made);
     }
     if (name == "minigameupdate") {
         const std::string type = Param(params, "type");
         const std::string status = body.is_object() ? body.value("status", std::string()) : "";
         if (status != "Y" && status != "I") return Error(400, "the status is Y or I");
-        if (records.contains(key)) {
-            records[key].erase(type);
-            if (records[key].empty()) records.erase(key);
-        }
-        save();
+        erase({"minigames", key, type});
+        if (NodeAt(records, {key}).empty()) erase({"minigames", key});
         return JsonAnswer(200, engine::Json{{"status", status}});
     }
     if (name == "getminigameore") {
         // A first visit starts the rare-ore clock now.
-        if (!NodeAt(state_["ore"], {key}).is_object()) {
-            state_["ore"][key] = engine::Json{{"uid", uid}, {"exitedTime", now}};
-            save();
-        }
+        if (!NodeAt(state_["ore"], {key}).is_object()) touch({"ore", key}) = engine::Json{{"uid", uid}, {"exitedTime", now}};
         return JsonAnswer(200, state_["ore"][key]);
     }
     // updateexitedtimeore: the server keeps the time itself.
-    state_["ore"][key] = engine::Json{{"uid", uid}, {"exitedTime", now}};
-    save();
+    touch({"ore", key}) = engine::Json{{"uid", uid}, {"exitedTime", now}};
     return JsonAnswer(200, state_["ore"][key]);
 }
 
@@ -882,8 +1072,8 @@ CloudResponse CloudService::leaderboard(const std::string& op, const CloudReques
         if (text.empty() || *end) return Error(400, "the score is a whole number");
         // The best score stays.
         long long best = board.contains(fbid) ? board[fbid]["score"].get<long long>() : score;
-        board[fbid] = engine::Json{{"name", engine::ValidUtf8(Param(form, "name"))}, {"score", std::max(best, score)}};
-        save();
+        touch({"leaderboard", fbid}) =
+            engine::Json{{"name", engine::ValidUtf8(Param(form, "name"))}, {"score", std::max(best, score)}};
         return JsonAnswer(200, engine::Json{{"ok", true}});
     }
     return Error(404, "no such leaderboard operation");
@@ -896,7 +1086,7 @@ CloudResponse CloudService::admin(const Path& path, const std::multimap<std::str
     const std::string what = path.empty() ? "" : path[0];
     if (what == "clock") {
         if (method == "POST") {
-            auto body = engine::ParseJson(r.body).value_or(engine::Json::object());
+            const engine::Json body = body_.value_or(engine::Json::object());
             if (!body.is_object()) return Error(400, "the clock takes {\"action\": \"freeze\"|\"run\"} or {\"advance\": S}");
             const std::string action = body.value("action", std::string());
             if (action == "freeze") clock_.Freeze();
@@ -913,21 +1103,19 @@ CloudResponse CloudService::admin(const Path& path, const std::multimap<std::str
     }
     if (what == "newest") {
         if (method == "PUT" || method == "POST") {
-            state_["newestBuild"] = engine::ValidUtf8(r.body);
-            save();
+            touch({"newestBuild"}) = engine::ValidUtf8(r.body);
         }
         return JsonAnswer(200, engine::Json{{"newest", state_["newestBuild"]}});
     }
     // What "/getevent?id=ID" answers from now on: {"id": ID, "reply": TEXT}.
     if (what == "event") {
         if (method != "POST") return Error(405, "the event replies take POST");
-        auto body = engine::ParseJson(r.body).value_or(engine::Json());
+        engine::Json body = body_.value_or(engine::Json());
         if (!body.is_object() || !body.contains("id") || !body["id"].is_string() || !body.contains("reply") ||
             !body["reply"].is_string())
             return Error(400, "an event reply is {\"id\": ID, \"reply\": TEXT}");
         const std::string id = body["id"].get<std::string>();
-        state_["eventReplies"][id] = body["reply"].get<std::string>();
-        save();
+        touch({"eventReplies", id}) = body["reply"].get<std::string>();
         return JsonAnswer(200, engine::Json{{"id", id}, {"reply", state_["eventReplies"][id]}});
     }
     if (what == "requests") {
@@ -940,7 +1128,7 @@ CloudResponse CloudService::admin(const Path& path, const std::multimap<std::str
     // at given milliseconds, an exit time, or a status a function answers a player with.
     if (what == "minigame" || what == "ore" || what == "forced") {
         if (method != "POST") return Error(405, "the seeds take POST");
-        auto body = engine::ParseJson(r.body).value_or(engine::Json());
+        engine::Json body = body_.value_or(engine::Json());
         if (!body.is_object() || !body.contains("uid") || !body["uid"].is_string() || body["uid"].get<std::string>().empty())
             return Error(400, "a seed names a uid");
         const std::string uid = body["uid"].get<std::string>();
@@ -948,18 +1136,18 @@ CloudResponse CloudService::admin(const Path& path, const std::multimap<std::str
             if (!body.contains("type") || !body["type"].is_string()) return Error(400, "a record has a type");
             const std::string type = body["type"].get<std::string>();
             if (body.contains("createdAt") && body["createdAt"].is_number_integer()) {
-                state_["minigames"][uid][type] =
+                touch({"minigames", uid, type}) =
                     engine::Json{{"uid", uid}, {"type", type}, {"createdAt", body["createdAt"].get<int64_t>()}};
             } else if (body.contains("createdAt") && body["createdAt"].is_null()) {
-                if (state_["minigames"].contains(uid)) state_["minigames"][uid].erase(type);
+                erase({"minigames", uid, type});
             } else {
                 return Error(400, "createdAt is whole milliseconds, or null to remove the record");
             }
         } else if (what == "ore") {
             if (body.contains("exitedTime") && body["exitedTime"].is_number_integer())
-                state_["ore"][uid] = engine::Json{{"uid", uid}, {"exitedTime", body["exitedTime"].get<int64_t>()}};
+                touch({"ore", uid}) = engine::Json{{"uid", uid}, {"exitedTime", body["exitedTime"].get<int64_t>()}};
             else if (body.contains("exitedTime") && body["exitedTime"].is_null())
-                state_["ore"].erase(uid);
+                erase({"ore", uid});
             else
                 return Error(400, "exitedTime is whole milliseconds, or null to remove it");
         } else {
@@ -967,13 +1155,12 @@ CloudResponse CloudService::admin(const Path& path, const std::multimap<std::str
             const std::string fn = body["function"].get<std::string>();
             if (body.contains("status") && body["status"].is_number_integer() && body["status"].get<int>() >= 100 &&
                 body["status"].get<int>() <= 599)
-                state_["forced"][uid][fn] = body["status"].get<int>();
+                touch({"forced", uid, fn}) = body["status"].get<int>();
             else if (body.contains("status") && body["status"].is_null()) {
-                if (state_["forced"].contains(uid)) state_["forced"][uid].erase(fn);
+                erase({"forced", uid, fn});
             } else
                 return Error(400, "status is an HTTP status, or null to answer normally again");
         }
-        save();
         return JsonAnswer(200, engine::Json{{"minigames", NodeAt(state_["minigames"], {uid})},
                                             {"ore", NodeAt(state_["ore"], {uid})},
                                             {"forced", NodeAt(state_["forced"], {uid})}});

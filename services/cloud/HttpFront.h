@@ -1,7 +1,9 @@
 #pragma once
 // A stand-in on a loopback port: every request of every method goes to one
 // handler (CloudService::Handle for farm-cloud; farm-social brings its own).
-// Only 127.0.0.1 is ever bound.
+// Only 127.0.0.1 is ever bound. For farm-cloud the bodies are as large as a
+// save needs, and a request the service refuses before its body is told so
+// before the body is sent, when the client asks first.
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +17,7 @@ class HttpFront {
 public:
     using Handler = std::function<CloudResponse(const CloudRequest&)>;
     explicit HttpFront(CloudService& service);
-    explicit HttpFront(Handler handler);
+    explicit HttpFront(Handler handler, size_t maxBody = standin::LoopbackServer::kMaxBody);
     ~HttpFront();
     // Binds 127.0.0.1 on the port (0: a free one); false when it cannot.
     bool Bind(int port) { return server_.Bind(port); }
@@ -26,7 +28,6 @@ public:
     void Start() { server_.Start(); }
     void Stop() { server_.Stop(); }
 
-    static constexpr size_t kMaxBody = standin::LoopbackServer::kMaxBody;
     standin::LoopbackServer& server() { return server_; }
 
 private:

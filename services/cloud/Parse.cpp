@@ -61,24 +61,23 @@ engine::Json shown(const engine::Json& o) {
 
 CloudResponse CloudService::parse(const Path& path, const std::multimap<std::string, std::string>& params,
                                   const std::string& method, const CloudRequest& r) {
-    auto& p = state_["parse"];
+    engine::Json& p = state_["parse"];
     for (const char* part : {"users", "names", "sessions", "classes"})
         if (!p.contains(part)) p[part] = engine::Json::object();
-    if (options_.parseApplicationId.empty() || header(r, "x-parse-application-id") != options_.parseApplicationId)
-        return JsonAnswer(403, engine::Json{{"error", "unauthorized"}});
+    // (The keys were checked before the body was read: Admit.)
     if (path.empty()) return parseError(404, 101, "nothing here");
     const int64_t now = clock_.NowMs();
 
     auto newSession = [&](const std::string& objectId) {
         std::string token = "r:" + RandomToken(32);
-        p["sessions"][Sha256Hex(token)] = objectId;
+        touch({"parse", "sessions", Sha256Hex(token)}) = objectId;
         return token;
     };
 
     if (path[0] == "login" && path.size() == 1) {
         std::string user = Param(params, "username"), password = Param(params, "password");
         if (method == "POST") {
-            auto body = engine::ParseJson(r.body);
+            const auto& body = body_;
             if (!body || !body->is_object()) return parseError(400, 107, "invalid JSON");
             user = body->value("username", std::string());
             password = body->value("password", std::string());
@@ -95,16 +94,12 @@ CloudResponse CloudService::parse(const Path& path, const std::multimap<std::str
                          {"createdAt", account["createdAt"]},
                          {"updatedAt", account["updatedAt"]},
                          {"sessionToken", newSession(id->get<std::string>())}};
-        save();
         return JsonAnswer(200, out);
     }
 
-    if (options_.parseRestApiKey.empty() || header(r, "x-parse-rest-api-key") != options_.parseRestApiKey)
-        return JsonAnswer(403, engine::Json{{"error", "unauthorized"}});
-
     if (path[0] == "users" && path.size() == 1) {
         if (method != "POST") return parseError(405, 101, "sign up with POST");
-        auto body = engine::ParseJson(r.body);
+        const auto& body = body_;
         if (!body || !body->is_object()) return parseError(400, 107, "invalid JSON");
         const engine::Json user = body->value("username", engine::Json());
         const engine::Json password = body->value("password", engine::Json());
@@ -116,14 +111,13 @@ CloudResponse CloudService::parse(const Path& path, const std::multimap<std::str
             return parseError(400, 202, "Account already exists for this username.");
         std::string id = RandomToken(10);
         std::string salt = RandomToken(16);
-        p["users"][id] = engine::Json{{"username", user},
+        touch({"parse", "users", id}) = engine::Json{{"username", user},
                                       {"salt", salt},
                                       {"hash", hashPassword(salt, password.get<std::string>())},
                                       {"createdAt", isoTime(now)},
                                       {"updatedAt", isoTime(now)}};
-        p["names"][user.get<std::string>()] = id;
+        touch({"parse", "names", user.get<std::string>()}) = id;
         engine::Json out{{"objectId", id}, {"createdAt", isoTime(now)}, {"sessionToken", newSession(id)}};
-        save();
         return JsonAnswer(201, out);
     }
 
@@ -156,17 +150,16 @@ CloudResponse CloudService::parse(const Path& path, const std::multimap<std::str
             return JsonAnswer(200, engine::Json{{"results", results}});
         }
         if (method != "POST") return parseError(405, 101, "create with POST");
-        auto body = engine::ParseJson(r.body);
+        const auto& body = body_;
         if (!body || !body->is_object()) return parseError(400, 107, "invalid JSON");
-        stripReserved(*body);
         std::string id = RandomToken(10);
         engine::Json o = *body;
+        stripReserved(o);
         o["objectId"] = id;
         o["createdAt"] = isoTime(now);
         o["updatedAt"] = isoTime(now);
         o["_owner"] = owner;
-        objects[id] = o;
-        save();
+        touch({"parse", "classes", path[1], id}) = o;
         return JsonAnswer(201, engine::Json{{"objectId", id}, {"createdAt", o["createdAt"]}});
     }
 
@@ -178,18 +171,16 @@ CloudResponse CloudService::parse(const Path& path, const std::multimap<std::str
     }
     if (method == "GET") return JsonAnswer(200, shown(*it));
     if (method == "PUT") {
-        auto body = engine::ParseJson(r.body);
-        if (!body || !body->is_object()) return parseError(400, 107, "invalid JSON");
-        stripReserved(*body);
-        for (auto& [k, v] : body->items()) (*it)[k] = v;
-        (*it)["updatedAt"] = isoTime(now);
-        engine::Json out{{"updatedAt", (*it)["updatedAt"]}};
-        save();
-        return JsonAnswer(200, out);
+        if (!body_ || !body_->is_object()) return parseError(400, 107, "invalid JSON");
+        engine::Json changes = *body_;
+        stripReserved(changes);
+        engine::Json& object = touch({"parse", "classes", path[1], id});
+        for (auto& [k, v] : changes.items()) object[k] = v;
+        object["updatedAt"] = isoTime(now);
+        return JsonAnswer(200, engine::Json{{"updatedAt", object["updatedAt"]}});
     }
     if (method == "DELETE") {
-        objects.erase(id);
-        save();
+        erase({"parse", "classes", path[1], id});
         return JsonAnswer(200, engine::Json::object());
     }
     return parseError(405, 101, "objects take GET, PUT and DELETE");

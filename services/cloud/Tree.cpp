@@ -7,6 +7,12 @@
 
 namespace farmcloud {
 
+int RuleDepth(const std::string& top) {
+    if (top == "UserInfo" || top == "Save" || top == "Facebook" || top == "Private" || top == "BossData") return 2;
+    if (top == "Score" || top == "Gift") return 3;
+    return 0;
+}
+
 bool ValidKey(const std::string& key) {
     if (key.empty() || key.size() > 768 || !engine::IsValidUtf8(key)) return false;
     for (unsigned char c : key)
@@ -90,46 +96,53 @@ void SetAt(Json& tree, const Path& path, Json value) {
     if (tree.is_null()) tree = Json::object();
 }
 
-bool ResolveServerValues(Json& value, int64_t nowMs, std::string& why) {
+bool ResolveServerValues(Json& value, int64_t nowMs, std::string& why, bool* filled) {
     if (value.is_object()) {
         auto sv = value.find(".sv");
         if (sv != value.end()) {
             if (value.size() == 1 && *sv == "timestamp") {
                 value = nowMs;
+                if (filled) *filled = true;
                 return true;
             }
             why = "only {\".sv\": \"timestamp\"} is a server value";
             return false;
         }
         for (auto& [k, v] : value.items())
-            if (!ResolveServerValues(v, nowMs, why)) return false;
+            if (!ResolveServerValues(v, nowMs, why, filled)) return false;
     } else if (value.is_array()) {
         for (auto& v : value)
-            if (!ResolveServerValues(v, nowMs, why)) return false;
+            if (!ResolveServerValues(v, nowMs, why, filled)) return false;
     }
     return true;
 }
 
-Json Normalized(const Json& value) {
+bool Normalize(Json& value) {
+    bool changed = false;
     if (value.is_object()) {
-        Json out = Json::object();
-        for (const auto& [k, v] : value.items()) {
-            Json n = Normalized(v);
-            if (!n.is_null()) out[k] = std::move(n);
+        std::vector<std::string> gone;
+        for (auto& [k, v] : value.items()) {
+            changed = Normalize(v) || changed;
+            if (v.is_null()) gone.push_back(k);
         }
-        return out.empty() ? Json() : out;
-    }
-    if (value.is_array()) {
-        Json out = Json::array();
+        for (const auto& k : gone) value.erase(k);
+        changed = changed || !gone.empty();
+        if (value.empty()) {
+            value = Json();
+            changed = true;
+        }
+    } else if (value.is_array()) {
         bool any = false;
-        for (const auto& v : value) {
-            Json n = Normalized(v);
-            any = any || !n.is_null();
-            out.push_back(std::move(n));
+        for (auto& v : value) {
+            changed = Normalize(v) || changed;
+            any = any || !v.is_null();
         }
-        return any ? out : Json();
+        if (!any) {
+            value = Json();
+            changed = true;
+        }
     }
-    return value;
+    return changed;
 }
 
 bool ValidKeys(const Json& value, std::string& why) {

@@ -14,6 +14,10 @@ namespace farmcloud {
 using engine::Json;
 using Path = std::vector<std::string>;
 
+// The depth of the nodes the rules judge under a top-level key of the database
+// (2: "Save/<uid>", 3: "Score/<network>/<key>"), 0 for a key without rules.
+int RuleDepth(const std::string& top);
+
 // Whether a text may be one key of a database path: not empty, at most 768
 // bytes, valid UTF-8, none of . $ # [ ] / nor control characters.
 bool ValidKey(const std::string& key);
@@ -25,10 +29,12 @@ const Json& NodeAt(const Json& tree, const Path& path);
 void SetAt(Json& tree, const Path& path, Json value);
 
 // Replaces every {".sv": "timestamp"} by the time; false (with why) for any other ".sv".
-bool ResolveServerValues(Json& value, int64_t nowMs, std::string& why);
-// What the database keeps of a written value: objects lose their null and
-// empty members, and a container left empty becomes null.
-Json Normalized(const Json& value);
+// `filled` (when given) says whether any was there.
+bool ResolveServerValues(Json& value, int64_t nowMs, std::string& why, bool* filled = nullptr);
+// What the database keeps of a written value, in place: objects lose their
+// null and empty members, and a container left empty becomes null. True when
+// that changed anything.
+bool Normalize(Json& value);
 // Whether every object key of a value is a valid key.
 bool ValidKeys(const Json& value, std::string& why);
 

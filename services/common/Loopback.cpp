@@ -14,25 +14,42 @@
 
 namespace standin {
 
+namespace {
+// The request as the handlers see it, without its body.
+Request requestOf(const httplib::Request& req) {
+    Request r;
+    r.method = req.method;
+    r.target = req.target;
+    r.path = req.path;
+    for (const auto& [k, v] : req.params) r.query.emplace(k, v);
+    for (const auto& [k, v] : req.headers) {
+        std::string name = k;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        r.headers[name] = v;
+    }
+    return r;
+}
+}  // namespace
+
 LoopbackServer::LoopbackServer(Handler handler, size_t maxBody)
     : handler_(std::move(handler)), server_(std::make_unique<httplib::Server>()) {
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
-        Request r;
-        r.method = req.method;
-        r.target = req.target;
-        r.path = req.path;
+        Request r = requestOf(req);
         r.body = req.body;
-        for (const auto& [k, v] : req.params) r.query.emplace(k, v);
-        for (const auto& [k, v] : req.headers) {
-            std::string name = k;
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-            r.headers[name] = v;
-        }
         Response out = handler_(r);
         res.status = out.status;
         res.set_content(out.body, out.contentType.c_str());
     };
     server_->set_payload_max_length(maxBody);
+    server_->set_expect_100_continue_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (gate_)
+            if (std::optional<Response> refused = gate_(requestOf(req))) {
+                res.status = refused->status;
+                res.set_content(refused->body, refused->contentType.c_str());
+                return refused->status;
+            }
+        return 100;
+    });
     server_->Get(".*", serve);
     server_->Post(".*", serve);
     server_->Put(".*", serve);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -30,6 +31,9 @@ struct Response {
 };
 
 using Handler = std::function<Response(const Request&)>;
+// Looks at a request before its body is read (its body is empty): an answer
+// refuses it there, and the body is never read.
+using Gate = std::function<std::optional<Response>(const Request&)>;
 
 // Every request of every method goes to the handler, on the server's threads.
 class LoopbackServer {
@@ -44,11 +48,15 @@ public:
     // Serves on a thread of its own (tests, benchmarks).
     void Start();
     void Stop();
+    // Before any request is served: a client that asks whether to send its
+    // body ("Expect: 100-continue") hears the gate's refusal instead.
+    void SetGate(Gate gate) { gate_ = std::move(gate); }
 
     static constexpr size_t kMaxBody = 8u * 1024 * 1024;
 
 private:
     Handler handler_;
+    Gate gate_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -1,8 +1,9 @@
 // The gem shops and purchases: the farm shop's labels and grants under the
 // remote purchase event, the avatar shop's plain grants, receipts against the
-// local store (genuine, changed, another key, delivered again, cut off before
-// the acknowledgement), the alternative store agent, and the remote
-// configuration itself.
+// local store (genuine; refused: changed, another key, another account, an
+// unknown product, delivered again here or in another data folder; not
+// acknowledged by the store; acknowledged but not granted), the alternative
+// store agent, and the remote configuration itself.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -83,6 +84,25 @@ protected:
         r.path = "/v1/purchases";
         r.query["account"] = store::Store::Account();
         return Json::parse(standins->store.Handle(r).body)["receipts"];
+    }
+    // A receipt the store signs for a purchase record of its own making.
+    store::Receipt signedFor(const std::string& transaction, const std::string& product, const std::string& account) {
+        const Json r = standins->store.Receipt(
+            {{"transactionId", transaction}, {"productId", product}, {"account", account}, {"purchaseTime", 1}});
+        return {r["payload"].get<std::string>(), r["signature"].get<std::string>()};
+    }
+    // The farm's HUD with its gem shop, the remote values fetched.
+    IAPInterfaceManager& openShop() {
+        EXPECT_TRUE(engine::SceneManager::LoadSceneNow("FarmScene"));
+        engine::harness::StepUntilAnswered([] { return IAPInterfaceManager::instance && IAPInterfaceManager::instance->fetchDone; }, 5.0f);
+        return *IAPInterfaceManager::instance;
+    }
+    // Hands a receipt over as the store delivers one again, until its end.
+    store::Verdict deliver(const store::Receipt& receipt) {
+        const int serial = store::Store::Serial();
+        const store::Verdict v = store::Store::Deliver(receipt);
+        engine::harness::StepUntilAnswered([serial] { return store::Store::Serial() != serial; }, 10.0f);
+        return v;
     }
     std::unique_ptr<testing_support::ServiceStandIns> standins;
 };
@@ -186,7 +206,20 @@ TEST_F(GemShop, AGenuineReceiptIsGrantedOnceSavedAndAcknowledged) {
     EXPECT_EQ(diamonds(), saved);
 }
 
-TEST_F(GemShop, ReceiptsThatDoNotHoldGrantNothing) {
+TEST_F(GemShop, GrantsKeptInTheEarlierListStillCount) {
+    PlayerPrefs::SetString(PurchaseGrants::kGrantedKey,
+                           R"([{"transaction": "T7", "product": "com.brindle.farm.gem2", "diamonds": 55}])");
+    const store::Receipt earlier = signedFor("T7", kApp + ".gem2", store::Store::Account());
+    EXPECT_EQ(store::Store::Deliver(earlier), store::Verdict::Duplicate);
+    ASSERT_EQ(buy(".gem1").outcome, "granted");
+    const auto all = PurchaseGrants::All();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].transaction, "T7") << "oldest first";
+    EXPECT_EQ(all[1].diamonds, 10);
+}
+
+TEST_F(GemShop, RefusedReceiptsGrantNothingAndTheShopSaysWhy) {
+    IAPInterfaceManager& shop = openShop();
     store::Delivery d = buy(".gem1");
     ASSERT_EQ(d.outcome, "granted");
     const int before = diamonds();
@@ -197,8 +230,6 @@ TEST_F(GemShop, ReceiptsThatDoNotHoldGrantNothing) {
     Json changed = {{"transactionId", "T999"}, {"productId", kApp + ".gem6"}, {"account", info.account},
                     {"purchaseTime", info.purchaseTime}};
     store::Receipt forged{engine::Signature::Base64Encode(changed.dump()), d.receipt->signature};
-    EXPECT_EQ(store::Store::Deliver(forged), store::Verdict::Invalid);
-
     // Signed with another key.
     EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
     BIO* bio = BIO_new(BIO_s_mem());
@@ -209,35 +240,102 @@ TEST_F(GemShop, ReceiptsThatDoNotHoldGrantNothing) {
     BIO_free(bio);
     EVP_PKEY_free(key);
     store::Receipt other{forged.payload, engine::Signature::Base64Encode(*engine::Signature::Sign(forged.payload, otherKey))};
-    EXPECT_EQ(store::Store::Deliver(other), store::Verdict::Invalid);
 
-    // Garbage, and a genuine signature over a product the game does not sell.
-    EXPECT_EQ(store::Store::Deliver({"not base64!", "x"}), store::Verdict::Invalid);
+    struct Case {
+        const char* what;
+        store::Receipt receipt;
+        store::Verdict verdict;
+        std::string outcome, reason;
+    } cases[] = {
+        {"a changed payload", forged, store::Verdict::Invalid, "invalid", "SignatureInvalid"},
+        {"another key's signature", other, store::Verdict::Invalid, "invalid", "SignatureInvalid"},
+        {"no receipt at all", {"not base64!", "x"}, store::Verdict::Invalid, "invalid", "SignatureInvalid"},
+        {"a product the game does not sell", signedFor("T900", kApp + ".gem9", info.account), store::Verdict::Invalid,
+         "invalid", "SignatureInvalid"},
+        {"another player's purchase (1,400 gems)", signedFor("T901", kApp + ".gem6", "another-player"),
+         store::Verdict::Foreign, "foreign", "ForeignAccount"},
+        {"one granted here already", *d.receipt, store::Verdict::Duplicate, "duplicate", "DuplicateTransaction"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int results = shop.resultCount;
+        EXPECT_EQ(deliver(k.receipt), k.verdict);
+        EXPECT_EQ(store::Store::Last().outcome, k.outcome);
+        EXPECT_EQ(shop.resultCount, results + 1) << "the shop shows the failure";
+        EXPECT_EQ(shop.resultKey, "Purchasefailed");
+        EXPECT_EQ(text(shop.gameObject, "Result/Text"),
+                  TextManager::GetText("Purchasefailed") + "\n" + TextManager::GetText("Purchasefailed_" + k.reason));
+    }
     EXPECT_EQ(diamonds(), before);
     EXPECT_EQ(PurchaseGrants::All().size(), 1u);
 }
 
-TEST_F(GemShop, APurchaseCutOffBeforeItsAcknowledgementComesAgainAndIsGrantedOnce) {
-    const std::string storeUrl = engine::Settings::Get("services.store.url");
+TEST_F(GemShop, AReceiptPlayedIntoAnotherDataFolderGrantsNothingThere) {
+    ASSERT_EQ(buy(".gem6").outcome, "granted");
+    const store::Receipt receipt = *store::Store::Last().receipt;
+    PlayerPrefs::DeleteAll();  // a fresh data folder, the same store account
+    engine::World::Get().Reset();
+    boot();
+    IAPInterfaceManager& shop = openShop();
     const int before = diamonds();
-    // The acknowledgement never reaches the store (as if the game died right after the save).
-    bool done = false;
-    store::Store::Purchase(kApp + ".gem1", [&](const std::string&, std::optional<store::PurchaseFailureReason>) { done = true; });
-    store::Store::AnswerSheet(true);
-    engine::harness::StepUntilAnswered([&] { return done; }, 10.0f);
-    engine::Settings::Set("services.store.url", "http://127.0.0.1:9");
-    engine::harness::StepFrames(2);
-    // (the acknowledgement went out with the grant, in the same frame as the answer)
-    engine::Settings::Set("services.store.url", storeUrl);
-    EXPECT_EQ(diamonds() - before, 10);
+    EXPECT_EQ(deliver(receipt), store::Verdict::Grant) << "it holds, and this folder never granted it";
+    EXPECT_EQ(store::Store::Last().outcome, "duplicate") << "but the store acknowledged it for the other folder";
+    EXPECT_EQ(diamonds(), before);
+    EXPECT_TRUE(PurchaseGrants::All().empty());
+    EXPECT_EQ(shop.resultKey, "Purchasefailed");
+    EXPECT_EQ(text(shop.gameObject, "Result/Text"),
+              TextManager::GetText("Purchasefailed") + "\n" + TextManager::GetText("Purchasefailed_DuplicateTransaction"));
+}
+
+TEST_F(GemShop, APurchaseTheStoreDidNotAcknowledgeGrantsNothingUntilItComesAgain) {
+    IAPInterfaceManager& shop = openShop();
+    const int before = diamonds();
+    store::Store::acknowledger = [](const store::PurchaseInfo&, std::function<void(int)> answer) { answer(503); };
+    store::Delivery d = buy(".gem1");
+    EXPECT_EQ(d.outcome, "unacknowledged");
+    EXPECT_EQ(diamonds(), before);
+    EXPECT_TRUE(PurchaseGrants::All().empty());
+    EXPECT_EQ(text(shop.gameObject, "Result/Text"),
+              TextManager::GetText("Purchasefailed") + "\n" + TextManager::GetText("Purchasefailed_AcknowledgementFailed"));
+    EXPECT_EQ(pending().size(), 1u) << "the store still holds it";
 
     engine::World::Get().Reset();
-    boot();  // the start asks for the unacknowledged purchases
+    boot();  // the start asks for the purchases still to grant
     DataManager::LoadProfile();
-    engine::harness::StepFrames(3);
+    engine::harness::StepUntilAnswered([] { return !PurchaseGrants::All().empty(); }, 10.0f);
     EXPECT_EQ(diamonds() - before, 10);
     EXPECT_TRUE(pending().empty());
     EXPECT_EQ(PurchaseGrants::All().size(), 1u);
+}
+
+TEST_F(GemShop, APurchaseAcknowledgedButNotGrantedComesAgainToItsOwnFolderOnly) {
+    // The game stopped between the store's acknowledgement and its own save.
+    standin::Request r;
+    r.method = "POST";
+    r.path = "/v1/purchases";
+    r.body = Json{{"productId", kApp + ".gem2"}, {"account", store::Store::Account()}}.dump();
+    store::PurchaseInfo info;
+    ASSERT_TRUE(store::Store::ReadPayload(Json::parse(standins->store.Handle(r).body)["payload"], info));
+    r.path = "/v1/purchases/" + info.transactionId + "/acknowledge";
+    r.body = Json{{"account", store::Store::Account()}, {"consumer", store::Store::Consumer()}}.dump();
+    ASSERT_EQ(standins->store.Handle(r).status, 200);
+    const int before = diamonds();
+
+    engine::World::Get().Reset();
+    boot();
+    DataManager::LoadProfile();
+    engine::harness::StepUntilAnswered([] { return !PurchaseGrants::All().empty(); }, 10.0f);
+    EXPECT_EQ(diamonds() - before, 55);
+    engine::World::Get().Reset();
+    boot();
+    engine::harness::StepFrames(5);
+    EXPECT_EQ(PurchaseGrants::All().size(), 1u) << "granted once";
+
+    PlayerPrefs::DeleteAll();  // another data folder
+    engine::World::Get().Reset();
+    boot();
+    engine::harness::StepFrames(5);
+    EXPECT_TRUE(PurchaseGrants::All().empty());
 }
 
 TEST_F(GemShop, RestoreDeliversTheOwnedAdFreeProductToAFreshDevice) {
@@ -248,9 +346,9 @@ TEST_F(GemShop, RestoreDeliversTheOwnedAdFreeProductToAFreshDevice) {
     boot();
     bool ok = false;
     store::Store::Restore([&](bool r) { ok = r; });
-    engine::harness::StepFrames(3);
+    engine::harness::StepUntilAnswered([] { return PlayerPrefs::HasKey("RemoveAd"); }, 10.0f);
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(PlayerPrefs::HasKey("RemoveAd"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("RemoveAd")) << "an owned product is the account's on every device";
     engine::Settings::Set("services.store.url", "http://127.0.0.1:9");
     bool answered = false;
     store::Store::Restore([&](bool r) {

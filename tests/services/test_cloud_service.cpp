@@ -12,6 +12,10 @@ using farmcloud::CloudService;
 
 namespace {
 
+// A seasonal creature's record as the game writes it.
+const std::string kBoss =
+    R"({"bossId":"santa01","isActive":false,"hp":0,"delay":"2031-10-31T20:00:00Z","posX":1.5,"posY":0,"posZ":-3})";
+
 class CloudServiceTest : public ::testing::Test {
 protected:
     CloudServiceTest() : service(options()) {}
@@ -113,7 +117,7 @@ TEST_F(CloudServiceTest, EachRuleOverTwoPlayers) {
         {"nor under another network", &a, "PUT", "Score/Private/Facebook_a", R"({"score":99})", "", 401},
         {"a claimed id's REST keys", &c, "PUT", "Save/Private_dev1", R"({"A":{"x":1}})", "", 200},
         {"", &d, "PUT", "Save/Private_dev1", R"({"A":{"x":2}})", "", 401},
-        {"the park's shared records", &b, "PUT", "BossData/santa01", R"({"hp":3})", "", 200},
+        {"the park's shared records", &b, "PUT", "BossData/santa01", kBoss, "", 200},
         {"", nullptr, "GET", "BossData/santa01", "", "", 401},
         {"nothing else", &a, "PUT", "Elsewhere/x", "1", "", 401},
         {"not the whole tree", &a, "PUT", "", "{}", "", 401},
@@ -122,6 +126,75 @@ TEST_F(CloudServiceTest, EachRuleOverTwoPlayers) {
     for (const auto& k : cases)
         EXPECT_EQ(db(k.method, k.path, k.who, k.body, k.query), k.status)
             << k.what << ": " << k.method << " " << k.path;
+}
+
+TEST_F(CloudServiceTest, TheSharedCreaturesTakeOnlyRecordsOfTheirShape) {
+    User a = facebook("a");
+    const Json whole = Json::parse(kBoss);
+    auto with = [&](const char* member, Json value) {
+        Json r = whole;
+        if (value.is_null()) r.erase(member);
+        else r[member] = std::move(value);
+        return r.dump();
+    };
+    struct Case {
+        const char* what;
+        std::string method, path, body;
+        int status;
+    };
+    Json pumpkin = whole;
+    pumpkin["bossId"] = "b_pumpkin01";
+    const Case cases[] = {
+        {"the whole record", "PUT", "BossData/santa01", kBoss, 200},
+        {"another creature's", "PUT", "BossData/b_pumpkin01", pumpkin.dump(), 200},
+        {"without its id", "PUT", "BossData/santa01", with("bossId", nullptr), 200},
+        {"one member changed", "PATCH", "BossData/santa01", R"({"hp":19,"isActive":true})", 200},
+        {"a member missing", "PUT", "BossData/santa01", with("delay", nullptr), 401},
+        {"a member more", "PUT", "BossData/santa01", with("owner", "me"), 401},
+        {"hit points as text", "PUT", "BossData/santa01", with("hp", "3"), 401},
+        {"negative hit points", "PUT", "BossData/santa01", with("hp", -1), 401},
+        {"a fraction of a hit point", "PUT", "BossData/santa01", with("hp", 1.5), 401},
+        {"hit points past an int", "PUT", "BossData/santa01", with("hp", 3000000000LL), 401},
+        {"standing as text", "PUT", "BossData/santa01", with("isActive", "yes"), 401},
+        {"a moment that is no date", "PUT", "BossData/santa01", with("delay", "2031-02-30T00:00:00Z"), 401},
+        {"a moment as a number", "PUT", "BossData/santa01", with("delay", 5), 401},
+        {"a place past a float", "PUT", "BossData/santa01", with("posX", 1e300), 401},
+        {"another creature's id", "PUT", "BossData/santa01", with("bossId", "b_pumpkin01"), 401},
+        {"one member made wrong", "PATCH", "BossData/santa01", R"({"hp":"lots"})", 401},
+        {"a member taken away", "PATCH", "BossData/santa01", R"({"posY":null})", 401},
+        {"the record removed", "DELETE", "BossData/santa01", "", 401},
+        {"all of them replaced by one", "PUT", "BossData", Json{{"santa01", whole}}.dump(), 401},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(db(k.method, k.path, &a, k.body), k.status) << k.what;
+    EXPECT_EQ(json(call("GET", "/_admin/db/BossData/santa01.json"))["hp"], 19) << "the refused writes changed nothing";
+    // The test side writes any shape (a scenario's starting record).
+    EXPECT_EQ(call("PUT", "/_admin/db/BossData/b_pumpkin01.json", R"({"hp":3})").status, 200);
+}
+
+TEST_F(CloudServiceTest, AWriteThatCouldNotBeStoredIsAnswered503AndNotKept) {
+    User a = facebook("a");
+    ASSERT_EQ(db("PUT", "Save/" + a.uid, &a, R"({"A":{"x":1}})"), 200);
+    service.RefuseWrites(true);  // the disk fails from now on
+    auto refused = call("PUT", "/db/Save/" + a.uid + ".json?auth=" + a.token, R"({"A":{"x":2}})");
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_EQ(json(refused)["error"], "the write could not be stored");
+    EXPECT_EQ(db("GET", "Save/" + a.uid + "/A/x", &a), 200);
+    EXPECT_EQ(json(call("GET", "/db/Save/" + a.uid + "/A/x.json?auth=" + a.token)), 1) << "the old save stands";
+    // A sign-in is a write too: refused, and nothing of it is kept in memory either.
+    auto signUp = call("POST", "/auth/v1/accounts:signUp", "{}");
+    EXPECT_EQ(signUp.status, 503);
+    EXPECT_FALSE(json(signUp).contains("idToken"));
+    auto mine = call("POST", "/functions/minigamecreate", R"({"uid":"a","type":"mine1"})",
+                     {{"authorization", "Bearer " + a.token}});
+    EXPECT_EQ(mine.status, 503);
+
+    service.RefuseWrites(false);
+    EXPECT_TRUE(json(call("GET", "/functions/minigameread?uid=a&type=mine1", "",
+                          {{"authorization", "Bearer " + a.token}})).is_null())
+        << "the refused record was not kept as if stored";
+    EXPECT_EQ(anonymous().uid, "anon-2") << "the refused sign-up left no user behind";
+    EXPECT_EQ(db("PUT", "Save/" + a.uid, &a, R"({"A":{"x":2}})"), 200);
 }
 
 TEST_F(CloudServiceTest, AMultiPathUpdateIsAllOrNothing) {
@@ -216,6 +289,12 @@ TEST_F(CloudServiceTest, WritesFillTheServerTimeAndDropNullsAndEmptyLists) {
     ASSERT_EQ(put.status, 200);
     EXPECT_EQ(json(call("GET", "/_admin/db/Save/" + a.uid + ".json")),
               (Json{{"R", {{"at", now}, {"kept", {1}}, {"text", ""}}}}));
+    // Without a server value to fill, what is dropped still never reaches the database.
+    ASSERT_EQ(call("PUT", "/db/Save/" + a.uid + ".json?auth=" + a.token, R"({"R":{"gone":null,"kept":1}})").status, 200);
+    EXPECT_EQ(json(call("GET", "/_admin/db/Save/" + a.uid + ".json")), (Json{{"R", {{"kept", 1}}}}));
+    ASSERT_EQ(call("PUT", "/db/Save/" + a.uid + ".json?auth=" + a.token, "null").status, 200);
+    EXPECT_TRUE(json(call("GET", "/_admin/db/Save/" + a.uid + ".json")).is_null()) << "a null save removes it";
+    ASSERT_EQ(call("PUT", "/db/Save/" + a.uid + ".json?auth=" + a.token, R"({"R":{"at":{".sv":"timestamp"},"kept":[1]}})").status, 200);
     EXPECT_EQ(call("PUT", "/db/Save/" + a.uid + ".json?auth=" + a.token, R"({"x":{".sv":"increment"}})").status, 400);
     EXPECT_EQ(call("PUT", "/db/Save/" + a.uid + ".json?auth=" + a.token, R"({"a$b":1})").status, 400);
     EXPECT_EQ(call("PUT", "/db/Save/" + a.uid + ".json?auth=" + a.token, "not json").status, 400);
