@@ -196,7 +196,9 @@ bool Window::Open(const std::string& title, int width, int height) {
     }
     SDL_SetWindowMinimumSize(w.window, 480, 270);
     w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (w.renderer && drawsInSoftware(w.renderer)) {
+    // A renderer asked for by name (SDL_RENDER_DRIVER) is kept as it is.
+    const char* asked = std::getenv("SDL_RENDER_DRIVER");
+    if (w.renderer && !(asked && *asked) && drawsInSoftware(w.renderer)) {
         SDL_DestroyRenderer(w.renderer);
         w.renderer = nullptr;
     }
