@@ -14,6 +14,8 @@ PACKAGES=(
   mosquitto libmosquitto-dev
   libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Measuring: the window's frame times under a virtual display, and whole runs.
+  xvfb hyperfine
   # The sanitizer and fuzzing build: clang, its sanitizer runtimes and
   # libFuzzer (libclang-rt-14-dev), and llvm-symbolizer for readable reports.
   clang libclang-rt-14-dev llvm
