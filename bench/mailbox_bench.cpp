@@ -1,6 +1,6 @@
 // The farm's mailbox, headless: building the list of 200 letters (a row each
 // from its template, the title cut to 30 characters, the sender's picture and
-// the unread tag). The figure: under 10 ms.
+// the unread tag). Budget: 2 ms.
 #include <unistd.h>
 
 #include <filesystem>

@@ -12,9 +12,9 @@ Outputs (commit them; the game loads these files, not this script):
                                            and the gates
   resources/Scenes/<Scene>.json            every other gameplay scene (house,
                                            villages, forests, barn), the title
-                                           menu, the loading scene and the
-                                           placeholder scenes (tutorials,
-                                           mini-games, the park's lobby)
+                                           menu, the loading scene, the
+                                           tutorials, the mini-games and the
+                                           park's lobby
   resources/Cheer.json                     the title's cheer popup
   resources/Animators/UIPanel.json         the slide panels' state machine
   resources/Animators/TitleGreeting.json   the title decoration's
@@ -44,9 +44,6 @@ in resources/Sprites/Pictures.json draws); plot grounds are small textures.
 import json
 import math
 import os
-import struct
-import sys
-import zlib
 
 import scenes_bonus
 import scenes_events
@@ -61,70 +58,16 @@ import scenes_park_xmas
 import scenes_santa
 import scenes_social
 import scenes_village
+from scenelib import (ROOT, billboard, box_collider, button, canvas, flat, image, label, load_config, noise,
+                      obstacle, plain_label, rect, slide_panel, smooth_noise, ui_camera, write_json, write_png,
+                      write_text_file)
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
-scenes_park.G = sys.modules[__name__]
-scenes_park_ghosts.G = scenes_park_xmas.G = sys.modules[__name__]
-scenes_park_halloween.G = sys.modules[__name__]
-scenes_park_boss.G = sys.modules[__name__]
-scenes_park_newyear.G = sys.modules[__name__]
 SPACING = 1.25  # world units between plot centres
 
 
 def plot_position(x, y):
     """Row x runs north to south, column y west to east."""
     return [round((y - 4.5) * SPACING, 3), 0.02, round((3 - x) * SPACING, 3)]
-
-
-def write_json(rel, data, compact=False):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        if compact:
-            json.dump(data, f, separators=(",", ": "))
-        else:
-            json.dump(data, f, indent=1)
-        f.write("\n")
-
-
-def write_png(rel, pixel, size=64):
-    """An RGBA image whose pixel (i, j) -> (r, g, b) comes from the function."""
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    rows = b""
-    for j in range(size):
-        row = b"\x00"
-        for i in range(size):
-            row += bytes(max(0, min(255, int(c))) for c in pixel(i, j)) + b"\xff"
-        rows += row
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def noise(i, j, seed):
-    """A repeatable grain in -1..1 for a pixel."""
-    h = (i * 73856093) ^ (j * 19349663) ^ (seed * 83492791)
-    h = (h ^ (h >> 13)) * 1274126177 & 0xFFFFFFFF
-    return ((h >> 8) % 2001) / 1000.0 - 1.0
-
-
-def smooth_noise(i, j, cell, seed):
-    """Value noise: the grain of cells of that many pixels, blended between corners (tiles seamlessly at 64)."""
-    x, y = i / cell, j / cell
-    x0, y0 = int(x), int(y)
-    fx, fy = x - x0, y - y0
-    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-    n = 64 // cell
-    corner = lambda a, b: noise(a % n, b % n, seed)
-    top = corner(x0, y0) * (1 - fx) + corner(x0 + 1, y0) * fx
-    bottom = corner(x0, y0 + 1) * (1 - fx) + corner(x0 + 1, y0 + 1) * fx
-    return top * (1 - fy) + bottom * fy
 
 
 def soil(base, grain):
@@ -363,41 +306,6 @@ TEXTS = {}
 def text(key, en, th):
     TEXTS[key] = (en, th)
     return key
-
-
-def load_config(name):
-    with open(os.path.join(ROOT, f"resources/Pantrel/{name}.json")) as f:
-        return json.load(f)
-
-
-def billboard(sprite, width, height=None, order=3, **extra):
-    c = {"type": "SpriteRenderer", "sortingOrder": order, "sprite": sprite, "billboard": True,
-         "size": [width, height or width]}
-    c.update(extra)
-    return c
-
-
-def flat(sprite, w, d, order=0, color=None):
-    c = {"type": "SpriteRenderer", "sortingOrder": order, "sprite": sprite, "size": [w, d]}
-    if color:
-        c["color"] = color
-    return c
-
-
-def box_collider(size, trigger=False):
-    c = {"type": "BoxCollider", "size": size, "center": [0, size[1] / 2, 0]}
-    if trigger:
-        c["isTrigger"] = True
-    return c
-
-
-def obstacle():
-    return {"type": "NavMeshModifier", "walkable": False}
-
-
-def yaw_towards(frm, to):
-    """The turn about the vertical axis that faces from one place to another (0 is +z)."""
-    return round(math.degrees(math.atan2(to[0] - frm[0], to[2] - frm[2])), 1)
 
 
 def surroundings(w, d, color):
@@ -1178,64 +1086,7 @@ def animal_tutorial_scene():
              [0, 0, -1.5])
 
 
-# ---- the screens around play: title, loading, placeholders ----
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
-    c = {"type": "RectTransform", "anchorMin": [anchor[0], anchor[1]], "anchorMax": [anchor[0], anchor[1]],
-         "pivot": list(pivot or (0.5, 0.5)), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if stretch:
-        c.update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0], "pivot": [0.5, 0.5]})
-    return c
-
-
-def label(name, key, pos=(0, 0), size=(400, 60), font=28, anchor=(0.5, 0.5), color=None, align="MiddleCenter"):
-    t = {"type": "Text", "text": "", "fontSize": font, "alignment": align, "raycastTarget": False}
-    if color:
-        t["color"] = color
-    return {"name": name, "components": [rect(anchor, pos, size), t, {"type": "AutoLocalization", "descriptionName": key}]}
-
-
-def image(name, sprite, pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), color=None, raycast=False, stretch=False,
-          active=True):
-    i = {"type": "Image", "raycastTarget": raycast}
-    if sprite:
-        i["sprite"] = sprite
-    if color:
-        i["color"] = color
-    entry = {"name": name, "components": [rect(anchor, pos, size, stretch=stretch), i]}
-    if not active:
-        entry["active"] = False
-    return entry
-
-
-def button(name, target, method, key=None, sprite="BTTitle", pos=(0, 0), size=(300, 76), anchor=(0.5, 0.5), font=28):
-    entry = {"name": name, "components": [rect(anchor, pos, size), {"type": "Image", "sprite": sprite},
-                                          {"type": "Button", "onClick": [{"target": target, "method": method}]}]}
-    if key:
-        entry["children"] = [label("Label", key, size=(size[0] - 16, size[1] - 8), font=font)]
-    return entry
-
-
-def slide_panel(name, children, shown=(0, 0), hidden=(0, -900), size=(760, 460), sprite="PanelBG", extra=None):
-    comps = [rect((0.5, 0.5), hidden, size), {"type": "Image", "sprite": sprite, "raycastTarget": True},
-             {"type": "Animator", "controller": "Animators/UIPanel"},
-             {"type": "UISlidePositions", "shown": [shown[0], shown[1], 0], "hidden": [hidden[0], hidden[1], 0]}]
-    if extra:
-        comps += extra
-    return {"name": name, "components": comps, "children": children}
-
-
-def ui_camera():
-    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
-            "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 6,
-                            "backgroundColor": [0.62, 0.82, 0.95, 1]}, {"type": "AudioListener"}]}
-
-
-def canvas(children, name="Canvas", order=0):
-    return {"name": name, "components": [{"type": "Canvas", "sortingOrder": order, "referenceResolution": [1280, 720],
-                                           "matchWidthOrHeight": 0.5}],
-            "children": children}
-
+# ---- the screens around play: the title and the loading scene ----
 
 def menu_scene():
     M = "/Canvas/MainMenu"
@@ -1408,28 +1259,6 @@ def transition_scene():
     write_json("resources/Scenes/Transition.json", {"objects": objects})
 
 
-def placeholder(scene_name, title_key, title_en, title_th, picture, button_key, component, method, extra=None,
-                more=None):
-    """A scene whose screens are still to come: its picture, a line and one button doing its end (and `more`
-    on the canvas above them)."""
-    if title_en:
-        text(title_key, title_en, title_th)
-    comp = {"type": component, **(extra or {})}
-    objects = [
-        ui_camera(),
-        {"name": "BGM", "components": [{"type": "AudioSource", "loop": True}]},
-        canvas([
-            image("Background", None, stretch=True, color=[0.66, 0.86, 0.96, 1]),
-            image("Picture", picture, pos=(0, 90), size=(220, 220)),
-            label("Label", title_key, pos=(0, -60), size=(900, 80), font=34, color=[0.25, 0.15, 0.05, 1]),
-            {"name": "Controller", "components": [rect(stretch=True), comp],
-             "children": [button("Button", f"/Canvas/Controller", method, button_key, pos=(0, -180), size=(280, 76)),
-                          image("Fade", None, stretch=True, color=[0, 0, 0, 1], raycast=True, active=False)]},
-        ] + (more or [])),
-    ]
-    write_json(f"resources/Scenes/{scene_name}.json", {"objects": objects})
-
-
 def version_prompt(check_on_start=True):
     """The build check's update prompt: out of sight until the check finds a newer build; its button opens
     the store page. It checks when its scene starts."""
@@ -1442,17 +1271,6 @@ def version_prompt(check_on_start=True):
             "children": [label("Label", "CheckForUpdate", pos=(0, 40), size=(580, 120), font=28,
                                color=[0.25, 0.15, 0.05, 1]),
                          button("Update", P, "OpenUrl", "Version_Update", pos=(0, -70), size=(240, 70))]}
-
-
-def placeholder_scenes():
-    text("Tutorial_End", "Finish the lesson", "จบบทเรียน")
-    text("Title_Exit_Scene", "Leave", "ออก")
-    placeholder("MiniGameMushroom", "MiniGameMushroom_Placeholder", "The mushroom house opens soon.",
-                "บ้านเห็ดจะเปิดเร็ว ๆ นี้", "MiniGameMushroom", "Title_Exit_Scene", "ExitPlaceholder", "Exit",
-                {"scene": "VillageScene", "fade": "Fade"})
-    placeholder("MiniGameOre", "MiniGameOre_Placeholder", "The ore mine opens soon.", "เหมืองแร่จะเปิดเร็ว ๆ นี้",
-                "MiniGameOre", "Title_Exit_Scene", "ExitPlaceholder", "Exit", {"scene": "ForestScene", "fade": "Fade"})
-    scenes_minigames.write_scenes()
 
 
 # ---------------- the park ----------------
@@ -1810,18 +1628,6 @@ def gate_texts():
         text(f"Gate_{target}", en, th)
 
 
-def write_text_file(rel, texts):
-    def esc(s):
-        return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-    lines = ['<?xml version="1.0" encoding="utf-8"?>', "<!-- Written by tools/gen_scenes.py: edit the script, not this file. -->",
-             "<LocalizeData>", "  <List>"]
-    for key, (en, th) in texts.items():
-        lines.append(f'    <Text ID="{key}"><EN>{esc(en)}</EN><TH>{esc(th)}</TH></Text>')
-    lines += ["  </List>", "</LocalizeData>", ""]
-    with open(os.path.join(ROOT, rel), "w") as f:
-        f.write("\n".join(lines))
-
-
 def write_texts():
     write_text_file("resources/Text/Scenes.xml", TEXTS)
 
@@ -1838,7 +1644,7 @@ def world_scenes():
     animal_tutorial_scene()
     menu_scene()
     transition_scene()
-    placeholder_scenes()
+    scenes_minigames.write_scenes()
     park_world()
     tutorial_scene()
     gate_texts()
@@ -1930,14 +1736,6 @@ def ttext(key, en, th):
 def lesson(prefix, lines):
     """A key list: prefix_1, prefix_2, ... with their texts."""
     return [ttext(f"{prefix}_{i}", en, th) for i, (en, th) in enumerate(lines, 1)]
-
-
-def plain_label(name, pos=(0, 0), size=(400, 60), font=28, anchor=(0.5, 0.5), color=(0.25, 0.15, 0.05, 1),
-                align="MiddleLeft"):
-    """A label whose text the code sets (no AutoLocalization)."""
-    return {"name": name, "components": [rect(anchor, pos, size),
-                                         {"type": "Text", "text": "", "fontSize": font, "alignment": align,
-                                          "raycastTarget": False, "color": list(color)}]}
 
 
 def help_zone(name, key, pos, size, en, th):

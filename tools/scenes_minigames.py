@@ -3,7 +3,7 @@ house ("MiniGameMushroom") and the ore mine ("MiniGameOre"), with their texts
 (resources/Text/MiniGames.xml). Called from tools/gen_scenes.py; the shared
 helpers (rect, image, label, button, canvas, write_json) come from there.
 """
-import gen_scenes as g
+import scenelib as g
 
 TEXTS = {}
 
@@ -15,29 +15,6 @@ def text(key, en, th):
 
 def write_texts():
     g.write_text_file("resources/Text/MiniGames.xml", TEXTS)
-
-
-def write_rgba_png(rel, pixel, size):
-    """An RGBA image whose pixel (i, j) -> (r, g, b, a), or None for transparent."""
-    import os
-    import struct
-    import zlib
-    path = os.path.join(g.ROOT, rel)
-    rows = b""
-    for j in range(size):
-        row = b"\x00"
-        for i in range(size):
-            c = pixel(i, j)
-            row += bytes([0, 0, 0, 0]) if c is None else bytes(max(0, min(255, int(v))) for v in c) + b"\xff"
-        rows += row
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def plain(name, pos, size, font=28, color=(0.98, 0.95, 0.85, 1), align="MiddleCenter", anchor=(0.5, 0.5)):
@@ -203,7 +180,7 @@ def mushroom_sheet():
         look = by_cell.get((i // cell, j // cell))
         return mushroom(i % cell, j % cell, *look) if look else None
 
-    write_rgba_png("resources/Sprites/MushroomSheet.png", pixel, size)
+    g.write_png("resources/Sprites/MushroomSheet.png", pixel, size)
 
 
 def mushroom_spot(i):
@@ -407,7 +384,7 @@ def mole_sheet():
             return (240, 150, 160)
         return None
 
-    write_rgba_png("resources/Sprites/MoleSheet.png", pixel, size)
+    g.write_png("resources/Sprites/MoleSheet.png", pixel, size)
 
 
 def mole(n, start, path):

@@ -1,8 +1,5 @@
 """The park's screen, chat, villagers and their scene content, for tools/gen_scenes.py.
 
-gen_scenes.py sets G to itself before calling these, so that the shared
-helpers (rect, image, label, write_json, ...) are its own.
-
 Writes:
   resources/Template/Park/ParkUI.json      the park's interface: HUD (emotes, the
                                            avatar button, the coin label), the chat
@@ -16,7 +13,7 @@ Writes:
   resources/Text/ParkScreen.xml            the texts of these screens
 """
 
-G = None  # tools/gen_scenes.py
+import scenelib as g
 
 TEXTS = {}
 
@@ -35,12 +32,12 @@ def input_field(name, pos, size, placeholder_key, limit=0):
     field = {"type": "InputField", "textComponent": "Text", "placeholder": "Placeholder"}
     if limit:
         field["characterLimit"] = limit
-    return {"name": name, "components": [G.rect(pos=pos, size=size), {"type": "Image", "sprite": "ParkInput"}, field],
+    return {"name": name, "components": [g.rect(pos=pos, size=size), {"type": "Image", "sprite": "ParkInput"}, field],
             "children": [
-                {"name": "Text", "components": [G.rect(stretch=True),
+                {"name": "Text", "components": [g.rect(stretch=True),
                                                 {"type": "Text", "text": "", "fontSize": 24, "alignment": "MiddleLeft",
                                                  "raycastTarget": False, "color": INK}]},
-                {"name": "Placeholder", "components": [G.rect(stretch=True),
+                {"name": "Placeholder", "components": [g.rect(stretch=True),
                                                        {"type": "Text", "text": "", "fontSize": 22,
                                                         "alignment": "MiddleLeft", "raycastTarget": False,
                                                         "color": [0.45, 0.4, 0.35, 0.8]},
@@ -48,7 +45,7 @@ def input_field(name, pos, size, placeholder_key, limit=0):
 
 
 def chat_list(name, pos, size):
-    return {"name": name, "components": [G.rect(pos=pos, size=size),
+    return {"name": name, "components": [g.rect(pos=pos, size=size),
                                          {"type": "Text", "text": "", "fontSize": 22, "alignment": "LowerLeft",
                                           "raycastTarget": False, "color": INK, "richText": True}]}
 
@@ -59,25 +56,25 @@ def chat_panel():
     text("ParkChat_Say", "Say something...", "พิมพ์ข้อความ...")
     text("ParkChat_To", "To (name)", "ถึง (ชื่อ)")
     w, h = 620, 420
-    window = {"name": "Window", "components": [G.rect(anchor=(0, 0), pos=(0, -10000), size=(w, h), pivot=(0, 0)),
+    window = {"name": "Window", "components": [g.rect(anchor=(0, 0), pos=(0, -10000), size=(w, h), pivot=(0, 0)),
                                                {"type": "Image", "sprite": "PanelBG", "raycastTarget": True,
                                                 "color": [1, 1, 1, 0.92]}],
               "children": [
-                  G.button("TabAll", "../..", "ChangeToAllTab", "ParkChat_All", sprite="BTTitle", pos=(-200, 180),
+                  g.button("TabAll", "../..", "ChangeToAllTab", "ParkChat_All", sprite="BTTitle", pos=(-200, 180),
                            size=(160, 50), font=22),
-                  G.button("TabWhisper", "../..", "ChangeToWhisperTab", "ParkChat_Whisper", sprite="BTTitle",
+                  g.button("TabWhisper", "../..", "ChangeToWhisperTab", "ParkChat_Whisper", sprite="BTTitle",
                            pos=(-30, 180), size=(160, 50), font=22),
-                  G.button("Close", "../..", "OpenCloseChatPanel", None, sprite="ParkChatClose", pos=(270, 180),
+                  g.button("Close", "../..", "OpenCloseChatPanel", None, sprite="ParkChatClose", pos=(270, 180),
                            size=(56, 56)),
-                  {"name": "AllGroup", "components": [G.rect(pos=(0, -10000), size=(w, h - 70))],
+                  {"name": "AllGroup", "components": [g.rect(pos=(0, -10000), size=(w, h - 70))],
                    "children": [chat_list("AllText", (0, 30), (w - 30, h - 150)),
                                 input_field("AllInput", (0, -140), (w - 40, 56), "ParkChat_Say", 500)]},
-                  {"name": "WhisperGroup", "components": [G.rect(pos=(0, -10000), size=(w, h - 70))],
+                  {"name": "WhisperGroup", "components": [g.rect(pos=(0, -10000), size=(w, h - 70))],
                    "children": [chat_list("WhisperText", (0, 50), (w - 30, h - 190)),
                                 input_field("WhisperNameInput", (-180, -80), (240, 50), "ParkChat_To", 64),
                                 input_field("WhisperInput", (0, -140), (w - 40, 56), "ParkChat_Say", 500)]}]}
     return {"name": "Chat",
-            "components": [G.rect(anchor=(0, 0), pos=(20, 20), size=(w, h), pivot=(0, 0)),
+            "components": [g.rect(anchor=(0, 0), pos=(20, 20), size=(w, h), pivot=(0, 0)),
                            {"type": "ChatUIController", "mainChatWindowPanel": "Window", "chatButtonPanel": "ChatButton",
                             "allGroup": "Window/AllGroup", "whisperGroup": "Window/WhisperGroup",
                             "allBT": "Window/TabAll", "whisperBT": "Window/TabWhisper",
@@ -86,7 +83,7 @@ def chat_panel():
                             "whisperInput": "Window/WhisperGroup/WhisperInput",
                             "whisperNameInput": "Window/WhisperGroup/WhisperNameInput"}],
             "children": [
-                {"name": "ChatButton", "components": [G.rect(anchor=(0, 0), pos=(50, 50), size=(88, 88)),
+                {"name": "ChatButton", "components": [g.rect(anchor=(0, 0), pos=(50, 50), size=(88, 88)),
                                                       {"type": "Image", "sprite": "ParkChatButton"},
                                                       {"type": "Button",
                                                        "onClick": [{"target": "..", "method": "OpenCloseChatPanel"}]}]},
@@ -96,89 +93,89 @@ def chat_panel():
 def hud():
     emotes = []
     for i, (name, method, sprite) in enumerate(EMOTE_BUTTONS):
-        emotes.append({"name": name, "components": [G.rect(anchor=(1, 0), pos=(-70, 80 + i * 96), size=(84, 84)),
+        emotes.append({"name": name, "components": [g.rect(anchor=(1, 0), pos=(-70, 80 + i * 96), size=(84, 84)),
                                                     {"type": "Image", "sprite": sprite},
                                                     {"type": "Button", "onClick": [{"target": "..", "method": method}]}]})
-    return {"name": "HUD", "components": [G.rect(stretch=True),
+    return {"name": "HUD", "components": [g.rect(stretch=True),
                                           {"type": "ParkUIController", "avatarBT": "AvatarButton",
                                            "pointText": "Coins/Text"}],
             "children": emotes + [
-                {"name": "AvatarButton", "components": [G.rect(anchor=(0, 1), pos=(70, -70), size=(96, 96)),
+                {"name": "AvatarButton", "components": [g.rect(anchor=(0, 1), pos=(70, -70), size=(96, 96)),
                                                         {"type": "Image", "sprite": "ParkAvatarButton"},
                                                         {"type": "Button", "onClick": [
                                                             {"target": "..", "method": "ChangeToAvatarScene"}]}]},
-                {"name": "Coins", "components": [G.rect(anchor=(0, 1), pos=(250, -60), size=(200, 64)),
+                {"name": "Coins", "components": [g.rect(anchor=(0, 1), pos=(250, -60), size=(200, 64)),
                                                  {"type": "Image", "sprite": "PanelBG"}],
-                 "children": [G.image("Icon", "ParkEventCoin", pos=(-66, 0), size=(52, 52)),
-                              {"name": "Text", "components": [G.rect(pos=(24, 0), size=(120, 56)),
+                 "children": [g.image("Icon", "ParkEventCoin", pos=(-66, 0), size=(52, 52)),
+                              {"name": "Text", "components": [g.rect(pos=(24, 0), size=(120, 56)),
                                                               {"type": "Text", "text": "0", "fontSize": 30,
                                                                "alignment": "MiddleCenter", "raycastTarget": False,
                                                                "color": INK}]}]}]}
 
 
 def minimap():
-    return {"name": "Minimap", "components": [G.rect(anchor=(1, 1), pos=(-110, -110), size=(180, 180)),
+    return {"name": "Minimap", "components": [g.rect(anchor=(1, 1), pos=(-110, -110), size=(180, 180)),
                                               {"type": "MinimapController", "minimapObj": ".", "minimap": "Map",
                                                "anotherPlayerSpr": "MinimapPlayer"}],
-            "children": [{"name": "Map", "components": [G.rect(stretch=True),
+            "children": [{"name": "Map", "components": [g.rect(stretch=True),
                                                         {"type": "Image", "sprite": "ParkMinimap", "raycastTarget": False},
                                                         {"type": "Minimap", "worldRadius": 24,
                                                          "compassNeedle": "../Compass"}]},
-                         G.image("Me", "MinimapMe", size=(16, 16)),
-                         G.image("Compass", "ParkCompass", pos=(70, 70), size=(40, 40))]}
+                         g.image("Me", "MinimapMe", size=(16, 16)),
+                         g.image("Compass", "ParkCompass", pos=(70, 70), size=(40, 40))]}
 
 
 def fade_overlay():
     """Dark until the scene fades in (its start does)."""
-    return {"name": "Fade", "components": [G.rect(pos=(0, 0), size=(4000, 4000)),
+    return {"name": "Fade", "components": [g.rect(pos=(0, 0), size=(4000, 4000)),
                                            {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": True},
                                            {"type": "FadeScreenController"}]}
 
 
 def park_ui():
-    G.write_json("resources/Animators/ParkFadeup.json", {
+    g.write_json("resources/Animators/ParkFadeup.json", {
         "name": "ParkFadeup", "parameters": [{"name": "fadeup", "type": "Trigger"}],
         "layers": [{"name": "Base", "defaultState": "Idle",
                     "states": [{"name": "Idle", "length": 1.0, "loop": True}, {"name": "Fadeup", "length": 1.0}],
                     "transitions": [{"from": "Any", "to": "Fadeup", "conditions": [{"parameter": "fadeup", "mode": "If"}]},
                                     {"from": "Fadeup", "to": "Idle", "hasExitTime": True, "exitTime": 1}]}]})
-    G.write_json("resources/Template/Park/Balloon.json", {
-        "name": "Balloon", "components": [G.rect(pos=(100000, 100000), size=(150, 90)),
+    g.write_json("resources/Template/Park/Balloon.json", {
+        "name": "Balloon", "components": [g.rect(pos=(100000, 100000), size=(150, 90)),
                                           {"type": "Image", "sprite": "ParkBalloon", "raycastTarget": False},
                                           {"type": "BalloonWidget", "showText": "Text"}],
-        "children": [{"name": "Text", "components": [G.rect(size=(120, 60)),
+        "children": [{"name": "Text", "components": [g.rect(size=(120, 60)),
                                                      {"type": "Text", "text": "", "fontSize": 24,
                                                       "alignment": "MiddleCenter", "raycastTarget": False,
                                                       "color": INK}]}]})
-    G.write_json("resources/Template/Park/PlayerName.json", {
-        "name": "PlayerName", "components": [G.rect(pos=(100000, 100000), size=(100, 34)),
+    g.write_json("resources/Template/Park/PlayerName.json", {
+        "name": "PlayerName", "components": [g.rect(pos=(100000, 100000), size=(100, 34)),
                                              {"type": "Image", "sprite": "ParkNameTag", "raycastTarget": False,
                                               "color": [0.1, 0.1, 0.1, 0.55]},
                                              {"type": "PlayerNameFollow", "nameText": "Text"}],
-        "children": [{"name": "Text", "components": [G.rect(size=(80, 34)),
+        "children": [{"name": "Text", "components": [g.rect(size=(80, 34)),
                                                      {"type": "Text", "text": "", "fontSize": 22,
                                                       "alignment": "MiddleCenter", "raycastTarget": False,
                                                       "horizontalOverflow": "Overflow", "color": [1, 1, 1, 1]}]}]})
-    G.write_json("resources/Template/Park/Fade.json", {
+    g.write_json("resources/Template/Park/Fade.json", {
         "name": "FadeCanvas", "components": [{"type": "Canvas", "sortingOrder": 50, "referenceResolution": [1280, 720],
                                               "matchWidthOrHeight": 0.5}],
         "children": [fade_overlay()]})
-    overlay = {"name": "Overlay", "components": [G.rect(stretch=True),
+    overlay = {"name": "Overlay", "components": [g.rect(stretch=True),
                                                  {"type": "BalloonController", "canvasRect": "."},
                                                  {"type": "ShowNameUIController"}]}
-    popup = {"name": "Fadeup", "components": [G.rect(stretch=True), {"type": "FadeupManager", "fadeupCtrl": "Popup"}],
-             "children": [{"name": "Popup", "components": [G.rect(pos=(100000, 100000), size=(90, 90)),
+    popup = {"name": "Fadeup", "components": [g.rect(stretch=True), {"type": "FadeupManager", "fadeupCtrl": "Popup"}],
+             "children": [{"name": "Popup", "components": [g.rect(pos=(100000, 100000), size=(90, 90)),
                                                            {"type": "Image", "sprite": "ParkFadeup", "raycastTarget": False},
                                                            {"type": "Animator", "controller": "Animators/ParkFadeup"},
                                                            {"type": "FadeupController"}]}]}
-    G.write_json("resources/Template/Park/ParkUI.json", {
+    g.write_json("resources/Template/Park/ParkUI.json", {
         "name": "ParkUI", "components": [{"type": "Canvas", "sortingOrder": 5, "referenceResolution": [1280, 720],
                                           "matchWidthOrHeight": 0.5}],
         "children": [overlay, popup, hud(), minimap(), chat_panel(), fade_overlay()]})
 
 
 def write_texts():
-    G.write_text_file("resources/Text/ParkScreen.xml", TEXTS)
+    g.write_text_file("resources/Text/ParkScreen.xml", TEXTS)
 
 
 # ---- entries of the scenes' object lists ----
@@ -212,13 +209,13 @@ def park_villagers():
     """The villagers of ParkNPCConfig (tag "NPC", layer 16): a balloon anchor over the head; the
     well-rounded ones show their balloons through onSelect too."""
     out = []
-    for i, row in enumerate(G.load_config("ParkNPCConfig")["npc"]):
+    for i, row in enumerate(g.load_config("ParkNPCConfig")["npc"]):
         pos, yaw = VILLAGER_PLACES.get(row["id"], ([-8.0 + 4 * i, 0, 8.0], 180))
         ctrl = {"type": "ParkNPCController", "id": row["id"], "balloonTarget": "BalloonPos"}
         if row["type"] != "empty-shell":
             ctrl["onSelect"] = [{"target": ".", "method": "ShowEmptyShellMsg"}]
         out.append({"name": row["id"], "tag": "NPC", "layer": 16, "position": pos, "rotation": [0, yaw, 0],
-                    "components": [G.billboard(row["id"], 1.5), G.box_collider([1.0, 2.0, 1.0]), G.obstacle(), ctrl],
+                    "components": [g.billboard(row["id"], 1.5), g.box_collider([1.0, 2.0, 1.0]), g.obstacle(), ctrl],
                     "children": [{"name": "BalloonPos", "position": [0, 2.4, 0]}]})
     return out
 
@@ -273,11 +270,11 @@ def wardrobe_texts():
 
 
 def cloth_button():
-    G.write_json("resources/Template/Park/ClothButton.json", {
-        "name": "ClothButton", "components": [G.rect(size=(112, 112)), {"type": "Image", "sprite": "ParkClothCell"},
+    g.write_json("resources/Template/Park/ClothButton.json", {
+        "name": "ClothButton", "components": [g.rect(size=(112, 112)), {"type": "Image", "sprite": "ParkClothCell"},
                                               {"type": "Button", "onClick": [{"target": ".", "method": "ChangeElement"}]},
                                               {"type": "ParkClothButtonInfoScript", "clothImg": "Icon"}],
-        "children": [G.image("Icon", None, size=(88, 88))]})
+        "children": [g.image("Icon", None, size=(88, 88))]})
 
 
 def wardrobe_canvas():
@@ -287,79 +284,79 @@ def wardrobe_canvas():
     C = ".."
     tabs = []
     for i, (kind, _) in enumerate(WARDROBE_TABS):
-        tabs.append({"name": f"Tab_{kind}", "components": [G.rect(anchor=(1, 1), pos=(-660 + i * 104, -60), size=(96, 80)),
+        tabs.append({"name": f"Tab_{kind}", "components": [g.rect(anchor=(1, 1), pos=(-660 + i * 104, -60), size=(96, 80)),
                                                          {"type": "Image", "sprite": f"WardrobeTab_{kind}"},
                                                          {"type": "Button", "onClick": [
                                                              {"target": "../../Controller", "method": f"ChangeTab_{kind}"}]}]})
     pages = []
     for kind, _ in WARDROBE_TABS:
-        children = [{"name": "Grid", "components": [G.rect(anchor=(0.5, 1), pos=(0, -130), size=(620, 340))]}]
+        children = [{"name": "Grid", "components": [g.rect(anchor=(0.5, 1), pos=(0, -130), size=(620, 340))]}]
         if kind == "gender":
             children = [
-                {"name": "NameInput", "components": [G.rect(pos=(0, 120), size=(420, 64)),
+                {"name": "NameInput", "components": [g.rect(pos=(0, 120), size=(420, 64)),
                                                      {"type": "Image", "sprite": "ParkInput"},
                                                      {"type": "InputField", "textComponent": "Text",
                                                       "placeholder": "Placeholder", "characterLimit": 16}],
-                 "children": [{"name": "Text", "components": [G.rect(stretch=True),
+                 "children": [{"name": "Text", "components": [g.rect(stretch=True),
                                                               {"type": "Text", "text": "", "fontSize": 30,
                                                                "alignment": "MiddleCenter", "raycastTarget": False,
                                                                "color": INK}]},
-                              G.label("Placeholder", "Wardrobe_NameHint", size=(400, 60), font=26,
+                              g.label("Placeholder", "Wardrobe_NameHint", size=(400, 60), font=26,
                                       color=[0.45, 0.4, 0.35, 0.8])]},
-                G.button("Male", "../../../Controller", "ChangeToMale", "Wardrobe_Male", sprite="BTTitle",
+                g.button("Male", "../../../Controller", "ChangeToMale", "Wardrobe_Male", sprite="BTTitle",
                          pos=(-110, 0), size=(180, 80)),
-                G.button("Female", "../../../Controller", "ChangeToFemale", "Wardrobe_Female", sprite="BTTitle",
+                g.button("Female", "../../../Controller", "ChangeToFemale", "Wardrobe_Female", sprite="BTTitle",
                          pos=(110, 0), size=(180, 80))]
         pages.append({"name": f"Page_{kind}",
-                      "components": [G.rect(anchor=(1, 0.5), pos=(-340, 10000), size=(640, 480)),
+                      "components": [g.rect(anchor=(1, 0.5), pos=(-340, 10000), size=(640, 480)),
                                      {"type": "AvatarPageController", "gridRectTrf": "Grid"}],
                       "children": children})
 
     def action(name, key, method, extra=None):
-        kids = [G.button("Button", "../../../Controller", method, key, pos=(0, -30), size=(220, 70))]
+        kids = [g.button("Button", "../../../Controller", method, key, pos=(0, -30), size=(220, 70))]
         kids += extra or []
-        return {"name": name, "components": [G.rect(anchor=(1, 0), pos=(-400, 10000), size=(360, 150), pivot=(0.5, 0)),
+        return {"name": name, "components": [g.rect(anchor=(1, 0), pos=(-400, 10000), size=(360, 150), pivot=(0.5, 0)),
                                               {"type": "Image", "sprite": "PanelBG"}], "children": kids}
-    price = [G.image("Coin", "ParkEventCoin", pos=(-50, 35), size=(44, 44)),
-             {"name": "Price", "components": [G.rect(pos=(30, 35), size=(120, 50)),
+    price = [g.image("Coin", "ParkEventCoin", pos=(-50, 35), size=(44, 44)),
+             {"name": "Price", "components": [g.rect(pos=(30, 35), size=(120, 50)),
                                               {"type": "Text", "text": "0", "fontSize": 30,
                                                "alignment": "MiddleLeft", "raycastTarget": False, "color": INK}]}]
-    actions = {"name": "Actions", "components": [G.rect(stretch=True)],
+    actions = {"name": "Actions", "components": [g.rect(stretch=True)],
                "children": [action("BuyPanel", "Wardrobe_Buy", "BuyElement", price),
                             action("EquipPanel", "Wardrobe_Equip", "EquipElement"),
                             action("UnequipPanel", "Wardrobe_Unequip", "UnequipElement")]}
-    coins = {"name": "Coins", "components": [G.rect(anchor=(0, 1), pos=(130, -60), size=(200, 64)),
+    coins = {"name": "Coins", "components": [g.rect(anchor=(0, 1), pos=(130, -60), size=(200, 64)),
                                              {"type": "Image", "sprite": "PanelBG"}],
-             "children": [G.image("Icon", "ParkEventCoin", pos=(-66, 0), size=(52, 52)),
-                          {"name": "Text", "components": [G.rect(pos=(24, 0), size=(120, 56)),
+             "children": [g.image("Icon", "ParkEventCoin", pos=(-66, 0), size=(52, 52)),
+                          {"name": "Text", "components": [g.rect(pos=(24, 0), size=(120, 56)),
                                                           {"type": "Text", "text": "0", "fontSize": 30,
                                                            "alignment": "MiddleCenter", "raycastTarget": False,
                                                            "color": INK}]}]}
-    intro = {"name": "Introduction", "components": [G.rect(pos=(-300, 0), size=(560, 300)),
+    intro = {"name": "Introduction", "components": [g.rect(pos=(-300, 0), size=(560, 300)),
                                                     {"type": "Image", "sprite": "PanelBG", "raycastTarget": True}],
-             "children": [{"name": "Label", "components": [G.rect(pos=(0, 30), size=(500, 200)),
+             "children": [{"name": "Label", "components": [g.rect(pos=(0, 30), size=(500, 200)),
                                                            {"type": "Text", "text": "", "fontSize": 26,
                                                             "alignment": "MiddleCenter", "raycastTarget": False,
                                                             "color": INK}]},
-                          G.button("Close", "../../Controller", "CloseIntroduction", "Wardrobe_Close", pos=(0, -110),
+                          g.button("Close", "../../Controller", "CloseIntroduction", "Wardrobe_Close", pos=(0, -110),
                                    size=(200, 64))]}
-    popup = {"name": "Popup", "components": [G.rect(pos=(0, 10000), size=(620, 280)),
+    popup = {"name": "Popup", "components": [g.rect(pos=(0, 10000), size=(620, 280)),
                                              {"type": "Image", "sprite": "PanelBG", "raycastTarget": True}],
-             "children": [{"name": "Label", "components": [G.rect(pos=(0, 30), size=(560, 170)),
+             "children": [{"name": "Label", "components": [g.rect(pos=(0, 30), size=(560, 170)),
                                                            {"type": "Text", "text": "", "fontSize": 28,
                                                             "alignment": "MiddleCenter", "raycastTarget": False,
                                                             "color": INK}]},
-                          G.button("Close", "../../Controller", "ClosePopup", "Wardrobe_Close", pos=(0, -95),
+                          g.button("Close", "../../Controller", "ClosePopup", "Wardrobe_Close", pos=(0, -95),
                                    size=(200, 64))]}
-    topic = {"name": "Topic", "components": [G.rect(anchor=(1, 1), pos=(-340, -140), size=(400, 56)),
+    topic = {"name": "Topic", "components": [g.rect(anchor=(1, 1), pos=(-340, -140), size=(400, 56)),
                                              {"type": "Text", "text": "", "fontSize": 32, "alignment": "MiddleCenter",
                                               "raycastTarget": False, "color": INK},
                                              {"type": "AvatarTopicPageLocalization", "topicText": "."}]}
-    blocker = {"name": "Blocker", "active": False, "components": [G.rect(stretch=True),
+    blocker = {"name": "Blocker", "active": False, "components": [g.rect(stretch=True),
                                                                     {"type": "Image", "color": [0, 0, 0, 0.4],
                                                                      "raycastTarget": True}]}
     controller = {"name": "Controller", "components": [
-        G.rect(stretch=True),
+        g.rect(stretch=True),
         {"type": "AvatarSceneController", "diamondText": "../Coins/Text", "introductionPanel": "../Introduction",
          "introductionLabel": "../Introduction/Label",
          **{f"{k}PageBT": f"../Tabs/Tab_{t}" for k, t in [("gender", "gender"), ("hair", "hair"), ("top", "top"),
@@ -372,14 +369,14 @@ def wardrobe_canvas():
                                                               ("event", "events")]},
          "equipPanel": "../Actions/EquipPanel", "unequipPanel": "../Actions/UnequipPanel",
          "buyClothPanel": "../Actions/BuyPanel", "priceText": "../Actions/BuyPanel/Price"}]}
-    return G.canvas([
-        {"name": "Tabs", "components": [G.rect(stretch=True)], "children": tabs},
-        {"name": "Pages", "components": [G.rect(stretch=True)], "children": pages},
+    return g.canvas([
+        {"name": "Tabs", "components": [g.rect(stretch=True)], "children": tabs},
+        {"name": "Pages", "components": [g.rect(stretch=True)], "children": pages},
         topic, actions, coins,
-        G.button("OK", "../Controller", "SaveAndGoToPark", "Wardrobe_OK", anchor=(1, 0), pos=(-110, 60),
+        g.button("OK", "../Controller", "SaveAndGoToPark", "Wardrobe_OK", anchor=(1, 0), pos=(-110, 60),
                  size=(180, 76)),
-        G.button("Back", "../Controller", "BackToSinglePlayer", "Wardrobe_Back", anchor=(0, 0), pos=(110, 60),
+        g.button("Back", "../Controller", "BackToSinglePlayer", "Wardrobe_Back", anchor=(0, 0), pos=(110, 60),
                  size=(180, 70)),
-        G.button("GemShop", "../Controller", "ShowInApp", None, sprite="WardrobeGemShop", anchor=(0, 1),
+        g.button("GemShop", "../Controller", "ShowInApp", None, sprite="WardrobeGemShop", anchor=(0, 1),
                  pos=(300, -60), size=(72, 72)),
         intro, popup, blocker, controller], name="WardrobeCanvas", order=3)

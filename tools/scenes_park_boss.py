@@ -1,14 +1,11 @@
 """The Halloween boss pumpkin, for tools/gen_scenes.py (its part of the Halloween `park_form`).
 
-gen_scenes.py sets G to itself before calling these, so that the shared
-helpers (billboard, box_collider, ...) are its own.
-
 The scene gets the starter ParkHalloweenManager, which puts the room object
 "HalloweenBossSpawnGroup" in the room on the master client; the bundle gets that
 room object's template (its network view with the spawner and the wire) and
 the boss's own (a big pumpkin of type BOSS, tagged "Halloween").
 """
-G = None  # tools/gen_scenes.py
+import scenelib as g
 
 SPAWN_GROUP = "HalloweenBossSpawnGroup"
 BOSS = "Park/Halloween/BossPumpkin"
@@ -17,7 +14,7 @@ BOSS = "Park/Halloween/BossPumpkin"
 def boss():
     """The boss (of type BOSS): a big pumpkin with its own look and hit effect; hidden until spawned."""
     return {"name": "BossPumpkin", "tag": "Halloween", "active": False,
-            "components": [G.billboard("ParkBossPumpkin", 2.4), G.box_collider([2.0, 2.2, 2.0]),
+            "components": [g.billboard("ParkBossPumpkin", 2.4), g.box_collider([2.0, 2.2, 2.0]),
                            {"type": "Animator", "controller": "Animators/HalloweenPumpkin"},
                            {"type": "BossPumpkinScript", "hitParticle": "HitParticle"}],
             "children": [{"name": "HitParticle", "position": [0, 1.4, 0],

@@ -1,15 +1,12 @@
 """The Halloween park's ghosts, for tools/gen_scenes.py.
 
-gen_scenes.py sets G to itself before calling these, so that the shared
-helpers (billboard, write_json, ...) are its own.
-
 Writes:
   resources/Animators/ParkGhost.json   a ghost's state machine ("velocity",
                                        "trick", "starttrickloop", "stoptrickloop")
 The ghosts themselves are objects of the Halloween form (`scene_objects()`).
 """
 
-G = None  # tools/gen_scenes.py
+import scenelib as g
 
 # name, type, where the scene puts it before it takes its path, speed, picture
 GHOSTS = [("GhostNormal", "NORMAL", [-6.0, 0, 2.0], 2.2, "ParkGhost"),
@@ -30,7 +27,7 @@ def ghost_animator():
         {"from": "TrickLoop", "to": "Float", "duration": 0.1,
          "conditions": [{"parameter": "stoptrickloop", "mode": "If"}]},
     ]
-    G.write_json("resources/Animators/ParkGhost.json", {
+    g.write_json("resources/Animators/ParkGhost.json", {
         "name": "ParkGhost", "parameters": params,
         "layers": [{"name": "Base", "defaultState": "Idle", "states": states, "transitions": transitions}]})
 
@@ -43,12 +40,12 @@ def ghost(name, kind, at, speed, picture):
                            {"type": "ParkBaseAnimationController"}],
             "children": [{"name": "Model", "position": [0, 0.35, 0],
                           "components": [{"type": "Animator", "controller": "Animators/ParkGhost"},
-                                         G.billboard(picture, 1.3, order=6)]}]}
+                                         g.billboard(picture, 1.3, order=6)]}]}
 
 
 def scene_objects():
     """A normal and a playful ghost; the park's path manager hands them their paths."""
     ghost_animator()
-    ghosts = [ghost(*g) for g in GHOSTS]
+    ghosts = [ghost(*row) for row in GHOSTS]
     manager = {"type": "GhostManager", "pathList": ["/ParkPathManager/PathNorth", "/ParkPathManager/PathSouth"]}
     return [{"name": "Ghosts", "components": [manager], "children": ghosts}]

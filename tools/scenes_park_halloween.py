@@ -1,8 +1,5 @@
 """The Halloween form of the park, for tools/gen_scenes.py (its part of `park_form`).
 
-gen_scenes.py sets G to itself before calling these, so that the shared
-helpers (billboard, box_collider, write_json, ...) are its own.
-
 Writes resources/Animators/ParkPlayerHalloween.json (the avatar's state machine
 with the swing "Hit"); the rest goes into the Halloween bundle: the scene's
 objects (the pumpkin groups, the burst effects) and the templates (the avatar
@@ -11,7 +8,7 @@ bursts).
 """
 import copy
 
-G = None  # tools/gen_scenes.py
+import scenelib as g
 
 EVENT_TAG = "Halloween"
 BAT_BONE = "RingFinger1_R"
@@ -28,7 +25,7 @@ def animator(base):
     layer["transitions"] += [
         {"from": "Any", "to": "Hit", "duration": 0.05, "conditions": [{"parameter": "Hit", "mode": "If"}]},
         {"from": "Hit", "to": "Idle", "hasExitTime": True, "exitTime": 1, "duration": 0.05}]
-    G.write_json("resources/Animators/ParkPlayerHalloween.json", doc)
+    g.write_json("resources/Animators/ParkPlayerHalloween.json", doc)
 
 
 def _walk(obj):
@@ -69,7 +66,7 @@ def burst(sprite, count, size, speed):
 
 
 def pumpkin_animator():
-    G.write_json("resources/Animators/HalloweenPumpkin.json", {
+    g.write_json("resources/Animators/HalloweenPumpkin.json", {
         "name": "HalloweenPumpkin", "parameters": [{"name": "hit", "type": "Trigger"}],
         "layers": [{"name": "Base", "defaultState": "Idle",
                     "states": [{"name": "Idle", "length": 1.0, "loop": True}, {"name": "Hit", "length": 0.3}],
@@ -80,7 +77,7 @@ def pumpkin_animator():
 def pumpkin():
     """A small pumpkin: tagged "Halloween" (a target of the avatar's taps), animator "hit", its hit effect."""
     return {"name": "Pumpkin", "tag": EVENT_TAG,
-            "components": [G.billboard("ParkPumpkin", 1.0), G.box_collider([0.9, 0.9, 0.9]),
+            "components": [g.billboard("ParkPumpkin", 1.0), g.box_collider([0.9, 0.9, 0.9]),
                            {"type": "Animator", "controller": "Animators/HalloweenPumpkin"},
                            {"type": "PumpkinScript", "rewardCoin": 1, "hitParticle": "HitParticle"}],
             "children": [{"name": "HitParticle", "position": [0, 0.6, 0],
@@ -91,7 +88,7 @@ def templates(player):
     pumpkin_animator()
     return {"Network/ParkPlayer": avatar(player),
             PUMPKIN: pumpkin(),
-            BAT: {"name": "BaseballBat", "components": [G.billboard("ParkBaseballBat", 0.6, order=11)]},
+            BAT: {"name": "BaseballBat", "components": [g.billboard("ParkBaseballBat", 0.6, order=11)]},
             BURSTS["normal"]: {"name": "PumpkinBurst", "components": [burst("ParkPumpkinBit", 12, 0.25, 2.0)]},
             BURSTS["boss"]: {"name": "BossPumpkinBurst", "components": [burst("ParkPumpkinSpark", 30, 0.4, 3.0)]}}
 

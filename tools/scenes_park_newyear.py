@@ -1,8 +1,5 @@
 """The New Year form of the park, for tools/gen_scenes.py (its part of `park_form`).
 
-gen_scenes.py sets G to itself before calling these, so that the shared
-helpers (billboard, box_collider, write_json, ...) are its own.
-
 Writes:
   resources/Animators/ParkNewYearVillager.json  the villager's state machine ("give")
   resources/Text/ParkEvents.xml                 the gift's four texts (EN, TH)
@@ -17,7 +14,7 @@ it plays on a gift).
 
 import copy
 
-G = None  # tools/gen_scenes.py
+import scenelib as g
 
 MANAGER = "ChineseNewYearManager"
 VILLAGER = "ChineseNewYearNPC"
@@ -39,7 +36,7 @@ TEXTS = {
 
 
 def villager_animator():
-    G.write_json("resources/Animators/ParkNewYearVillager.json", {
+    g.write_json("resources/Animators/ParkNewYearVillager.json", {
         "name": "ParkNewYearVillager",
         "parameters": [{"name": "give", "type": "Trigger"}],
         "layers": [{"name": "Base", "defaultState": "Idle",
@@ -54,8 +51,8 @@ def villager():
     """The gift villager: tapped like a villager (layer 16), met within the hit distance."""
     x, _, z = VILLAGER_PLACE
     return {"name": VILLAGER, "tag": "ChineseNewYear", "layer": 16, "position": [x, 0, z],
-            "rotation": [0, G.yaw_towards(VILLAGER_PLACE, [0, 0, -9.0]), 0],
-            "components": [G.billboard("ParkNewYearVillager", 1.6), G.box_collider([1.0, 2.0, 1.0]), G.obstacle(),
+            "rotation": [0, g.yaw_towards(VILLAGER_PLACE, [0, 0, -9.0]), 0],
+            "components": [g.billboard("ParkNewYearVillager", 1.6), g.box_collider([1.0, 2.0, 1.0]), g.obstacle(),
                            {"type": "Animator", "controller": "Animators/ParkNewYearVillager"},
                            {"type": "ParkBaseAnimationController"},
                            {"type": "ParkChineseNewYearNPCController", "balloonTarget": "BalloonPos",
@@ -63,10 +60,10 @@ def villager():
             # His balloon sits above the one of the avatar he talks to.
             "children": [{"name": "BalloonPos", "position": [0, 3.8, 0]},
                          {"name": "Present", "active": False, "position": [0.7, 1.0, 0],
-                          "components": [G.billboard("ParkNewYearPresent", 0.6, order=6)]},
+                          "components": [g.billboard("ParkNewYearPresent", 0.6, order=6)]},
                          # Seen while the state machine is in "Give".
                          {"name": "Pose_Give", "active": False, "position": [0.55, 1.9, 0],
-                          "components": [G.billboard("ParkNewYearGive", 0.5, order=10)]}]}
+                          "components": [g.billboard("ParkNewYearGive", 0.5, order=10)]}]}
 
 
 def particle():
@@ -80,7 +77,7 @@ def particle():
 
 def write_files():
     villager_animator()
-    G.write_text_file("resources/Text/ParkEvents.xml", TEXTS)
+    g.write_text_file("resources/Text/ParkEvents.xml", TEXTS)
 
 
 def avatar(player):
@@ -99,7 +96,7 @@ def templates(player):
 
 def blocker():
     """The input blocker the gift puts up over the park's interface (parked out of sight, transparent)."""
-    return G.canvas([{"name": "BlockPanel", "components": [G.rect(pos=(0, 100000), size=(4000, 4000)),
+    return g.canvas([{"name": "BlockPanel", "components": [g.rect(pos=(0, 100000), size=(4000, 4000)),
                                                           {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": True},
                                                           {"type": "BlockPanelController"}]}],
                     name="BlockCanvas", order=40)

@@ -1,8 +1,5 @@
 """The Christmas park: the room's Santa, for tools/gen_scenes.py.
 
-gen_scenes.py sets G to itself before calling these, so that the shared
-helpers (billboard, write_json, ...) are its own.
-
 Writes resources/Animators/ParkSanta.json (his state machine, "velocity"); the
 rest goes into the Christmas bundle: the template of the room object
 "SantaPrefab" that the master client makes (`templates()`) and the form's
@@ -11,13 +8,13 @@ walks the park's walking paths (every path of the plain park has two or more
 points).
 """
 
-G = None  # tools/gen_scenes.py
+import scenelib as g
 
 SANTA_SPAWN = [3.0, 0, -6.0]
 
 
 def santa_animator():
-    G.write_json("resources/Animators/ParkSanta.json", {
+    g.write_json("resources/Animators/ParkSanta.json", {
         "name": "ParkSanta", "parameters": [{"name": "velocity", "type": "Float"}],
         "layers": [{"name": "Base", "defaultState": "Idle",
                     "states": [{"name": "Idle", "length": 2.0, "loop": True},
@@ -42,9 +39,9 @@ def santa_prefab():
         "children": [
             {"name": "Model", "position": [0, 0.05, 0],
              "components": [{"type": "Animator", "controller": "Animators/ParkSanta"},
-                            G.billboard("ParkSanta", 1.8, order=6)]},
+                            g.billboard("ParkSanta", 1.8, order=6)]},
             {"name": "Shadow", "position": [0, 0.01, 0],
-             "components": [G.flat("FarmerShadow", 1.0, 1.0, 4, color=[0, 0, 0, 0.22])]}]}
+             "components": [g.flat("FarmerShadow", 1.0, 1.0, 4, color=[0, 0, 0, 0.22])]}]}
 
 
 def templates():

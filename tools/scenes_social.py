@@ -1,7 +1,7 @@
 """The social network's screens: the network's own overlay (resources/Template/SocialNet.json) and the social
 screen "SocialScene" (resources/Scenes/SocialScene.json), with their texts in resources/Text/Social.xml.
 Called from gen_scenes.py; the layout helpers are gen_scenes.py's own."""
-import gen_scenes as g
+import scenelib as g
 
 TEXTS = {}
 

@@ -12,7 +12,7 @@ place, standing or walking its path "NPC_<id>/Path/P<n>"), `unlock_figure(...)`
 `factory_bilboard(objects)` (the factory's front hides until it is unlocked).
 """
 
-import gen_scenes as g
+import scenelib as g
 
 # Who walks where: (scene, id) -> (move type, delays, points in world x, z).
 # NORMAL (0) goes through the points in order, RANDOM (1) picks one at random,

@@ -366,7 +366,8 @@ Result leaderboardCommand(Context& c) {
 
 void AddCloudCommands(engine::harness::CommandTable& t) {
     t.Add("cloud",
-          "cloud [...]: the cloud agents against the stand-in farm-cloud, one JSON line each (README: cloud)",
+          "cloud [...]: the cloud agents against the stand-in farm-cloud, one JSON line each "
+          "(docs/harness.md: the cloud)",
           cloudCommand);
     t.Add("version", "version | version newest TEXT: the build-number check and its prompt", versionCommand);
     t.Add("leaderboard", "leaderboard get LIMIT [ID...] | leaderboard submit FBID NAME SCORE: the older leaderboard",

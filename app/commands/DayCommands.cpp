@@ -341,10 +341,16 @@ void AddDayCommands(engine::harness::CommandTable& t) {
                                         {"weather", s->Weather},
                                         {"dayTime", std::round(static_cast<double>(s->DayTime) * 100.0) / 100.0}});
           });
-    t.Add("dialog", "dialog: the screen waiting for the player: {dialog, state, key, text, button}, or {dialog: null}",
+    t.Add("dialog",
+          "dialog [KEY]: the screen waiting for the player: {dialog, state, key, text, button}, or {dialog: null}; "
+          "with KEY that member (null when nothing waits)",
           [](Context& c) {
-              if (!c.words.empty()) return Result::Fail("usage: dialog");
-              return Result::Value(waiting().answer);
+              if (c.words.size() > 1) return Result::Fail("usage: dialog [KEY]");
+              Json all = waiting().answer;
+              if (c.words.empty()) return Result::Value(all);
+              if (all.contains(c.words[0])) return Result::Value(all[c.words[0]]);
+              if (all["dialog"].is_null()) return Result::Value(Json());
+              return Result::Fail("dialog: no member " + c.words[0]);
           });
     t.Add("ok", "ok: presses the waiting screen's one button, then steps until the next screen waits; answers as dialog",
           [](Context& c) {

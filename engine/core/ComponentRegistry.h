@@ -15,6 +15,25 @@
 
 namespace engine {
 
+// One field's value from a component to its copy, as its JSON form would carry
+// it: plain values directly (a number that form would refuse stays as it was),
+// anything else through that form.
+template <class F>
+void CopyField(const F& from, F& to) {
+    if constexpr (std::is_same_v<F, bool> || std::is_integral_v<F> || std::is_same_v<F, std::string>) {
+        to = from;
+    } else if constexpr (std::is_floating_point_v<F>) {
+        if (FiniteIn<F>(static_cast<double>(from))) to = from;
+    } else if constexpr (detail::is_glm_vec<F>::value) {
+        using E = typename F::value_type;
+        for (glm::length_t i = 0; i < F::length(); ++i)
+            if (!FiniteIn<E>(static_cast<double>(from[i]))) return;
+        to = from;
+    } else {
+        from_json_value(to_json_value(from), to, "", nullptr);
+    }
+}
+
 class ComponentRegistry {
 public:
     struct Entry {
@@ -22,6 +41,9 @@ public:
         std::function<std::shared_ptr<Component>()> make;
         std::function<void(Component&, const Json&, const std::string& place, ReadReport&)> read;
         std::function<Json(const Component&)> write;
+        // Copies the fields from one component of this type to another, as
+        // writing one and reading the other would, without the JSON between.
+        std::function<void(const Component& from, Component& to)> copy;
     };
 
     static void Add(Entry entry);
@@ -38,7 +60,11 @@ public:
         explicit Registrar(const char* name) {
             Entry e;
             e.name = name;
-            e.make = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+            e.make = [] {
+                auto c = std::make_shared<T>();
+                MarkPhases(*c);
+                return std::static_pointer_cast<Component>(c);
+            };
             e.read = [](Component& c, const Json& j, const std::string& place, ReadReport& r) {
                 if constexpr (is_reflected_v<T>) {
                     read_fields(j, static_cast<T&>(c), place, &r);
@@ -50,6 +76,18 @@ public:
             e.write = [](const Component& c) -> Json {
                 if constexpr (is_reflected_v<T>) return to_json(static_cast<const T&>(c));
                 else return Json::object();
+            };
+            e.copy = [](const Component& from, Component& to) {
+                if constexpr (is_reflected_v<T>) {
+                    const T& src = static_cast<const T&>(from);
+                    T& dst = static_cast<T&>(to);
+                    // Both are of the one class: a field of one lies where the other's does.
+                    visit_fields(dst, [&](const char*, auto& field) {
+                        using F = std::remove_reference_t<decltype(field)>;
+                        const std::ptrdiff_t at = reinterpret_cast<char*>(&field) - reinterpret_cast<char*>(&dst);
+                        CopyField(*reinterpret_cast<const F*>(reinterpret_cast<const char*>(&src) + at), field);
+                    });
+                }
             };
             Add(std::move(e));
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -121,6 +123,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
     World::Get().HierarchyChanged();
+    gameObject->refreshActive();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
@@ -204,21 +207,36 @@ void GameObject::setLayer(int layer) {
     layer_ = layer;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform; t; t = t->parent())
-        if (!t->gameObject->activeSelf_) return false;
-    return alive_;
+void GameObject::refreshActive() {
+    const Transform* p = transform.parent();
+    const bool now = activeSelf_ && (!p || p->gameObject->chainActive_);
+    if (now == chainActive_) return;  // the descendants read only this flag and their own
+    chainActive_ = now;
+    World::Get().OnActiveFlagChanged(this);
+    for (auto* child : transform.children()) child->gameObject->refreshActive();
 }
 
 void GameObject::SetActive(bool value) {
     if (value == activeSelf_) return;
     bool was = activeInHierarchy();
     activeSelf_ = value;
+    refreshActive();
     World::Get().OnActiveChanged(this, was);
 }
 
+namespace detail {
+uint32_t ClassIdOf(const std::type_info& type) {
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, uint32_t> ids;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto [it, added] = ids.emplace(type, static_cast<uint32_t>(ids.size() + 1));
+    return it->second;
+}
+}  // namespace detail
+
 Component* GameObject::attach(std::shared_ptr<Component> c) {
     c->gameObject = this;
+    if (c->classId_ == 0) c->classId_ = detail::ClassIdOf(typeid(*c));
     components_.push_back(c);
     World::Get().HierarchyChanged();
     c->OnAttach();
@@ -285,6 +303,7 @@ void Behaviour::SetEnabled(bool value) {
     if (value == enabled_) return;
     bool was = enabled_;
     enabled_ = value;
+    World::Get().Refresh(this);
     World::Get().OnBehaviourEnabledChanged(this, was);
 }
 

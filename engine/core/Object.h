@@ -2,7 +2,9 @@
 // Scene objects, their transforms and components.
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -95,7 +97,8 @@ public:
     Transform transform{this};
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date as objects are activated, re-parented and destroyed.
+    bool activeInHierarchy() const { return chainActive_ && alive_; }
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
 
@@ -132,9 +135,13 @@ private:
     friend class ComponentRegistry;
     Component* attach(std::shared_ptr<Component> c);
     void collectChildrenComponents(std::vector<Component*>& out, bool includeInactive) const;
+    // Works the active flags of this object and its descendants out again
+    // after this object's own flag or its parent changed.
+    void refreshActive();
 
     std::vector<std::shared_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool chainActive_ = true;  // this object and every ancestor are active (self)
     bool alive_ = true;
     bool keepOnLoad_ = false;
     int layer_ = 0;
@@ -163,13 +170,43 @@ public:
     // Called when the component leaves the world, after OnDestroy.
     virtual void OnDetach() {}
 
+    // A small number for the component's own class, given when it is
+    // attached; the lookups by type learn once per class what it casts to.
+    uint32_t classId() const { return classId_; }
+
 private:
     friend class World;
     friend class GameObject;
     friend class ComponentRegistry;
     std::string typeName_;
     bool alive_ = true;
+    uint32_t classId_ = 0;  // 0: not attached yet
 };
+
+namespace detail {
+uint32_t ClassIdOf(const std::type_info& type);
+constexpr std::ptrdiff_t kCastUnknown = INT64_MIN;
+constexpr std::ptrdiff_t kCastNone = INT64_MAX;
+// Per requested type, indexed by class id: the offset from the component to
+// its T part, or kCastNone. Main loop only, as the scene graph is.
+template <class T> inline std::vector<std::ptrdiff_t> castTable;
+
+// dynamic_cast<T*> of a component, learnt once for each of its classes.
+template <class T>
+T* CastComponent(Component* c) {
+    const uint32_t id = c->classId();
+    if (id == 0) return dynamic_cast<T*>(c);
+    auto& table = castTable<T>;
+    if (id >= table.size()) table.resize(id + 1, kCastUnknown);
+    std::ptrdiff_t off = table[id];
+    if (off == kCastUnknown) {
+        T* t = dynamic_cast<T*>(c);
+        table[id] = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kCastNone;
+        return t;
+    }
+    return off == kCastNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
+}
+}  // namespace detail
 
 // A component with the per-frame callbacks. Disabling it stops its callbacks but
 // not its routines; deactivating or destroying its object ends the routines too.
@@ -217,6 +254,12 @@ public:
     void RegisterMethod(const std::string& name, std::function<void()> call);
     bool SendMessage(const std::string& name);
 
+    // Which per-frame callbacks a class overrides, so that the world's passes
+    // visit only those that have one (a class the world cannot tell: all).
+    enum PhaseBits : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
+    template <class T> static constexpr uint8_t PhasesOf();
+    void SetPhases(uint8_t phases) { phases_ = phases; }
+
 private:
     friend class World;
     bool enabled_ = true;
@@ -224,23 +267,61 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable is owed
     bool startQueued_ = false;
+    bool ready_ = false;         // in the world's list of starts due
+    bool live_ = false;          // started, active and enabled: in the world's pass lists
+    uint8_t phases_ = kAllPhases;
     int slot_ = -1;              // index in the world's behaviour list
+    uint64_t order_ = 0;         // when it was attached: the passes' order
+    uint64_t startOrder_ = 0;    // when it was first queued to start
     std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
+
+namespace detail {
+// Whether T's callback is another than Behaviour's empty one. A name that T
+// inherits from two bases cannot be told apart: it counts as overridden.
+#define ENGINE_DECLARES(Callback)                                                              \
+    template <class T>                                                                         \
+    constexpr bool Declares##Callback() {                                                      \
+        if constexpr (requires { &T::Callback; })                                              \
+            return !std::is_same_v<decltype(&T::Callback), void (Behaviour::*)()>;             \
+        else                                                                                   \
+            return true;                                                                       \
+    }
+ENGINE_DECLARES(FixedUpdate)
+ENGINE_DECLARES(Update)
+ENGINE_DECLARES(LateUpdate)
+#undef ENGINE_DECLARES
+}  // namespace detail
+
+template <class T>
+constexpr uint8_t Behaviour::PhasesOf() {
+    return static_cast<uint8_t>((detail::DeclaresFixedUpdate<T>() ? kFixedUpdate : 0) |
+                                (detail::DeclaresUpdate<T>() ? kUpdate : 0) |
+                                (detail::DeclaresLateUpdate<T>() ? kLateUpdate : 0));
+}
+
+// Tells a new component's per-frame callbacks to the world, when it is a behaviour.
+template <class T>
+void MarkPhases(T& c) {
+    if constexpr (std::is_base_of_v<Behaviour, T>) c.SetPhases(Behaviour::PhasesOf<T>());
+}
 
 // ---- templates ----
 
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
-    return static_cast<T*>(attach(std::move(c)));
+    MarkPhases(*c);
+    T* raw = c.get();
+    attach(std::move(c));
+    return raw;
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
         if (c->alive())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::CastComponent<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -249,7 +330,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (c->alive())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -258,7 +339,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     std::vector<Component*> all;
     collectChildrenComponents(all, includeInactive);
     for (auto* c : all)
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = detail::CastComponent<T>(c)) return t;
     return nullptr;
 }
 
@@ -268,7 +349,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     collectChildrenComponents(all, includeInactive);
     std::vector<T*> out;
     for (auto* c : all)
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = detail::CastComponent<T>(c)) out.push_back(t);
     return out;
 }
 

@@ -22,6 +22,13 @@ struct SceneState {
     int nextCallback = 1;
     std::map<std::string, std::unique_ptr<Json>> templates;
     std::map<std::string, std::unique_ptr<Json>> provided;
+    // Scene files as read and parsed: a file is parsed again only when its text changed.
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const Json> doc;
+        bool cut = false;
+    };
+    std::map<std::string, Parsed> scenes;
 };
 
 SceneState& state() {
@@ -64,6 +71,41 @@ bool parseResource(const std::string& path, const std::string& display, Json& ou
                                 " levels; the deeper part is left out", errors);
     out = std::move(*doc);
     return true;
+}
+
+// A scene file's parsed form, from the cache while its text is the same; the
+// file's problems are reported at every load, as a fresh parse would.
+std::shared_ptr<const Json> parseScene(const std::string& path, int& errors) {
+    const std::string display = path + ".json";
+    auto text = Resources::LoadText(path);
+    if (!text) {
+        report(display, "", "not found", errors);
+        return nullptr;
+    }
+    auto& cache = state().scenes;
+    auto hit = cache.find(path);
+    if (hit == cache.end() || hit->second.text != *text) {
+        std::string why;
+        bool cut = false;
+        JsonParseOptions options;
+        options.maxDepth = SceneLimits::kJsonDepth;
+        options.cutDeeper = true;
+        auto doc = ParseJson(*text, &why, options, &cut);
+        if (!doc) {
+            if (hit != cache.end()) cache.erase(hit);
+            report(display, "", "malformed JSON: " + why, errors);
+            return nullptr;
+        }
+        auto& entry = cache[path];
+        entry.text = std::move(*text);
+        entry.doc = std::make_shared<const Json>(std::move(*doc));
+        entry.cut = cut;
+        hit = cache.find(path);
+    }
+    if (hit->second.cut)
+        report(display, "", "nested deeper than " + std::to_string(SceneLimits::kJsonDepth) +
+                                " levels; the deeper part is left out", errors);
+    return hit->second.doc;
 }
 
 void readTransform(const Json& entry, GameObject* obj, const std::string& file, const std::string& place,
@@ -294,7 +336,8 @@ void endOfFrame() {
         int errors = 0;
         if (!op->read) {
             op->read = true;
-            if (!parseResource(sceneFile(op->sceneName), sceneFile(op->sceneName) + ".json", op->document, errors)) {
+            op->parsed = parseScene(sceneFile(op->sceneName), errors);
+            if (!op->parsed) {
                 op->failed = true;
                 op->isDone = true;
                 op->progress = 1.0f;
@@ -306,8 +349,9 @@ void endOfFrame() {
         }
         if (!op->allowSceneActivation) return;
         s.async.reset();
-        loadDocument(op->sceneName, op->document, errors, op->additive);
+        loadDocument(op->sceneName, op->parsed ? *op->parsed : op->document, errors, op->additive);
         op->document = Json();
+        op->parsed.reset();
         op->progress = 1.0f;
         op->isDone = true;
     }
@@ -344,11 +388,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
     int errors = 0;
-    Json doc;
-    std::string path = sceneFile(name);
-    if (!parseResource(path, path + ".json", doc, errors)) return false;
+    auto doc = parseScene(sceneFile(name), errors);
+    if (!doc) return false;
     installHook();
-    return loadDocument(name, doc, errors);
+    return loadDocument(name, *doc, errors);
 }
 
 Scene SceneManager::GetActiveScene() { return state().active; }
@@ -402,7 +445,10 @@ const Json* SceneLoader::Template(const std::string& path) {
     return (cache[path] = std::move(doc)).get();
 }
 
-void SceneLoader::ClearCache() { state().templates.clear(); }
+void SceneLoader::ClearCache() {
+    state().templates.clear();
+    state().scenes.clear();
+}
 
 void SceneLoader::Provide(const std::string& path, Json document) {
     state().provided[path] = std::make_unique<Json>(std::move(document));
@@ -460,8 +506,7 @@ GameObject* cloneTree(GameObject* src, Transform* parent, bool root) {
             continue;
         }
         auto copy = ComponentRegistry::Make(c->typeName());
-        ReadReport rr;
-        reg->read(*copy, reg->write(*c), "", rr);
+        reg->copy(*c, *copy);
         if (auto* b = dynamic_cast<Behaviour*>(c.get()))
             static_cast<Behaviour*>(copy.get())->SetEnabled(b->enabled());
         ComponentRegistry::Attach(*obj, copy);

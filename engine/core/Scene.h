@@ -51,8 +51,10 @@ public:
     }
     void await_resume() const {}
 
-    // The loader's own state between frames.
+    // The loader's own state between frames: a document handed in, or the
+    // scene file's parsed form, shared with the loader's cache.
     Json document;
+    std::shared_ptr<const Json> parsed;
     bool read = false;
 };
 

@@ -88,7 +88,10 @@ void World::Reset() {
     compact();
     objects_.clear();
     behaviours_.clear();
-    pendingStart_.clear();
+    startsDue_.Clear();
+    fixedPass_.Clear();
+    updatePass_.Clear();
+    latePass_.Clear();
     routines_.clear();
     invokes_.clear();
     pendingDestroy_.clear();
@@ -111,11 +114,11 @@ void World::destroyNow(GameObject* obj) {
     collectSubtree(obj, subtree);
     for (auto* o : subtree)
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->alive() && b->enableCalled_) disable(b);
+            if (auto* b = detail::CastComponent<Behaviour>(c.get()); b && b->alive() && b->enableCalled_) disable(b);
     for (auto* o : subtree)
         for (auto& c : o->components_) {
             if (!c->alive()) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
+            if (auto* b = detail::CastComponent<Behaviour>(c.get()); b && b->awoken_) b->OnDestroy();
             detach(c.get());
         }
     for (auto* o : subtree) o->alive_ = false;
@@ -130,15 +133,15 @@ void World::destroyNow(GameObject* obj) {
 
 void World::detach(Component* c) {
     if (!c->alive_) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    auto* b = detail::CastComponent<Behaviour>(c);
+    if (b) {
         if (b->enableCalled_) disable(b);
         StopRoutines(b, nullptr);
         CancelInvokes(b, nullptr);
         if (b->slot_ >= 0 && static_cast<size_t>(b->slot_) < behaviours_.size()) behaviours_[b->slot_] = nullptr;
-        for (auto& p : pendingStart_)
-            if (p == b) p = nullptr;
     }
     c->alive_ = false;
+    if (b) Refresh(b);
     c->OnDetach();
     dirty_ = true;
     HierarchyChanged();
@@ -156,7 +159,8 @@ void World::enable(Behaviour* b) {
     b->OnEnable();
     if (!b->started_ && !b->startQueued_ && b->alive()) {
         b->startQueued_ = true;
-        pendingStart_.push_back(b);
+        b->startOrder_ = nextOrder_++;
+        Refresh(b);
     }
 }
 
@@ -166,8 +170,9 @@ void World::disable(Behaviour* b) {
 }
 
 void World::OnAttached(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = detail::CastComponent<Behaviour>(c);
     if (!b) return;
+    b->order_ = nextOrder_++;
     b->slot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(b);
     if (batch_ > 0 || !c->gameObject->activeInHierarchy()) return;
@@ -182,7 +187,7 @@ void World::Activate(GameObject* root) {
     for (auto* o : subtree) {
         // Components added by an earlier wake must be visited too.
         for (size_t i = 0; i < o->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+            auto* b = detail::CastComponent<Behaviour>(o->components_[i].get());
             if (!b || !b->alive() || !o->activeInHierarchy()) continue;
             if (!b->awoken_) wake(b);
             if (b->alive() && b->enabled_ && !b->enableCalled_ && o->activeInHierarchy()) enable(b);
@@ -202,11 +207,111 @@ void World::OnActiveChanged(GameObject* obj, bool wasActive) {
     collectSubtree(obj, subtree);
     for (auto* o : subtree)
         for (size_t i = 0; i < o->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+            auto* b = detail::CastComponent<Behaviour>(o->components_[i].get());
             if (!b || !b->alive()) continue;
             if (b->enableCalled_) disable(b);
             StopRoutines(b, nullptr);
         }
+}
+
+void World::OnActiveFlagChanged(GameObject* obj) {
+    for (size_t i = 0; i < obj->components_.size(); ++i)
+        if (auto* b = detail::CastComponent<Behaviour>(obj->components_[i].get())) Refresh(b);
+}
+
+void World::Refresh(Behaviour* b) {
+    const bool usable = b->alive() && b->enabled_ && b->gameObject && b->gameObject->activeInHierarchy();
+    const bool ready = usable && b->startQueued_ && !b->started_;
+    if (ready != b->ready_) {
+        b->ready_ = ready;
+        if (ready) startsDue_.Insert(b->startOrder_, b);
+        else startsDue_.Remove(b->startOrder_, b);
+    }
+    const bool live = usable && b->started_;
+    if (live == b->live_) return;
+    b->live_ = live;
+    const std::pair<OrderedList*, uint8_t> passes[] = {
+        {&fixedPass_, Behaviour::kFixedUpdate}, {&updatePass_, Behaviour::kUpdate}, {&latePass_, Behaviour::kLateUpdate}};
+    for (auto [list, bit] : passes) {
+        if (!(b->phases_ & bit)) continue;
+        if (live) list->Insert(b->order_, b);
+        else list->Remove(b->order_, b);
+    }
+}
+
+// ---------------- the pass lists ----------------
+
+namespace {
+template <class Items>
+auto findKey(Items& items, uint64_t key) {
+    return std::lower_bound(items.begin(), items.end(), key,
+                            [](const std::pair<uint64_t, Behaviour*>& e, uint64_t k) { return e.first < k; });
+}
+}  // namespace
+
+void World::OrderedList::Insert(uint64_t key, Behaviour* b) {
+    auto it = findKey(items, key);
+    if (it != items.end() && it->first == key) {
+        // The same behaviour's hole: it comes back to its place.
+        if (!it->second) --holes;
+        it->second = b;
+        return;
+    }
+    const size_t at = static_cast<size_t>(it - items.begin());
+    items.insert(it, {key, b});
+    if (running && at <= cursor) ++cursor;
+}
+
+void World::OrderedList::Remove(uint64_t key, Behaviour* b) {
+    auto it = findKey(items, key);
+    if (it == items.end() || it->first != key || it->second != b) return;
+    it->second = nullptr;
+    ++holes;
+    if (!running && holes * 2 > items.size()) Compact();
+}
+
+void World::OrderedList::Clear() {
+    items.clear();
+    cursor = 0;
+    holes = 0;
+}
+
+void World::OrderedList::Compact() {
+    if (running || holes == 0) return;
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [](const std::pair<uint64_t, Behaviour*>& e) { return e.second == nullptr; }),
+                items.end());
+    holes = 0;
+}
+
+template <class F>
+void World::OrderedList::Run(F&& f) {
+    // A frame stepped from inside a callback runs a whole pass of its own;
+    // the outer pass then goes on from its place.
+    const bool outer = !running;
+    const size_t resumeAt = cursor;
+    running = true;
+    for (cursor = 0; cursor < items.size(); ++cursor)
+        if (Behaviour* b = items[cursor].second) f(b);
+    if (outer) {
+        running = false;
+        Compact();
+    } else {
+        cursor = resumeAt;
+    }
+}
+
+void World::runPass(OrderedList& list, void (Behaviour::*callback)()) {
+    list.Run([callback](Behaviour* b) { (b->*callback)(); });
+}
+
+void World::runStarts() {
+    startsDue_.Run([this](Behaviour* b) {
+        b->started_ = true;
+        b->startQueued_ = false;
+        Refresh(b);  // out of the starts due, into the passes
+        b->Start();
+    });
 }
 
 void World::OnBehaviourEnabledChanged(Behaviour* b, bool /*wasEnabled*/) {
@@ -377,7 +482,7 @@ void World::flushDestroys() {
     pendingComponents_.clear();
     for (auto& w : comps)
         if (auto c = w.lock(); c && c->alive()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = detail::CastComponent<Behaviour>(c.get());
             if (b && b->enableCalled_) disable(b);
             if (b && b->awoken_) b->OnDestroy();
             detach(c.get());
@@ -398,7 +503,6 @@ void World::compact() {
     dirty_ = false;
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = static_cast<int>(i);
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                    [](const std::shared_ptr<RoutineState>& s) { return s->done; }),
                     routines_.end());
@@ -427,31 +531,12 @@ void World::Step(float realDelta) {
 
     runSystems(Phase::Input);
 
-    auto runStarts = [this] {
-        for (size_t i = 0; i < pendingStart_.size(); ++i) {
-            Behaviour* b = pendingStart_[i];
-            if (!b) continue;
-            if (b->started_ || !b->alive()) {
-                pendingStart_[i] = nullptr;
-                continue;
-            }
-            if (!b->isActiveAndEnabled()) continue;
-            b->started_ = true;
-            b->startQueued_ = false;
-            pendingStart_[i] = nullptr;
-            b->Start();
-        }
-        pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
-    };
-
     runStarts();
     if (Time::fixedDeltaTime > 0.0f) {
         fixedAccumulator_ += Time::deltaTime;
         int steps = 0;
         while (fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime) {
-            size_t n = behaviours_.size();
-            for (size_t i = 0; i < n; ++i)
-                if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+            runPass(fixedPass_, &Behaviour::FixedUpdate);
             runSystems(Phase::Fixed);
             fixedAccumulator_ -= Time::fixedDeltaTime;
             if (++steps >= 8) {  // a long frame must not spiral
@@ -461,22 +546,14 @@ void World::Step(float realDelta) {
         }
     }
 
-    runStarts();
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->Update();
-    }
+    runStarts();  // what the fixed steps woke
+    runPass(updatePass_, &Behaviour::Update);
 
     runRoutines(false);
     runInvokes();
     runSystems(Phase::Movement);
 
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
-    }
+    runPass(latePass_, &Behaviour::LateUpdate);
 
     runSystems(Phase::Render);
     runRoutines(true);

@@ -45,6 +45,12 @@ public:
     void Activate(GameObject* root);
     void OnActiveChanged(GameObject* obj, bool wasActive);
     void OnBehaviourEnabledChanged(Behaviour* b, bool wasEnabled);
+    // The object's active-in-hierarchy flag has just turned (one object; the
+    // caller walks the subtree).
+    void OnActiveFlagChanged(GameObject* obj);
+    // Puts a behaviour in or out of the lists of starts due and of each pass,
+    // after anything they depend on changed (started, enabled, active, alive).
+    void Refresh(Behaviour* b);
     // While set, newly attached components wait to be woken by Activate.
     void BeginBatch() { ++batch_; }
     void EndBatch() { --batch_; }
@@ -100,6 +106,24 @@ private:
     void flushDestroys();
     void compact();
 
+    // Behaviours in the order they were attached (or queued to start), with
+    // holes where one left, so that a pass can go on while the list changes:
+    // one put in behind the pass's place waits for the next pass, one put in
+    // ahead of it is visited in this one, as a walk over every behaviour would.
+    struct OrderedList {
+        std::vector<std::pair<uint64_t, Behaviour*>> items;
+        size_t cursor = 0;
+        bool running = false;
+        size_t holes = 0;
+        void Insert(uint64_t key, Behaviour* b);
+        void Remove(uint64_t key, Behaviour* b);
+        void Clear();
+        void Compact();
+        template <class F> void Run(F&& f);
+    };
+    void runPass(OrderedList& list, void (Behaviour::*callback)());
+    void runStarts();
+
     struct Invocation {
         Behaviour* owner;
         std::string name;
@@ -116,7 +140,9 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
-    std::vector<Behaviour*> pendingStart_;
+    OrderedList startsDue_;                     // queued, not started, active and enabled
+    OrderedList fixedPass_, updatePass_, latePass_;  // started, active and enabled
+    uint64_t nextOrder_ = 1;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<Invocation> invokes_;
     std::vector<System> systems_;

@@ -223,19 +223,27 @@ Result ScriptRunner::RunLine(const std::string& raw, int lineNumber, const std::
     if (line.empty()) return Result::Ok();
     if (line.rfind("expect ", 0) == 0) {
         std::string rest = trim(line.substr(7));
-        size_t eq = rest.rfind(" == ");
-        if (eq == std::string::npos) return Result::Fail("expect needs '<query> == <json>'");
-        std::string query = trim(rest.substr(0, eq));
-        std::string wantText = trim(rest.substr(eq + 4));
+        // `<query> == <json>`, or `<query> in [<json>, ...]` for an answer that a rule allows several
+        // values of (a random draw). A line with " == " is always the first form, as it always was.
+        size_t at = rest.rfind(" == ");
+        const bool among = at == std::string::npos && (at = rest.find(" in [")) != std::string::npos;
+        if (at == std::string::npos)
+            return Result::Fail("expect needs '<query> == <json>' or '<query> in [<json>, ...]'");
+        std::string query = trim(rest.substr(0, at));
+        std::string wantText = trim(rest.substr(at + 4));
         std::string error;
         auto want = ParseScriptJson(wantText, error);
         if (!want) return Result::Fail("expect: " + error);
+        if (among && (!want->is_array() || want->empty()))
+            return Result::Fail("expect: 'in' needs a list of one or more values");
         Result got = dispatch(query, lineNumber, file);
         if (!got.ok) return got;
         if (!got.value) return Result::Fail("expect: '" + query + "' is not a query");
-        if (*got.value != *want) {
-            return Result::Fail("expect failed: " + query + ": expected " + DumpJson(*want) + " but got " +
-                                DumpJson(*got.value));
+        const bool held =
+            among ? std::find(want->begin(), want->end(), *got.value) != want->end() : *got.value == *want;
+        if (!held) {
+            return Result::Fail("expect failed: " + query + ": expected " + (among ? "one of " : "") + DumpJson(*want) +
+                                " but got " + DumpJson(*got.value));
         }
         return Result::Ok();
     }

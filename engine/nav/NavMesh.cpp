@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -178,6 +180,58 @@ std::vector<float> poseOf(const NavMeshObstacle* o) {
     return key;
 }
 
+// Walk meshes built in this run, by everything their build reads (the
+// settings, the walkable geometry, where each carver stands): the same inputs
+// give the same mesh, so a scene loaded again (the house, every night) takes
+// a copy of its packed mesh rather than building it anew.
+struct BuiltMesh {
+    std::string key;
+    std::vector<unsigned char> data;
+    int polys = 0;
+};
+std::vector<BuiltMesh>& builtMeshes() {
+    static std::vector<BuiltMesh> meshes;
+    return meshes;
+}
+constexpr size_t kBuiltMeshesKept = 16;
+
+template <class T>
+void appendBytes(std::string& key, const std::vector<T>& v) {
+    const size_t n = v.size();
+    key.append(reinterpret_cast<const char*>(&n), sizeof n);
+    key.append(reinterpret_cast<const char*>(v.data()), n * sizeof(T));
+}
+
+std::string buildKey(const NavMeshBuildSettings& st, const Geometry& g, const std::vector<NavMeshObstacle*>& carvers) {
+    std::string key;
+    appendBytes(key, std::vector<float>{st.agentRadius, st.agentHeight, st.agentClimb, st.agentSlope, st.cellSize,
+                                        st.cellHeight});
+    appendBytes(key, g.verts);
+    appendBytes(key, g.tris);
+    appendBytes(key, g.areas);
+    for (auto* o : carvers) appendBytes(key, poseOf(o));
+    return key;
+}
+
+// Makes a packed mesh the world's walk mesh; data is the mesh's from then on.
+bool install(unsigned char* data, int dataSize, int polys, std::chrono::steady_clock::time_point started) {
+    auto& s = nav();
+    s.mesh = dtAllocNavMesh();
+    if (dtStatusFailed(s.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        s.free();
+        return false;
+    }
+    s.query = dtAllocNavMeshQuery();
+    if (dtStatusFailed(s.query->init(s.mesh, 4096))) {
+        s.free();
+        return false;
+    }
+    s.polys = polys;
+    s.buildMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return true;
+}
+
 bool buildNow(const NavMeshBuildSettings& given) {
     auto& s = nav();
     auto started = std::chrono::steady_clock::now();
@@ -219,6 +273,16 @@ bool buildNow(const NavMeshBuildSettings& given) {
         return false;
     }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    std::string key = buildKey(st, g, s.carvers);
+    for (const BuiltMesh& built : builtMeshes()) {
+        if (built.key != key) continue;
+        for (auto* o : s.carvers) o->builtPose_ = poseOf(o);
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(built.data.size()), DT_ALLOC_PERM));
+        if (!data) return false;
+        std::copy(built.data.begin(), built.data.end(), data);
+        return install(data, static_cast<int>(built.data.size()), built.polys, started);
+    }
 
     RecastParts p;
     int nv = static_cast<int>(g.verts.size() / 3), nt = static_cast<int>(g.tris.size() / 3);
@@ -290,20 +354,10 @@ bool buildNow(const NavMeshBuildSettings& given) {
         Log::Error("NavMesh: the walk mesh could not be packed (too many vertices for one tile?)");
         return false;
     }
-    s.mesh = dtAllocNavMesh();
-    if (dtStatusFailed(s.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        s.free();
-        return false;
-    }
-    s.query = dtAllocNavMeshQuery();
-    if (dtStatusFailed(s.query->init(s.mesh, 4096))) {
-        s.free();
-        return false;
-    }
-    s.polys = p.pmesh->npolys;
-    s.buildMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
-    return true;
+    auto& built = builtMeshes();
+    if (built.size() >= kBuiltMeshesKept) built.erase(built.begin());
+    built.push_back(BuiltMesh{std::move(key), std::vector<unsigned char>(data, data + dataSize), p.pmesh->npolys});
+    return install(data, dataSize, p.pmesh->npolys, started);
 }
 
 bool nearest(const glm::vec3& pos, const glm::vec3& half, dtPolyRef& ref, glm::vec3& out) {

@@ -33,6 +33,18 @@ void RectTransform::Apply(const glm::vec4& parent) {
     lastAnchored_ = anchoredPosition;
     placed_ = true;
     rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    laidParent_ = parent;
+    laidSizeDelta_ = sizeDelta;
+    laidAnchorMin_ = anchorMin;
+    laidAnchorMax_ = anchorMax;
+    laidPivot_ = pivot;
+}
+
+bool RectTransform::LaidOut(const glm::vec4& parent) const {
+    const glm::vec3& local = transform().localPosition;
+    return placed_ && parent == laidParent_ && anchoredPosition == lastAnchored_ && local.x == lastLocal_.x &&
+           local.y == lastLocal_.y && sizeDelta == laidSizeDelta_ && anchorMin == laidAnchorMin_ &&
+           anchorMax == laidAnchorMax_ && pivot == laidPivot_;
 }
 
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {

@@ -43,12 +43,18 @@ public:
     // Places the rectangle in its parent's rectangle (called by the UI layout pass).
     void Apply(const glm::vec4& parentRect);
 
+    // Whether Apply would change nothing: every input is as the last Apply left it.
+    bool LaidOut(const glm::vec4& parentRect) const;
+
 private:
     friend class UI;
     glm::vec4 rect_{-50.0f, -50.0f, 100.0f, 100.0f};
     glm::vec2 anchorSpan_{0.0f};
     glm::vec2 lastLocal_{0.0f};
     glm::vec2 lastAnchored_{0.0f};
+    // What the last Apply read, besides the two above.
+    glm::vec4 laidParent_{0.0f};
+    glm::vec2 laidSizeDelta_{0.0f}, laidAnchorMin_{0.0f}, laidAnchorMax_{0.0f}, laidPivot_{0.0f};
     bool placed_ = false;
 };
 

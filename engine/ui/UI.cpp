@@ -85,7 +85,7 @@ template <class T>
 uint32_t gather(GameObject* obj, std::vector<T*>& out) {
     for (const auto& c : obj->components())
         if (c->alive())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
     return static_cast<uint32_t>(out.size());
 }
 
@@ -117,7 +117,7 @@ void rebuild(Tree& t) {
     for (const auto& o : World::Get().objects()) {
         if (!o->alive()) continue;
         for (const auto& c : o->components()) {
-            auto* canvas = c->alive() ? dynamic_cast<Canvas*>(c.get()) : nullptr;
+            auto* canvas = c->alive() ? detail::CastComponent<Canvas>(c.get()) : nullptr;
             if (!canvas || !canvas->isRootCanvas()) continue;
             t.roots.push_back(Root{canvas, static_cast<uint32_t>(t.nodes.size())});
             addSubtree(t, o.get(), UINT32_MAX);
@@ -173,6 +173,11 @@ void collect(const Tree& t, uint32_t root, std::vector<Walk>& walks, Pass& p) {
     }
 }
 
+int& lastPlaced() {
+    static int n = 0;
+    return n;
+}
+
 std::vector<Walk>& walks() {
     static std::vector<Walk> w;
     return w;
@@ -218,6 +223,8 @@ void UI::Layout() {
     auto& w = walks();
     if (w.size() < tr.nodes.size()) w.resize(tr.nodes.size());
     float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
+    int& placed = lastPlaced();
+    placed = 0;
     for (uint32_t r : tr.order) {
         Canvas* c = tr.roots[r].canvas;
         const uint32_t top = tr.roots[r].node;
@@ -241,14 +248,20 @@ void UI::Layout() {
         rt->lastLocal_ = {t.localPosition.x, t.localPosition.y};
         rt->lastAnchored_ = rt->anchoredPosition;
         rt->placed_ = true;
-        // Depth first, so a parent's rectangle is placed before its children read it.
+        // Depth first, so a parent's rectangle is placed before its children
+        // read it; a rectangle whose inputs are as it left them stays.
         for (uint32_t i = top + 1, end = tr.nodes[top].end; i < end; ++i) {
             const Node& n = tr.nodes[i];
-            n.rt->Apply(tr.nodes[n.parent].rt->rect_);
+            const glm::vec4& parentRect = tr.nodes[n.parent].rt->rect_;
+            if (n.rt->LaidOut(parentRect)) continue;
+            n.rt->Apply(parentRect);
+            ++placed;
         }
         if (c->enabled() && obj->activeInHierarchy()) collect(tr, top, w, p);
     }
 }
+
+int UI::LastLayoutPlaced() { return lastPlaced(); }
 
 const std::vector<UI::Item>& UI::items() { return pass().items; }
 const std::vector<glm::vec4>& UI::clips() { return pass().clips; }
@@ -286,7 +299,7 @@ bool groupsAllow(const GameObject* obj, F pick) {
     // Asked by every selectable every frame: walk the components in place rather than list them.
     for (const Transform* t = &obj->transform; t; t = t->parent()) {
         for (const auto& c : t->gameObject->components()) {
-            auto* g = c->alive() ? dynamic_cast<CanvasGroup*>(c.get()) : nullptr;
+            auto* g = c->alive() ? detail::CastComponent<CanvasGroup>(c.get()) : nullptr;
             if (!g || !g->enabled()) continue;
             if (!pick(g)) return false;
             if (g->ignoreParentGroups) return true;

@@ -27,7 +27,11 @@ public:
         bool interactable; // the canvas groups let it be used
         int clip;          // index into clips(), -1 for none
     };
+    // Places the rectangles whose inputs changed since they were last placed
+    // (their own fields, their transform, their parent's rectangle, the screen).
     static void Layout();
+    // How many rectangles the last Layout placed (root canvases not counted).
+    static int LastLayoutPlaced();
     static const std::vector<Item>& items();
     static const std::vector<glm::vec4>& clips();  // screen rectangles x, y, w, h
     static void Draw(Painter& painter);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UI.h"
 
@@ -19,7 +20,22 @@ REGISTER_COMPONENT(InputField)
 // ---------------- selectable ----------------
 
 bool Selectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && UI::GroupsAllowInteraction(gameObject);
+    if (!interactable || !isActiveAndEnabled()) return false;
+    // The same walk as UI::GroupsAllowInteraction, over the groups found when the tree last changed shape.
+    const uint64_t version = World::Get().hierarchyVersion();
+    if (groupsVersion_ != version) {
+        groups_.clear();
+        for (const Transform* t = &transform(); t; t = t->parent())
+            for (const auto& c : t->gameObject->components())
+                if (auto* g = c->alive() ? detail::CastComponent<CanvasGroup>(c.get()) : nullptr) groups_.push_back(g);
+        groupsVersion_ = version;
+    }
+    for (const CanvasGroup* g : groups_) {
+        if (!g->enabled()) continue;
+        if (!g->interactable) return false;
+        if (g->ignoreParentGroups) return true;
+    }
+    return true;
 }
 
 Graphic* Selectable::graphic() const {

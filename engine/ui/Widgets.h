@@ -2,7 +2,9 @@
 // Interactive widgets. Each reads its pointer events from the event system
 // and fires its events (code adds listeners; layouts name registered methods,
 // see Event.h). Widgets refer to other objects with paths (ObjectRef).
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -50,6 +52,12 @@ public:
 protected:
     bool pressed_ = false;
     bool inside_ = false;
+
+private:
+    // The canvas groups on this object and above it, nearest first, as of the
+    // tree's version; their flags are read afresh at every ask.
+    mutable std::vector<const CanvasGroup*> groups_;
+    mutable uint64_t groupsVersion_ = UINT64_MAX;
 };
 
 class Button : public Selectable, public IPointerClickHandler {

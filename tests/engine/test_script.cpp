@@ -32,6 +32,25 @@ TEST_F(ScriptTest, FailingExpectationExitsNonZeroWithLineQueryAndValues) {
     EXPECT_EQ(err.str(), "test.txt:4: expect failed: find Holder/Child: expected true but got false\n");
 }
 
+TEST_F(ScriptTest, ExpectInHoldsWhenTheAnswerIsOneOfTheList) {
+    struct Case {
+        const char* line;
+        int code;
+        const char* err;  // what the error holds
+    };
+    for (const Case& c : {Case{"expect find Holder in [false, true]", 0, ""},
+                          Case{"expect find Holder in [false]", 1,
+                               "test.txt:3: expect failed: find Holder: expected one of [false] but got true\n"},
+                          Case{"expect find Holder in []", 1, "'in' needs a list of one or more values"},
+                          Case{"expect find Holder in [true] == true", 1, "find Holder in [true]"},
+                          Case{"expect find Holder", 1, "expect needs"}}) {
+        EXPECT_EQ(run(std::string("scene WithFields\nframes 1\n") + c.line + "\n"), c.code) << c.line << err.str();
+        EXPECT_NE(err.str().find(c.err), std::string::npos) << c.line << ": " << err.str();
+    }
+    // A list after " in " that is no list is not the membership form.
+    EXPECT_NE(run("scene WithFields\nexpect find Holder in true\n"), 0);
+}
+
 TEST_F(ScriptTest, SceneErrorsFailTheRunButTheScriptGoesOn) {
     int code = run("scene UnknownBits\nexpect find Fine == true\n");
     EXPECT_NE(code, 0);

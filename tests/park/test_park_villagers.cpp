@@ -76,7 +76,17 @@ TEST_F(ParkVillagerTest, AnEmptyShellVillagerShowsEveryBalloonOnceBeforeAnyRepea
         for (size_t i = 0; i < ids.size(); ++i) out.push_back(v->GetRandomBalloonId());
         return out;
     };
-    EXPECT_EQ(order(3), order(3));
+    std::vector<std::string> sortedIds = ids;
+    std::sort(sortedIds.begin(), sortedIds.end());
+    std::set<std::vector<std::string>> orders;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        std::vector<std::string> o = order(seed);
+        EXPECT_EQ(o, order(seed)) << "seed " << seed;
+        orders.insert(o);
+        std::sort(o.begin(), o.end());
+        EXPECT_EQ(o, sortedIds) << "seed " << seed;
+    }
+    EXPECT_GT(orders.size(), 1u) << "every seed drew the balloons in one order";
 }
 
 TEST_F(ParkVillagerTest, BalloonTextsByLanguageAndMissingOnes) {

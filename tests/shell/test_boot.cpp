@@ -10,6 +10,7 @@
 #include "online/Analytic.h"
 #include "online/Cloud.h"
 #include "online/Social.h"
+#include "online/SocialNetScreen.h"
 #include "online/agents/AdMobAd.h"
 #include "online/agents/FacebookSocial.h"
 #include "online/agents/FirebaseAnalytic.h"
@@ -50,7 +51,8 @@ TEST_F(BootTest, InstallsTheAgentsInOrderAndOpensTheTitleMenu) {
     ASSERT_NE(DataManager::Instance(), nullptr);
     ASSERT_NE(DataManager::Player(), nullptr);
     EXPECT_FALSE(DataManager::Player()->profile.empty());
-    EXPECT_TRUE(TextManager::HasKey("Loading") || !TextManager::allText.empty());
+    // The text tables are loaded: the loading screen's key has its packaged text.
+    EXPECT_EQ(TextManager::GetText("Loading"), "Loading...");
 }
 
 TEST_F(BootTest, WritesThePreferenceDefaultsAndKeepsStoredOnes) {
@@ -60,12 +62,14 @@ TEST_F(BootTest, WritesThePreferenceDefaultsAndKeepsStoredOnes) {
         std::optional<std::string> lang;
         int wantSound;
         std::string wantLang;
+        std::string wantLoading;  // the first screen's text, in the language chosen
     };
     std::vector<Case> cases = {
-        {"English", std::nullopt, std::nullopt, 1, "EN"},
-        {"Thai", std::nullopt, std::nullopt, 1, "TH"},
-        {"Thai", 0, std::string("EN"), 0, "EN"},
-        {"English", 1, std::string("XX"), 1, "EN"},  // an unknown language falls back and is written back
+        {"English", std::nullopt, std::nullopt, 1, "EN", "Loading..."},
+        {"Thai", std::nullopt, std::nullopt, 1, "TH", "กำลังโหลด..."},
+        {"Thai", 0, std::string("EN"), 0, "EN", "Loading..."},
+        // an unknown language falls back and is written back
+        {"English", 1, std::string("XX"), 1, "EN", "Loading..."},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -76,16 +80,34 @@ TEST_F(BootTest, WritesThePreferenceDefaultsAndKeepsStoredOnes) {
         EXPECT_EQ(PlayerPrefs::GetInt("Sound", -1), c.wantSound) << c.system;
         EXPECT_EQ(PlayerPrefs::GetString("Lang"), c.wantLang) << c.system;
         EXPECT_EQ(TextManager::currentLang, c.wantLang) << c.system;
+        EXPECT_EQ(TextManager::GetText("Loading"), c.wantLoading) << c.system;
         EXPECT_EQ(PlayerPrefs::GetInt("Morning", -1), 0);
         EXPECT_FALSE(PlayerPrefs::HasKey("FacebookConnected"));
         TearDown();
     }
 }
 
-TEST_F(BootTest, ARememberedSignInDoesNotHoldUpTheTitleMenu) {
-    PlayerPrefs::SetInt("FacebookConnected", 0);
-    ASSERT_TRUE(app::BootGame());
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MenuScene");
+TEST_F(BootTest, ARememberedSignInIsStartedWithoutHoldingUpTheTitleMenu) {
+    // Only the preference's presence counts: a stored 0 remembers a sign-in too.
+    for (std::optional<int> remembered : {std::optional<int>(), std::optional<int>(0), std::optional<int>(1)}) {
+        SetUp();
+        if (remembered) PlayerPrefs::SetInt("FacebookConnected", *remembered);
+        ASSERT_TRUE(app::BootGame());
+        const std::string label = remembered ? std::to_string(*remembered) : "none";
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MenuScene") << label;
+        // The sign-in runs on: the network's own screen waits for the player over the title menu.
+        SocialNetScreen* screen = SocialNetScreen::Shown();
+        if (remembered) {
+            ASSERT_NE(screen, nullptr) << label;
+            EXPECT_EQ(screen->kind, "login") << label;
+            EXPECT_EQ(Social::Info.network, "Facebook") << label;
+            EXPECT_FALSE(Social::Info.loggedIn) << label;
+        } else {
+            EXPECT_EQ(screen, nullptr);
+            EXPECT_EQ(Social::Info.network, "");
+        }
+        TearDown();
+    }
 }
 
 TEST(BootPictures, ScaleWithTheScreenWidthAndStayCentred) {

@@ -120,6 +120,53 @@ TEST_F(LayoutCacheTest, RectanglesFollowEveryInputAfterALayout) {
     }
 }
 
+// After a layout, the next one places only the rectangles whose inputs
+// changed; the counts are the rectangles placed (the root canvas aside).
+TEST_F(LayoutCacheTest, ALayoutPlacesOnlyWhatChanged) {
+    UI::Layout();
+    EXPECT_EQ(UI::LastLayoutPlaced(), 0) << "nothing changed";
+    GameObject* label = rect("Label", panel, {0.5f, 0.5f}, {100, 20}, {0, 0});
+    auto* text = label->AddComponent<Text>();
+    UI::Layout();
+    EXPECT_EQ(UI::LastLayoutPlaced(), 1) << "the new label";
+
+    struct Row {
+        const char* change;
+        std::function<void(LayoutCacheTest&)> apply;
+        int placed;
+    };
+    const Row rows[] = {
+        {"a label's text (no rectangle depends on it)", [&](auto&) { text->text = "Hello there"; }, 0},
+        {"the label sized to its text", [&](auto&) { rt(label)->sizeDelta.x = text->preferredWidth(); }, 1},
+        {"an anchor of the icon", [](auto& t) { rt(t.icon)->anchorMin = {0.1f, 0.0f}; }, 1},
+        {"the icon moved by its transform", [](auto& t) { t.icon->transform.localPosition.x += 5; }, 1},
+        {"the panel moved (its children lie in its own rectangle)",
+         [](auto& t) { rt(t.panel)->anchoredPosition.x = 20; }, 1},
+        {"the panel resized: it and its three children", [](auto& t) { rt(t.panel)->sizeDelta.x = 500; }, 4},
+        {"a screen of the same shape (the canvas's scale alone)", [](auto&) { Screen::SetSize(2560, 1440); }, 0},
+        {"a taller screen: the canvas's rectangle, so the panel", [](auto&) { Screen::SetSize(1280, 960); }, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        row.apply(*this);
+        UI::Layout();
+        EXPECT_EQ(UI::LastLayoutPlaced(), row.placed);
+        UI::Layout();
+        EXPECT_EQ(UI::LastLayoutPlaced(), 0) << "and nothing the time after";
+    }
+    EXPECT_GE(drawn(label), 0);
+    // What was left in place is where a full layout puts it.
+    const glm::vec2 kept = rt(badge)->ScreenCenter();
+    World::Get().Reset();
+    Screen::SetSize(1280, 960);
+    build();
+    rt(panel)->anchoredPosition.x = 20;
+    rt(panel)->sizeDelta.x = 500;
+    const glm::vec2 fresh = centre(badge);
+    EXPECT_NEAR(kept.x, fresh.x, 1e-3);
+    EXPECT_NEAR(kept.y, fresh.y, 1e-3);
+}
+
 TEST_F(LayoutCacheTest, TheDrawListFollowsActivityComponentsAndOrder) {
     ASSERT_LT(drawn(icon), drawn(badge));
 
