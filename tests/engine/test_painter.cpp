@@ -16,7 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 
