@@ -172,7 +172,7 @@ TEST(FrameTimesLog, ALinePerPeriodWithTheMedianAndThe99thPercentile) {
     int lines = 0;
     for (int i = 0; i < 1000; ++i) {
         now += 0.0101;
-        std::string l = times.Add(i % 100 == 7 ? 0.020 : 0.001, now);
+        std::string l = times.Add(i % 50 == 7 ? 0.020 : 0.001, now);  // 2% slow frames
         if (!l.empty()) {
             line = l;
             ++lines;
