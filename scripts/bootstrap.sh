@@ -9,6 +9,9 @@ PACKAGES=(
   nlohmann-json3-dev libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
   libcpp-httplib-dev libssl-dev libzip-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  # Sounds the sound table names (effects, MIDI music and the instruments
+  # that play it); without them the game generates every clip itself.
+  sound-theme-freedesktop openttd-openmsx timgm6mb-soundfont
   fonts-dejavu-core fonts-thai-tlwg fonts-noto-color-emoji
   librecast-dev libbullet-dev
   mosquitto libmosquitto-dev

@@ -1,6 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -60,16 +59,7 @@ float AudioClip::length() const {
         // Compressed files are not decoded headless; a second stands in for their length.
         return s > 0.0f ? s : 1.0f;
     }
-    return ToneSpec::For(name).seconds;
-}
-
-ToneSpec ToneSpec::For(const std::string& clipName) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : clipName) h = (h ^ c) * 16777619u;
-    ToneSpec t;
-    // Two octaves of semitones from A3: audible, distinct and never shrill.
-    t.frequency = 220.0f * std::pow(2.0f, static_cast<float>(h % 24) / 12.0f);
-    return t;
+    return kRecordedSeconds;
 }
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #pragma once
-// A sound clip, named by its path under resources/Sounds/ without an extension
-// ("Music/Summer", "UI/Tap"). The clip is only a name: the back end that plays
-// it finds the file (.wav, .ogg, .mp3) or, when there is none, makes a short
-// tone of its own, so a missing file is never silence by accident nor a crash.
-// In scene files a clip field is written {"name": "UI/Tap"}.
+// A sound clip, named like a path ("Music/Summer", "Effect/Coin"). The clip is
+// only a name: the back end that plays it finds its sound, a file under
+// resources/Sounds/ (.wav, .ogg, .mp3) or else its entry in the sound table
+// (engine/audio/Sounds.h), so a missing file is never silence by accident nor
+// a crash. In scene files a clip field is written {"name": "Effect/Coin"}.
 #include <string>
 
 #include "engine/io/Reflect.h"
@@ -25,17 +25,11 @@ struct AudioClip {
 
     // The packaged file of the clip, "" when there is none.
     std::string File() const;
-    // Length in seconds: the file's when it can be read, else the generated tone's.
+    // How long the headless recorder lets the clip play: its packaged WAV
+    // file's length, else kRecordedSeconds. It never asks the sound table, so
+    // a scripted run answers alike whatever sound packages a machine has.
     float length() const;
-};
-
-// The tone that stands in for a clip without a file: its pitch follows the
-// name, so two missing clips still sound apart.
-struct ToneSpec {
-    float frequency = 440.0f;
-    float seconds = 0.4f;
-    float amplitude = 0.2f;
-    static ToneSpec For(const std::string& clipName);
+    static constexpr float kRecordedSeconds = 0.4f;
 };
 
 }  // namespace engine

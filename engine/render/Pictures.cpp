@@ -3,9 +3,9 @@
 #include <map>
 #include <set>
 
-#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/io/JsonFields.h"
+#include "engine/io/PerResources.h"
 #include "engine/io/Resources.h"
 
 namespace engine {
@@ -18,16 +18,14 @@ struct Pattern {
 };
 
 struct Table {
-    std::string root;
-    bool loaded = false;
     std::map<std::string, PicturePtr> entries;
     std::vector<Pattern> patterns;
     std::map<std::string, PicturePtr> found;  // every name asked for, nullptr for none
     std::vector<std::string> problems;
 };
 
-Table& table() {
-    static Table t;
+PerResources<Table>& table() {
+    static PerResources<Table> t;
     return t;
 }
 
@@ -105,14 +103,9 @@ void apply(const Json& fields, Picture& p, const std::string& place, std::vector
     }
 }
 
-Table& loaded() {
-    auto& t = table();
-    if (t.loaded && t.root == Application::resourcesPath) return t;
-    t = Table{};
-    t.root = Application::resourcesPath;
-    t.loaded = true;
+void readTable(Table& t) {
     auto text = Resources::LoadText(Pictures::kFile);
-    if (!text) return t;  // no table: every name without a file is a placeholder
+    if (!text) return;  // no table: every name without a file is a placeholder
     Json doc;
     try {
         doc = Json::parse(*text);
@@ -167,8 +160,9 @@ Table& loaded() {
         t.problems.push_back("expected {\"pictures\": {...}, \"patterns\": [...]}");
     }
     for (const auto& p : t.problems) Log::Warning(std::string("picture table ") + Pictures::kFile + ".json: " + p);
-    return t;
 }
+
+Table& loaded() { return table().Get(readTable); }
 
 PicturePtr find(Table& t, const std::string& name, int depth) {
     if (auto it = t.entries.find(name); it != t.entries.end()) return it->second;
@@ -244,7 +238,7 @@ std::string Pictures::LabelText(const Picture& picture) {
     return textSource()(picture.label);
 }
 
-void Pictures::Clear() { table() = Table{}; }
+void Pictures::Clear() { table().Clear(); }
 
 std::vector<uint32_t> Pictures::CodePoints(const std::string& s) {
     std::vector<uint32_t> out;

@@ -22,6 +22,7 @@
 #include "engine/render/SdlPainter.h"
 #include "farm/FarmManager.h"
 #include "tests/farm/FarmFixture.h"
+#include "tests/support/ComponentScan.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -103,25 +104,7 @@ Json readJson(const fs::path& file) {
 
 // Reads every component of an entry (and its children) as the scene loader
 // would, so that each sprite field asks for its sprite by name.
-void readEntry(const Json& entry) {
-    if (!entry.is_object()) return;
-    if (auto cs = entry.find("components"); cs != entry.end() && cs->is_array())
-        for (const auto& cj : *cs) {
-            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) continue;
-            const auto* reg = ComponentRegistry::Find(cj["type"].get<std::string>());
-            if (!reg) continue;
-            Json fields = Json::object();
-            for (auto it = cj.begin(); it != cj.end(); ++it)
-                if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields") fields[it.key()] = it.value();
-            if (auto nested = cj.find("fields"); nested != cj.end() && nested->is_object())
-                for (auto it = nested->begin(); it != nested->end(); ++it) fields[it.key()] = it.value();
-            auto comp = ComponentRegistry::Make(cj["type"].get<std::string>());
-            ReadReport rr;
-            reg->read(*comp, fields, "", rr);
-        }
-    if (auto ch = entry.find("children"); ch != entry.end() && ch->is_array())
-        for (const auto& c : *ch) readEntry(c);
-}
+void readEntry(const Json& entry) { testing_support::ReadComponents(entry, [](const auto&, auto&) {}); }
 
 // Every sprite name the packaged resources use, with the first place naming it.
 std::map<std::string, std::string> namedSprites(const fs::path& root) {
