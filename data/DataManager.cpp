@@ -28,9 +28,11 @@ namespace Brindle {
 
 using engine::Log;
 
-std::vector<std::string> DataManager::decorations = {"Hay",   "JardiniereViolet", "JardiniereWhite", "Cart",
-                                                     "WindMill", "Bench",        "Box",             "Lumber",
-                                                     "Straw", "WaterTank"};
+const std::vector<std::string> DataManager::farmDecorations = {"Hay",  "JardiniereViolet", "JardiniereWhite",
+                                                              "Cart", "WindMill",         "WeatherVane"};
+std::vector<std::string> DataManager::decorations = {"Hay",      "JardiniereViolet", "JardiniereWhite", "Cart",
+                                                     "WindMill", "WeatherVane",      "Bench",           "Box",
+                                                     "Lumber",   "Straw",            "WaterTank"};
 
 #define BRINDLE_DEFINE_FIELD(Type, field, ...) Type* DataManager::field = nullptr;
 BRINDLE_PROFILE_RECORDS(BRINDLE_DEFINE_FIELD)
@@ -86,6 +88,10 @@ int DataManager::maxItemInBag() {
 
 bool DataManager::IsDecoration(const std::string& id) {
     return std::find(decorations.begin(), decorations.end(), id) != decorations.end();
+}
+
+bool DataManager::IsFarmDecoration(const std::string& id) {
+    return std::find(farmDecorations.begin(), farmDecorations.end(), id) != farmDecorations.end();
 }
 
 void DataManager::GetAllProfile() {

@@ -27,6 +27,10 @@ namespace Brindle {
 class DataManager : public engine::Behaviour {
 public:
     // ---- class-wide fields ----
+    // The farm's decorations, which the farm shows once bought: the ones the
+    // decoration achievements count.
+    static const std::vector<std::string> farmDecorations;
+    // The tool shop's farm tab: the farm's decorations, then the barn's.
     static std::vector<std::string> decorations;
     // One pointer per record class of data/RecordList.h (`DataManager::farm`,
     // `DataManager::plantConfig`, ...); the player, home and HomeConfig records
@@ -64,6 +68,7 @@ public:
     // BagLevel of the player's slot times 5; 0 before the registry has started.
     static int maxItemInBag();
     static bool IsDecoration(const std::string& id);
+    static bool IsFarmDecoration(const std::string& id);
 
     static void GetAllProfile();
     // Imports the older back end's saves when the store has no player record yet.

@@ -19,6 +19,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # Measuring: the window's frame times under a virtual display, and whole runs.
   xvfb hyperfine
+  # The generators of tools/ and the content checks.
+  python3
   # The sanitizer and fuzzing build: clang, its sanitizer runtimes and
   # libFuzzer (libclang-rt-14-dev), and llvm-symbolizer for readable reports.
   clang libclang-rt-14-dev llvm

@@ -42,6 +42,14 @@ def label(name, pos, size, font=26, key=None, align="MiddleCenter", color=TEXT_C
     return {"name": name, "components": comps}
 
 
+def rich(o):
+    """The label reads colour tags."""
+    for c in o["components"]:
+        if c["type"] == "Text":
+            c["richText"] = True
+    return o
+
+
 def image(name, pos, size, sprite=None, color=None, raycast=False, children=None, active=True):
     img = {"type": "Image", "raycastTarget": raycast}
     if sprite:
@@ -188,7 +196,8 @@ def dialogs():
         "arrowButton": ["ArrowUp", "ArrowDown"]}], [
         image("Picture", (-200, 90), (130, 130), sprite="Blank"),
         label("Name", (90, 160), (380, 44), 30),
-        label("Detail", (80, 44), (400, 44), 18, align="UpperLeft"),
+        # A room's detail marks its wood cost in colour.
+        rich(label("Detail", (80, 44), (400, 44), 18, align="UpperLeft")),
         label("AmountLabel", (60, 96), (240, 40), 26),
         button("ArrowUp", (250, 117), (56, 40), "ArrowUp", HUD + path, "AddAmountBuying"),
         button("ArrowDown", (250, 75), (56, 40), "ArrowDown", HUD + path, "SubtractAmountBuying"),
@@ -321,6 +330,9 @@ NAMES = {
     "Oven": ("Oven", "เตาอบ"), "Onigiri": ("Rice ball", "ข้าวปั้น"), "Sandwich": ("Sandwich", "แซนด์วิช"),
     "EnergyDrink": ("Energy drink", "เครื่องดื่มชูกำลัง"), "HerbTea": ("Herb tea", "ชาสมุนไพร"),
     "Cookie": ("Cookie", "คุกกี้"),
+    "FlowerBouquet": ("Flower bouquet", "ช่อดอกไม้"), "Chocolate": ("Box of chocolates", "กล่องช็อกโกแลต"),
+    "TeddyBear": ("Teddy bear", "ตุ๊กตาหมี"), "Perfume": ("Perfume", "น้ำหอม"), "Necklace": ("Necklace", "สร้อยคอ"),
+    "Ring": ("Ring", "แหวน"),
 }
 # The descriptions the shops and the sell dialog show, by the good's type, for goods that have none.
 DESCRIPTIONS = {
@@ -332,9 +344,16 @@ DESCRIPTIONS = {
     "Shop": ("{en}: from the tool shop.", "{th} จากร้านเครื่องมือ"),
     "Animal": ("{en} for the barn.", "{th} สำหรับโรงนา"),
     "Item": ("{en} from the farm.", "{th} จากฟาร์ม"),
-    "Gift": ("{en}, a present for a villager.", "{th} ของขวัญสำหรับชาวบ้าน"),
-    "Mine": ("{en} for the active mine.", "{th} สำหรับเหมือง"),
+    "Gift": ("{en}, a present for Tida. She will write to thank you.", "{th} ของขวัญสำหรับธิดา เธอจะเขียนจดหมายมาขอบคุณ"),
+    "MineCredit": ("{en}: one more go in the active mine.", "{th} ใช้ได้อีกหนึ่งครั้งในเหมือง"),
     "Medicine": ("{en} to cure a sick animal.", "{th} รักษาสัตว์ที่ป่วย"),
+}
+# Descriptions of goods that the type's description would get wrong.
+DETAILS = {
+    "Boot": ("An old boot someone lost in the water. It is worth next to nothing.",
+             "รองเท้าบูทเก่าที่มีคนทำหล่นไว้ในน้ำ แทบไม่มีค่าอะไรเลย"),
+    "WasteFood": ("A dish that went wrong. Throw it in the bin, or eat it if you must.",
+                  "อาหารที่ทำพลาดไป ทิ้งลงถังขยะ หรือจะกินก็ได้ถ้าจำเป็น"),
 }
 UI = {
     "Buy": ("Buy", "ซื้อ"), "Close": ("Close", "ปิด"), "Sell": ("Sell", "ขาย"), "SellGold": ("Sell gold", "ขายทอง"),
@@ -360,8 +379,7 @@ def texts():
     names = dict(have)
     names.update({k + "Name": v for k, v in NAMES.items()})
     items = json.load(open(os.path.join(ROOT, "resources/Pantrel/ItemsConfig.json")))["item"]
-    mine = json.load(open(os.path.join(ROOT, "resources/Pantrel/ActiveMineShopConfig.json")))["item"]
-    for item in items + [dict(i, type="Mine") for i in mine]:
+    for item in items:
         key, kind = item["id"], item.get("type")
         if "Medicine" in key:
             kind = "Medicine"
@@ -369,6 +387,9 @@ def texts():
             continue
         en, th = names[key + "Name"]
         if not en:
+            continue
+        if key in DETAILS:
+            rows.append((key, *DETAILS[key]))
             continue
         den, dth = DESCRIPTIONS[kind]
         rows.append((key, den.format(en=en), dth.format(th=th)))

@@ -73,8 +73,8 @@ STORIES = {
     ]),
     "StoryEndYearGood": ("HomeScene", [
         ("Music/StoryHappy", [
-            ("Another year has passed on the farm.",
-             "อีกหนึ่งปีผ่านไปที่ฟาร์ม"),
+            ("The year ends with a full warehouse and a busy market.",
+             "ปีนี้จบลงพร้อมโกดังที่เต็มไปด้วยผลผลิตและตลาดที่คึกคัก"),
             ("The whole village speaks well of you: you reached the year's goal!",
              "ทั้งหมู่บ้านต่างชื่นชมคุณ: คุณทำเป้าหมายของปีสำเร็จ!"),
         ]),
@@ -85,8 +85,8 @@ STORIES = {
     ]),
     "StoryEndYearBad": ("HomeScene", [
         ("Music/StorySad", [
-            ("Another year has passed on the farm.",
-             "อีกหนึ่งปีผ่านไปที่ฟาร์ม"),
+            ("The year is over, and the farm is quieter than you hoped.",
+             "หนึ่งปีผ่านไป ฟาร์มยังเงียบเหงากว่าที่คุณหวังไว้"),
             ("This time you fell short of the year's goal.",
              "ปีนี้คุณยังไปไม่ถึงเป้าหมาย"),
         ]),

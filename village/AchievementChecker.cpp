@@ -11,13 +11,6 @@ namespace Brindle {
 
 namespace {
 
-// The tool shop's rows that are tools, not decorations.
-bool isTool(const std::string& id) {
-    for (const char* tool : {"Scarecrow", "DogsHouse", "PickAxe", "Basket", "Fishing"})
-        if (id == tool) return true;
-    return false;
-}
-
 // Every villager counts; a list without villagers earns nothing.
 template <class Pred>
 bool everyVillager(Pred pred) {
@@ -52,8 +45,11 @@ void AchievementChecker::NpcMaxRelation() {
 void AchievementChecker::CheckDecoration() {
     const ToolShopProfile* shop = DataManager::toolShop;
     if (!shop) return;
+    // Only the farm's decorations count: the tools and upgrades (the speed
+    // shoes, the second can) are no decorations, and the barn's stay hidden
+    // until the barn opens, which would hold the achievements back.
     const auto left = std::count_if(shop->items.begin(), shop->items.end(),
-                                    [](const ToolShop& row) { return !isTool(row.id); });
+                                    [](const ToolShop& row) { return DataManager::IsFarmDecoration(row.id); });
     if (left == 0) AchievementUnlock(Id(".fulldecorate"), 100);
     else if (left == 4) AchievementUnlock(Id(".firstdecorate"), 100);
 }

@@ -24,8 +24,9 @@ public:
     static void NpcFirstMeet();
     // ".lovelyneighbor" once every villager has more than 24 friendship points (after each gift).
     static void NpcMaxRelation();
-    // ".firstdecorate" when exactly 4 decorations are left for sale in the tool
-    // shop, ".fulldecorate" when none is (after each tool-shop purchase).
+    // ".firstdecorate" when exactly 4 of the farm's decorations are left for
+    // sale in the tool shop, ".fulldecorate" when none is (after each tool-shop
+    // purchase).
     static void CheckDecoration();
 };
 

@@ -306,9 +306,10 @@ TEST_F(DefaultIds, ProgressTablesAndTheirSavedStateAgree) {
     for (const auto& area : LoadRecord<Features2Config>().features)
         EXPECT_TRUE(area.condition == "null" || area.condition.rfind("fame:", 0) == 0) << area.id;
 
-    std::set<int> years;
-    for (const auto& row : LoadRecord<YearObjectiveConfig>().years) years.insert(row.id);
-    EXPECT_EQ(years, (std::set<int>{2012, 2013, 2014, 2015, 2016}));
+    // One row per calendar year: a second row with a year's id would never be read.
+    std::vector<int> years;
+    for (const auto& row : LoadRecord<YearObjectiveConfig>().years) years.push_back(row.id);
+    EXPECT_EQ(years, (std::vector<int>{2012, 2013, 2014, 2015, 2016, 2017}));
     EXPECT_EQ(LoadRecord<IAPConfigHD>().items.size(), 6u);
 }
 

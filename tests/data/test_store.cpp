@@ -347,8 +347,12 @@ TEST_F(StoreTest, RegistryFieldsAndSecondCopy) {
     EXPECT_EQ(DataManager::Instance(), first);
 
     std::set<std::string> ids(DataManager::decorations.begin(), DataManager::decorations.end());
-    EXPECT_EQ(ids.size(), 10u);
+    EXPECT_EQ(ids.size(), 11u);
     EXPECT_TRUE(DataManager::IsDecoration("WaterTank"));
+    // The weather vane stands on the farm like the other five: the farm tab sells it.
+    EXPECT_TRUE(DataManager::IsDecoration("WeatherVane"));
+    EXPECT_TRUE(DataManager::IsFarmDecoration("WeatherVane"));
+    EXPECT_FALSE(DataManager::IsFarmDecoration("Bench"));
     EXPECT_FALSE(DataManager::IsDecoration("Hoe"));
 }
 

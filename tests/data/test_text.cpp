@@ -187,6 +187,36 @@ TEST_F(PackagedTextTest, EveryTableLoadsAndEveryKeyHasBothLanguages) {
     }
 }
 
+// Texts that tell the player what the game does must say it, and texts that
+// stand for different things must not say the same.
+TEST_F(PackagedTextTest, TextsSayWhatTheGameDoes) {
+    TextManager::Init();
+    auto text = [](const std::string& key, bool thai = false) {
+        auto it = TextManager::allText.find(key);
+        return it == TextManager::allText.end() ? std::string() : thai ? it->second.TH : it->second.EN;
+    };
+    // The time machine sets the clock back; quitting to the title saves first.
+    EXPECT_NE(text("GetTimeMachine").find("back"), std::string::npos) << text("GetTimeMachine");
+    EXPECT_EQ(text("BackToMenuText").find("lost"), std::string::npos) << text("BackToMenuText");
+    EXPECT_NE(text("BackToMenuText").find("saved"), std::string::npos) << text("BackToMenuText");
+    // The barn's nine tips are nine tips, not one line with a number.
+    for (bool thai : {false, true}) {
+        std::set<std::string> tips;
+        for (int i = 1; i <= 9; ++i)
+            tips.insert(std::regex_replace(text("TutorialAnimal" + std::to_string(i), thai), std::regex("[0-9]"), ""));
+        EXPECT_EQ(tips.size(), 9u) << (thai ? "TH" : "EN");
+    }
+    // A good year's end and a bad one share no line.
+    std::set<std::string> good, bad;
+    for (const auto& [id, row] : TextManager::allText) {
+        if (id.rfind("StoryEndYearGood_", 0) == 0) good.insert(row.EN);
+        if (id.rfind("StoryEndYearBad_", 0) == 0) bad.insert(row.EN);
+    }
+    ASSERT_FALSE(good.empty());
+    ASSERT_FALSE(bad.empty());
+    for (const auto& line : good) EXPECT_EQ(bad.count(line), 0u) << line;
+}
+
 namespace {
 
 // The calls that take a text key as their first argument, as the sources spell them.

@@ -1,11 +1,14 @@
 // The achievement queue and its checks, and the help popup.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Settings.h"
 #include "online/ShareManager.h"
 #include "online/Social.h"
 #include "player/PlayerController.h"
+#include "shell/MainMenu.h"
 #include "tests/village/ProgressFixture.h"
 #include "village/AchievementChecker.h"
 #include "village/HelpInterfaceManager.h"
@@ -43,7 +46,7 @@ TEST_F(AchievementTest, TheQueueTakesEachIdOnceAndIsSavedAtOnce) {
     EXPECT_TRUE(DataManager::Player()->achievements.empty()) << "what was not saved is gone";
 }
 
-TEST_F(AchievementTest, EachCheckWaitsForItsLastVillagerOrDecoration) {
+TEST_F(AchievementTest, EachCheckWaitsForItsLastVillager) {
     auto& npcs = DataManager::npcProfile->npcData;
     ASSERT_GE(npcs.size(), 3u);
     for (auto& npc : npcs) {
@@ -60,21 +63,25 @@ TEST_F(AchievementTest, EachCheckWaitsForItsLastVillagerOrDecoration) {
     AchievementChecker::NpcFirstMeet();
     AchievementChecker::NpcMaxRelation();
     EXPECT_EQ(queue(), (std::vector<std::string>{id(".friendly"), id(".lovelyneighbor")}));
+}
 
-    // The tool shop's rows: the tools never count as decorations.
-    auto& shop = DataManager::toolShop->items;
-    shop.clear();
-    for (const char* tool : {"Scarecrow", "DogsHouse", "PickAxe", "Basket", "Fishing"}) shop.emplace_back(tool, 0, "false");
-    for (const char* deco : {"Hay", "Cart", "WindMill", "Bench", "Box"}) shop.emplace_back(deco, 0, "false");
-    queue().clear();
-    const std::pair<int, std::vector<std::string>> steps[] = {
-        {5, {}}, {4, {id(".firstdecorate")}}, {3, {id(".firstdecorate")}}, {1, {id(".firstdecorate")}},
-        {0, {id(".firstdecorate"), id(".fulldecorate")}}};
-    for (const auto& [left, want] : steps) {
-        while (static_cast<int>(shop.size()) > 5 + left) shop.pop_back();  // a decoration bought
+TEST_F(AchievementTest, TheFarmsDecorationsOfTheNewGamesStockEarnBothAchievements) {
+    // The stock a new game puts into the tool shop, bought row by row in shop
+    // order: the tools, the upgrades and the barn's decorations never count.
+    DataManager::toolShop->items.clear();
+    DataManager::toolShop->newItems.clear();
+    MainMenu::AddNewToolShop();
+    auto& stock = DataManager::toolShop->items;
+    ASSERT_FALSE(stock.empty());
+    std::map<std::string, std::string> earnedWith;
+    while (!stock.empty()) {
+        const std::string bought = stock.front().id;
+        stock.erase(stock.begin());
         AchievementChecker::CheckDecoration();
-        EXPECT_EQ(queue(), want) << left << " left";
+        for (const auto& a : queue()) earnedWith.emplace(a, bought);
     }
+    EXPECT_EQ(earnedWith, (std::map<std::string, std::string>{{id(".firstdecorate"), "JardiniereViolet"},
+                                                               {id(".fulldecorate"), "WeatherVane"}}));
 }
 
 TEST_F(AchievementTest, TheNewGameVillagersLeaveOnlyTheOrdinaryOnesToMeet) {
