@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     cli.add_option("--resources", resources, "the packaged resources folder");
     std::string startScene;
     cli.add_option("--scene", startScene, "after the boot, open this scene instead of the title menu");
-    cli.add_flag("--verbose", verbose, "print diagnostic log lines");
+    cli.add_flag("--verbose", verbose, "print diagnostic log lines (and, in a window, its frame times every 10 s)");
     CLI11_PARSE(cli, argc, argv);
 
     if (verbose) engine::Log::SetVerbose(true);
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
                 engine::Window::Close();
                 return finish(1);
             }
-            engine::Window::Run();
+            engine::Window::Run(verbose);
             engine::Window::Close();
             return finish(0);
         }

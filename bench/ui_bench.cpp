@@ -69,19 +69,16 @@ void BuildScreen(bool pictures) {
     World::Get().Step(1.0f / 60.0f);
 }
 
+// Drawn as a shot or a window without a graphics card draws: by the painter
+// straight onto a surface of the screen's size.
 void DrawFrames(benchmark::State& state, bool pictures) {
     BuildScreen(pictures);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
-        SdlPainter painter(r);
+        SdlPainter painter(surface);
         Frame::Draw(painter);  // first frame makes the textures
-        for (auto _ : state) {
-            Frame::Draw(painter);
-            SDL_RenderPresent(r);
-        }
+        for (auto _ : state) Frame::Draw(painter);
     }
-    SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
     World::Get().Reset();
 }

@@ -17,6 +17,8 @@ PACKAGES=(
   mosquitto libmosquitto-dev
   libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Measuring: the window's frame times under a virtual display, and whole runs.
+  xvfb hyperfine
   # The generators of tools/ and the content checks.
   python3
   # The sanitizer and fuzzing build: clang, its sanitizer runtimes and

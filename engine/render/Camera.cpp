@@ -52,27 +52,54 @@ Camera* Camera::main() {
 
 float Camera::aspect() const { return static_cast<float>(Screen::width) / static_cast<float>(Screen::height); }
 
-glm::mat4 Camera::worldToCameraMatrix() const {
+const Camera::View& Camera::view() const {
+    View& v = view_;
+    bool same = v.valid && v.orthographic == orthographic && v.size == orthographicSize && v.fov == fieldOfView &&
+                v.nearClip == nearClipPlane && v.farClip == farClipPlane && v.screenW == Screen::width &&
+                v.screenH == Screen::height;
+    size_t n = 0;
+    for (const Transform* t = &transform(); same && t; t = t->parent(), ++n) {
+        same = n < v.poses.size() && v.poses[n].t == t && v.poses[n].position == t->localPosition &&
+               v.poses[n].rotation == t->localRotation && v.poses[n].scale == t->localScale;
+    }
+    if (same && n == v.poses.size()) return v;
+    v.poses.clear();
+    for (const Transform* t = &transform(); t; t = t->parent())
+        v.poses.push_back({t, t->localPosition, t->localScale, t->localRotation});
+    v.orthographic = orthographic;
+    v.size = orthographicSize;
+    v.fov = fieldOfView;
+    v.nearClip = nearClipPlane;
+    v.farClip = farClipPlane;
+    v.screenW = Screen::width;
+    v.screenH = Screen::height;
     // Camera space looks along +Z with +Y up, as the object's transform does.
     glm::mat4 m = transform().worldToLocalMatrix();
     // Undo the object's scale: a scaled camera object must not zoom.
     glm::vec3 s = transform().lossyScale();
-    return glm::scale(glm::mat4(1.0f), s) * m;
-}
-
-glm::mat4 Camera::projectionMatrix() const {
+    v.worldToCamera = glm::scale(glm::mat4(1.0f), s) * m;
+    v.cameraToWorld = glm::inverse(v.worldToCamera);
     // Left-handed clip space: +Z forward into the screen.
     if (orthographic) {
         float h = orthographicSize, w = h * aspect();
-        return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+        v.projection = glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+    } else {
+        v.projection = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    v.viewProjection = v.projection * v.worldToCamera;
+    v.valid = true;
+    return v;
 }
 
+glm::mat4 Camera::worldToCameraMatrix() const { return view().worldToCamera; }
+
+glm::mat4 Camera::projectionMatrix() const { return view().projection; }
+
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-    glm::vec4 v = worldToCameraMatrix() * glm::vec4(world, 1.0f);
+    const View& view = this->view();
+    glm::vec4 v = view.worldToCamera * glm::vec4(world, 1.0f);
     float depthAlong = v.z;
-    glm::vec4 c = projectionMatrix() * v;
+    glm::vec4 c = view.projection * v;
     if (std::abs(c.w) < 1e-9f) c.w = 1e-9f;
     glm::vec3 ndc = glm::vec3(c) / c.w;
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, depthAlong};
@@ -93,7 +120,7 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& vp) const {
         float t = std::tan(glm::radians(fieldOfView) * 0.5f);
         local = {(vp.x * 2.0f - 1.0f) * t * aspect() * vp.z, (vp.y * 2.0f - 1.0f) * t * vp.z, vp.z};
     }
-    return glm::vec3(glm::inverse(worldToCameraMatrix()) * glm::vec4(local, 1.0f));
+    return glm::vec3(view().cameraToWorld * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const {
@@ -108,7 +135,7 @@ Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {
 
 bool Camera::IsVisible(const Bounds& b) const {
     // Clip-space test of the eight corners: hidden only when all lie beyond one plane.
-    glm::mat4 m = projectionMatrix() * worldToCameraMatrix();
+    const glm::mat4& m = view().viewProjection;
     int outside[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i) {
         glm::vec3 p = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);

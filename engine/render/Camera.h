@@ -4,6 +4,8 @@
 // pixels from the bottom left with z the distance in front of the camera.
 //
 // A top-down camera is an object rotated (90, 0, 0): it looks straight down.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
@@ -39,6 +41,26 @@ public:
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
     // Whether any part of the box lies inside the view.
     bool IsVisible(const Bounds& b) const;
+
+private:
+    // The view's matrices, asked for several times for every sprite of every
+    // frame: made again only when what they come from (the poses up the
+    // object's parents, the lens, the screen's size) differs from last time.
+    struct Pose {
+        const Transform* t;
+        glm::vec3 position, scale;
+        glm::quat rotation;
+    };
+    struct View {
+        std::vector<Pose> poses;
+        bool orthographic = false;
+        float size = 0, fov = 0, nearClip = 0, farClip = 0;
+        int screenW = 0, screenH = 0;
+        glm::mat4 worldToCamera{1.0f}, cameraToWorld{1.0f}, projection{1.0f}, viewProjection{1.0f};
+        bool valid = false;
+    };
+    mutable View view_;
+    const View& view() const;
 };
 
 }  // namespace engine

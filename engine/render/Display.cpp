@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameTimes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlPainter.h"
 
@@ -96,37 +98,13 @@ void Frame::Draw(Painter& painter) {
     for (auto& l : copy) l.draw(painter);
 }
 
-bool Frame::Shot(const std::string& file) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Screen::width, Screen::height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        Log::Error(std::string("shot: no surface: ") + SDL_GetError());
-        return false;
-    }
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    if (!r) {
-        Log::Error(std::string("shot: no software renderer: ") + SDL_GetError());
-        SDL_FreeSurface(surface);
-        return false;
-    }
-    {
-        SdlPainter painter(r);
-        Draw(painter);
-        SDL_RenderPresent(r);
-    }
-    SDL_DestroyRenderer(r);
-    bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
-    if (!ok) Log::Error("shot: " + file + " could not be written: " + IMG_GetError());
-    SDL_FreeSurface(surface);
-    return ok;
-}
-
 // ---------------- the window ----------------
 
 namespace {
 
 struct WindowState {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;  // a graphics card's; none when the window is drawn in software
     std::unique_ptr<SdlPainter> painter;
     int drawSystem = 0;
     bool open = false;
@@ -134,6 +112,55 @@ struct WindowState {
 WindowState& win() {
     static WindowState w;
     return w;
+}
+
+// Where shots are drawn without a window: a surface of the screen's size,
+// made again only when that size changes, so that its painter keeps what it
+// drew from one shot to the next.
+struct ShotCanvas {
+    SDL_Surface* surface = nullptr;
+    std::unique_ptr<SdlPainter> painter;
+    ~ShotCanvas() { release(); }
+    void release() {
+        painter.reset();
+        if (surface) SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    bool fit(int w, int h) {
+        if (surface && surface->w == w && surface->h == h) return true;
+        release();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            Log::Error(std::string("shot: no surface: ") + SDL_GetError());
+            return false;
+        }
+        painter = std::make_unique<SdlPainter>(surface);
+        return true;
+    }
+};
+ShotCanvas& shotCanvas() {
+    static ShotCanvas c;
+    return c;
+}
+
+// An OpenGL that draws on the processor (Mesa's llvmpipe or softpipe, as under
+// Xvfb): the painter's own software drawing makes the same frame with far
+// less work on the main thread, with no texture uploads and one copy to the
+// screen.
+bool drawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    std::string name = info.name;
+    if (name != "opengl" && name != "opengles2" && name != "opengles") return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* raw = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+    if (!raw) return false;
+    std::string gl = reinterpret_cast<const char*>(raw);
+    for (auto& c : gl) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "software", "swrast"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 std::string keyName(SDL_Keycode k) {
@@ -169,16 +196,32 @@ bool Window::Open(const std::string& title, int width, int height) {
     }
     SDL_SetWindowMinimumSize(w.window, 480, 270);
     w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!w.renderer) {
-        Log::Error(std::string("window: no renderer: ") + SDL_GetError());
-        SDL_DestroyWindow(w.window);
-        w.window = nullptr;
-        return false;
+    // A renderer asked for by name (SDL_RENDER_DRIVER) is kept as it is.
+    const char* asked = std::getenv("SDL_RENDER_DRIVER");
+    if (w.renderer && !(asked && *asked) && drawsInSoftware(w.renderer)) {
+        SDL_DestroyRenderer(w.renderer);
+        w.renderer = nullptr;
     }
-    w.painter = std::make_unique<SdlPainter>(w.renderer);
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
+    if (w.renderer) {
+        w.painter = std::make_unique<SdlPainter>(w.renderer);
+        SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
+    } else {
+        // The window's pixels go straight to the display (X11's shared
+        // memory), not through a texture of an OpenGL drawing in software.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+        if (!surface) {
+            Log::Error(std::string("window: no surface to draw on: ") + SDL_GetError());
+            SDL_DestroyWindow(w.window);
+            w.window = nullptr;
+            return false;
+        }
+        w.painter = std::make_unique<SdlPainter>(surface);
+        ow = surface->w;
+        oh = surface->h;
+    }
+    Log::Info(w.renderer ? "window: drawn by the graphics card" : "window: drawn in software");
     Screen::SetSize(ow, oh);
     Application::isHeadless = false;
     Application::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
@@ -187,13 +230,59 @@ bool Window::Open(const std::string& title, int width, int height) {
         auto& s = win();
         if (!s.painter) return;
         Frame::Draw(*s.painter);
-        SDL_RenderPresent(s.renderer);
+        if (s.renderer) SDL_RenderPresent(s.renderer);
+        else SDL_UpdateWindowSurface(s.window);
     });
     w.open = true;
     return true;
 }
 
 bool Window::isOpen() { return win().open; }
+
+SdlPainter* Window::painter() { return win().painter.get(); }
+
+bool Frame::Shot(const std::string& file) {
+    auto& w = win();
+    SDL_Surface* pixels = nullptr;  // made here: freed here
+    SDL_Surface* out = nullptr;
+    if (w.open && w.painter) {
+        // The window's own painter, whose caches hold what the frames drew;
+        // the frame is read back before it is shown, and the next one draws anew.
+        Draw(*w.painter);
+        if (w.renderer) {
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
+            pixels = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
+            if (pixels && SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels,
+                                               pixels->pitch) != 0) {
+                Log::Error(std::string("shot: the window's pixels could not be read: ") + SDL_GetError());
+                SDL_FreeSurface(pixels);
+                return false;
+            }
+        } else if (SDL_Surface* target = w.painter->target()) {
+            pixels = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGBA32, 0);
+        }
+        out = pixels;
+    } else {
+        ShotCanvas& c = shotCanvas();
+        if (!c.fit(Screen::width, Screen::height)) return false;
+        Draw(*c.painter);
+        out = c.surface;
+    }
+    if (!out) {
+        Log::Error(std::string("shot: no surface: ") + SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SavePNG(out, file.c_str()) == 0;
+    if (!ok) Log::Error("shot: " + file + " could not be written: " + IMG_GetError());
+    if (pixels) SDL_FreeSurface(pixels);
+    return ok;
+}
+
+SdlPainter* Frame::ShotPainter() {
+    if (Window::isOpen()) return Window::painter();
+    return shotCanvas().painter.get();
+}
 
 bool Window::PollEvents() {
     auto& w = win();
@@ -204,7 +293,13 @@ bool Window::PollEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     int ow = 0, oh = 0;
-                    SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
+                    if (w.renderer) {
+                        SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
+                    } else if (SDL_Surface* surface = SDL_GetWindowSurface(w.window)) {
+                        w.painter->Retarget(surface);  // the window's surface is made anew at its new size
+                        ow = surface->w;
+                        oh = surface->h;
+                    }
                     Screen::SetSize(ow, oh);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     World::Get().SendApplicationPause(true);
@@ -235,22 +330,31 @@ void Window::Close() {
     if (!w.open) return;
     World::Get().RemoveSystem(w.drawSystem);
     w.painter.reset();
-    SDL_DestroyRenderer(w.renderer);
+    if (w.renderer) SDL_DestroyRenderer(w.renderer);
     SDL_DestroyWindow(w.window);
     w = WindowState{};
     Application::isHeadless = true;
 }
 
-void Window::Run() {
+void Window::Run(bool logFrameTimes) {
     Uint64 last = SDL_GetPerformanceCounter();
     double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!Application::quitRequested && PollEvents()) {
+    FrameTimes times;
+    while (true) {
+        Uint64 begin = SDL_GetPerformanceCounter();
+        if (Application::quitRequested || !PollEvents()) break;
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>((now - last) / freq);
         last = now;
         World::Get().Step(std::clamp(dt, 0.0f, 0.1f));
+        Uint64 end = SDL_GetPerformanceCounter();
+        if (logFrameTimes) {
+            // Straight to stderr: the boot scene of a release build turns the log's info lines off.
+            std::string line = times.Add((end - begin) / freq, end / freq);
+            if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+        }
         if (Application::targetFrameRate > 0) {
-            double spent = (SDL_GetPerformanceCounter() - now) / freq;
+            double spent = (end - now) / freq;
             double want = 1.0 / Application::targetFrameRate;
             if (spent < want) SDL_Delay(static_cast<Uint32>((want - spent) * 1000.0));
         }

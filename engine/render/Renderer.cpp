@@ -29,8 +29,9 @@ void Renderer::DrawWorldQuad(Painter& painter, const Camera& camera, const glm::
 namespace {
 Bounds quadBounds(const Transform& t, const glm::vec3 local[4]) {
     glm::vec3 lo(1e30f), hi(-1e30f);
+    const glm::mat4 m = t.localToWorldMatrix();
     for (int i = 0; i < 4; ++i) {
-        glm::vec3 w = t.TransformPoint(local[i]);
+        glm::vec3 w = glm::vec3(m * glm::vec4(local[i], 1.0f));
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);
     }
@@ -89,7 +90,8 @@ void SpriteRenderer::Draw(Painter& painter, const Camera& camera) {
         if (mirrorFacing && glm::dot(transform().forward(), camera.transform().right()) > 0.1f) std::swap(uv.x, uv.z);
     } else {
         spriteCorners(*this, local);
-        for (int i = 0; i < 4; ++i) world[i] = transform().TransformPoint(local[i]);
+        const glm::mat4 m = transform().localToWorldMatrix();
+        for (int i = 0; i < 4; ++i) world[i] = glm::vec3(m * glm::vec4(local[i], 1.0f));
     }
     DrawWorldQuad(painter, camera, world, s, uv, color * material.color);
 }
@@ -106,7 +108,8 @@ void BoxRenderer::Draw(Painter& painter, const Camera& camera) {
     glm::vec3 local[4] = {center + glm::vec3(-h.x, h.y, -h.z), center + glm::vec3(-h.x, h.y, h.z),
                           center + glm::vec3(h.x, h.y, h.z), center + glm::vec3(h.x, h.y, -h.z)};
     glm::vec3 world[4];
-    for (int i = 0; i < 4; ++i) world[i] = transform().TransformPoint(local[i]);
+    const glm::mat4 m = transform().localToWorldMatrix();
+    for (int i = 0; i < 4; ++i) world[i] = glm::vec3(m * glm::vec4(local[i], 1.0f));
     DrawWorldQuad(painter, camera, world, material.mainTexture.get(), UvOf(material), material.color);
 }
 

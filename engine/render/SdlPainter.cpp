@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/render/Blend.h"
 #include "engine/render/PictureArt.h"
 #include "engine/render/Pictures.h"
 
@@ -206,56 +208,286 @@ SDL_Color toColor(const glm::vec4& c) {
 }
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : r_(renderer) {
+// ---------------- image cache ----------------
+
+namespace {
+void release(PainterImage& image) {
+    if (image.tex) SDL_DestroyTexture(image.tex);
+    if (image.surface) SDL_FreeSurface(image.surface);
+    delete[] image.opaqueRuns;
+    image = {};
+}
+
+// Per row the longest run of opaque pixels: [first, end) pairs.
+uint16_t* opaqueRunsOf(SDL_Surface* s) {
+    const Uint32 a = s->format->Amask;
+    if (!a || s->w > 65535) return nullptr;
+    auto* runs = new uint16_t[static_cast<size_t>(s->h) * 2];
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        int best = 0, bestAt = 0;
+        for (int x = 0; x < s->w;) {
+            if ((row[x] & a) != a) {
+                ++x;
+                continue;
+            }
+            int from = x;
+            while (x < s->w && (row[x] & a) == a) ++x;
+            if (x - from > best) {
+                best = x - from;
+                bestAt = from;
+            }
+        }
+        runs[y * 2] = static_cast<uint16_t>(bestAt);
+        runs[y * 2 + 1] = static_cast<uint16_t>(bestAt + best);
+    }
+    return runs;
+}
+}  // namespace
+
+template <class Key, class Hash>
+auto ImageCache<Key, Hash>::Insert(Key key, PainterImage image, int w, int h, int x0, int y0, int x1, int y1)
+    -> const Entry* {
+    if (x1 < 0) x1 = w;
+    if (y1 < 0) y1 = h;
+    auto area = [](const Entry& e) {
+        return static_cast<size_t>(std::max(0, e.x1 - e.x0)) * static_cast<size_t>(std::max(0, e.y1 - e.y0)) * 4u;
+    };
+    order_.push_front(Entry{std::move(key), image, w, h, x0, y0, x1, y1});
+    index_[order_.front().key] = order_.begin();
+    bytes_ += area(order_.front());
+    while (order_.size() > 1 && (order_.size() > maxEntries_ || bytes_ > maxBytes_)) {
+        Entry& old = order_.back();
+        bytes_ -= area(old);
+        release(old.image);
+        index_.erase(old.key);
+        order_.pop_back();
+    }
+    return &order_.front();
+}
+
+template <class Key, class Hash>
+void ImageCache<Key, Hash>::Clear() {
+    for (auto& e : order_) release(e.image);
+    order_.clear();
+    index_.clear();
+    bytes_ = 0;
+}
+
+// ---------------- painter ----------------
+
+namespace {
+// The format with an alpha channel in the target's order of channels: SDL's
+// copies between such formats are its fastest.
+uint32_t imageFormatFor(uint32_t target) {
+    switch (target) {
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_XBGR8888: return SDL_PIXELFORMAT_ABGR8888;
+        case SDL_PIXELFORMAT_RGBA8888:
+        case SDL_PIXELFORMAT_RGBX8888: return SDL_PIXELFORMAT_RGBA8888;
+        case SDL_PIXELFORMAT_BGRA8888:
+        case SDL_PIXELFORMAT_BGRX8888: return SDL_PIXELFORMAT_BGRA8888;
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_XRGB8888: return SDL_PIXELFORMAT_ARGB8888;
+        default: return static_cast<uint32_t>(SDL_PIXELFORMAT_RGBA32);
+    }
+}
+
+bool allOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    const Uint32 a = s->format->Amask;
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & a) != a) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+// The rows and columns of a surface that hold any pixel that is not clear.
+SDL_Rect coveredPart(SDL_Surface* s) {
+    const Uint32 a = s->format->Amask;
+    if (!a) return {0, 0, s->w, s->h};
+    int x0 = s->w, y0 = s->h, x1 = 0, y1 = 0;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] & a) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = y + 1;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+}
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, uint32_t targetFormat)
+    : r_(renderer), format_(imageFormatFor(targetFormat)) {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
 
-SdlPainter::~SdlPainter() { ClearCaches(); }
+SdlPainter::SdlPainter(SDL_Surface* target) : format_(imageFormatFor(target->format->format)) { Retarget(target); }
+
+SdlPainter::~SdlPainter() {
+    ClearCaches();
+    if (surface_ && r_) SDL_DestroyRenderer(r_);
+}
+
+void SdlPainter::Retarget(SDL_Surface* target) {
+    // The renderer's textures (triangles only) belong to the renderer that goes.
+    textures_.Clear();
+    if (r_) SDL_DestroyRenderer(r_);
+    surface_ = target;
+    // Images share the target's channel order (so the painter mixes them
+    // itself) unless the target is no 32-bit format the painter knows.
+    const uint32_t f = target->format->format;
+    blendsItself_ = target->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(target) &&
+                    (f == SDL_PIXELFORMAT_ABGR8888 || f == SDL_PIXELFORMAT_XBGR8888 || f == SDL_PIXELFORMAT_ARGB8888 ||
+                     f == SDL_PIXELFORMAT_XRGB8888 || f == SDL_PIXELFORMAT_RGBA8888 || f == SDL_PIXELFORMAT_RGBX8888 ||
+                     f == SDL_PIXELFORMAT_BGRA8888 || f == SDL_PIXELFORMAT_BGRX8888);
+    r_ = SDL_CreateSoftwareRenderer(target);
+    if (!r_) Log::Error(std::string("painter: no software renderer: ") + SDL_GetError());
+    else SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    applyClip();
+}
 
 void SdlPainter::ClearCaches() {
-    for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
-    textures_.clear();
-    for (auto& [k, e] : texts_) SDL_DestroyTexture(e.tex);
-    texts_.clear();
-    for (auto& [k, t] : baked_) SDL_DestroyTexture(t);
-    baked_.clear();
+    labels_.Clear();
+    textures_.Clear();
+    texts_.Clear();
+    baked_.Clear();
     for (auto& [k, sf] : placeholderSurfaces_) SDL_FreeSurface(sf);
     placeholderSurfaces_.clear();
-    for (auto& [k, sf] : pictures_)
-        if (sf) SDL_FreeSurface(sf);
+    for (auto& [k, p] : pictures_)
+        if (p.surface) SDL_FreeSurface(p.surface);
     pictures_.clear();
 }
 
 void SdlPainter::Forget(const Sprite* sprite) {
-    const void* key = sprite->texture ? static_cast<const void*>(sprite->texture.get()) : sprite;
-    if (auto it = textures_.find(key); it != textures_.end()) {
-        SDL_DestroyTexture(it->second);
-        textures_.erase(it);
+    for (auto it = placeholderSurfaces_.begin(); it != placeholderSurfaces_.end();) {
+        if (it->first.id == sprite->serial) {
+            SDL_FreeSurface(it->second);
+            it = placeholderSurfaces_.erase(it);
+        } else {
+            ++it;
+        }
     }
-    for (auto& [k, t] : baked_) SDL_DestroyTexture(t);
-    baked_.clear();
+    labels_.Clear();
+    baked_.Clear();
+    textures_.Clear();
 }
 
 int SdlPainter::width() const {
+    if (surface_) return surface_->w;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
     return w;
 }
 int SdlPainter::height() const {
+    if (surface_) return surface_->h;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
     return h;
 }
 
+void SdlPainter::flush() {
+    if (surface_ && r_) SDL_RenderFlush(r_);
+}
+
 void SdlPainter::Clear(const glm::vec4& color) {
     SDL_Color c = toColor(color);
+    if (surface_) {
+        SDL_SetClipRect(surface_, nullptr);
+        SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
+        applyClip();
+        return;
+    }
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
     SDL_RenderClear(r_);
     applyClip();
 }
 
-SDL_Surface* SdlPainter::pictureSurface(const Sprite* sprite, int w, int h, uint32_t& rgba) {
+PainterImage SdlPainter::upload(SDL_Surface* s) {
+    PainterImage image;
+    if (!s) return image;
+    SDL_Surface* converted = s->format->format == format_ ? s : SDL_ConvertSurfaceFormat(s, format_, 0);
+    if (!converted) return image;
+    const bool opaque = allOpaque(converted);
+    const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (surface_) {
+        // An opaque image in the target's very format is a plain copy of rows.
+        const uint32_t want = opaque ? surface_->format->format : format_;
+        image.surface = converted == s || want != format_ ? SDL_ConvertSurfaceFormat(converted, want, 0) : converted;
+        if (converted != s && converted != image.surface) SDL_FreeSurface(converted);
+        if (image.surface) {
+            SDL_SetSurfaceBlendMode(image.surface, mode);
+            if (!opaque && blendsItself_) image.opaqueRuns = opaqueRunsOf(image.surface);
+        }
+        return image;
+    }
+    image.tex = SDL_CreateTextureFromSurface(r_, converted);
+    if (image.tex) SDL_SetTextureBlendMode(image.tex, mode);
+    if (converted != s) SDL_FreeSurface(converted);
+    return image;
+}
+
+void SdlPainter::copy(const PainterImage& image, const SDL_Rect& dst) {
+    SDL_Surface* src = image.surface;
+    if (src && surface_) {
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetSurfaceBlendMode(src, &mode);
+        const bool see = mode == SDL_BLENDMODE_BLEND && src->format->format == format_;
+        const bool opaque = mode == SDL_BLENDMODE_NONE && src->format->format == surface_->format->format;
+        if (blendsItself_ && (see || opaque)) {
+            // The painter's own copy: rows moved whole, or SDL's arithmetic
+            // for see-through pixels four at a time.
+            SDL_Rect clipped;
+            if (!SDL_IntersectRect(&dst, &surface_->clip_rect, &clipped)) return;
+            const int sx = clipped.x - dst.x, sy = clipped.y - dst.y;
+            if (sx + clipped.w > src->w || sy + clipped.h > src->h) return;
+            const Uint8* from = static_cast<const Uint8*>(src->pixels) + sy * src->pitch + sx * 4;
+            Uint8* to = static_cast<Uint8*>(surface_->pixels) + clipped.y * surface_->pitch + clipped.x * 4;
+            if (opaque) {
+                for (int y = 0; y < clipped.h; ++y)
+                    std::memcpy(to + y * surface_->pitch, from + y * src->pitch, static_cast<size_t>(clipped.w) * 4u);
+                return;
+            }
+            const int shift = src->format->Ashift;
+            for (int y = 0; y < clipped.h; ++y) {
+                const auto* s = reinterpret_cast<const uint32_t*>(from + y * src->pitch);
+                auto* d = reinterpret_cast<uint32_t*>(to + y * surface_->pitch);
+                // The row's opaque middle, in the clipped columns, is copied; its sides are mixed.
+                int o0 = clipped.w, o1 = clipped.w;
+                if (image.opaqueRuns) {
+                    o0 = std::clamp(image.opaqueRuns[(sy + y) * 2] - sx, 0, clipped.w);
+                    o1 = std::clamp(image.opaqueRuns[(sy + y) * 2 + 1] - sx, o0, clipped.w);
+                    if (o1 - o0 < 8) o0 = o1 = clipped.w;
+                }
+                BlendRow(s, d, o0, shift);
+                if (o1 > o0) std::memcpy(d + o0, s + o0, static_cast<size_t>(o1 - o0) * 4u);
+                BlendRow(s + o1, d + o1, clipped.w - o1, shift);
+            }
+            return;
+        }
+        SDL_Rect d = dst;  // the copy clips it
+        SDL_BlitSurface(src, nullptr, surface_, &d);
+    } else if (image.tex) {
+        SDL_RenderCopy(r_, image.tex, nullptr, &dst);
+    }
+}
+
+SDL_Surface* SdlPainter::pictureSurface(const Sprite* sprite, int w, int h, uint32_t& rgba, Source& source) {
     // Drawn at a step of sizes a little above the one asked for, so that a
     // moving camera does not draw the glyphs again for every pixel of change;
     // the copy to the exact size is then the same scaled copy as for files.
@@ -274,70 +506,89 @@ SDL_Surface* SdlPainter::pictureSurface(const Sprite* sprite, int w, int h, uint
     uint32_t rgb = rgba & 0xFFFFFF00u;
     rgba = 0xFFFFFF00u | (rgba & 255u);
     PictureKey key{sprite->serial, pw, ph, rgb, Pictures::LabelText(*sprite->picture)};
-    if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
-    if (pictures_.size() > 2048) ClearCaches();  // textures made from the old pictures go with them
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        source = {3, it->second.id};
+        return it->second.surface;
+    }
+    if (pictures_.size() > 2048) {
+        // Images made from these pictures stay until they age out: their ids are never used again.
+        for (auto& [k, p] : pictures_)
+            if (p.surface) SDL_FreeSurface(p.surface);
+        pictures_.clear();
+    }
     glm::vec3 tint{(rgb >> 24) / 255.0f, ((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f};
     SDL_Surface* s = PictureArt::Render(*sprite->picture, pw, ph, tint, key.label);
-    pictures_[key] = s;
+    DrawnPicture drawn{s, ++nextPicture_};
+    pictures_.emplace(std::move(key), drawn);
+    source = {3, drawn.id};
     return s;
 }
 
-SDL_Surface* SdlPainter::surfaceFor(const Sprite* sprite, glm::vec4& pixelRect, int w, int h, uint32_t& rgba) {
+SDL_Surface* SdlPainter::surfaceFor(const Sprite* sprite, glm::vec4& pixelRect, int w, int h, uint32_t& rgba,
+                                    Source& source) {
     if (sprite->picture) {
-        SDL_Surface* s = pictureSurface(sprite, w, h, rgba);
+        SDL_Surface* s = pictureSurface(sprite, w, h, rgba, source);
         pixelRect = s ? glm::vec4(0, 0, s->w, s->h) : glm::vec4(0, 0, 1, 1);
         return s;
     }
     if (sprite->placeholder || !sprite->texture) {
         // A placeholder tile: its colour with a darker border; the label is drawn as text.
         pixelRect = {0, 0, 64, 64};
-        auto it = placeholderSurfaces_.find(sprite);
+        SDL_Color c = toColor(sprite->color);
+        source = {2, sprite->serial, (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b};
+        auto it = placeholderSurfaces_.find(source);
         if (it != placeholderSurfaces_.end()) return it->second;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_Color c = toColor(sprite->color);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r * 3 / 4, c.g * 3 / 4, c.b * 3 / 4, 255));
         SDL_Rect inner{3, 3, 58, 58};
         SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
-        placeholderSurfaces_[sprite] = s;
+        placeholderSurfaces_[source] = s;
         return s;
     }
     pixelRect = sprite->rect;
+    source = {1, sprite->texture->serial};
     return sprite->texture->surface();
 }
 
-SDL_Texture* SdlPainter::textureFor(const Sprite* sprite, glm::vec4& pixelRect, int w, int h, uint32_t& rgba) {
-    SDL_Surface* s = surfaceFor(sprite, pixelRect, w, h, rgba);
-    const void* key = sprite->picture ? static_cast<const void*>(s)
-                      : sprite->placeholder || !sprite->texture ? static_cast<const void*>(sprite)
-                                                                : static_cast<const void*>(sprite->texture.get());
-    if (!key) return nullptr;
-    auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second;
-    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    textures_[key] = t;
+SDL_Texture* SdlPainter::rendererTexture(SDL_Surface* s) {
+    SDL_Surface* converted = s->format->format == format_ ? s : SDL_ConvertSurfaceFormat(s, format_, 0);
+    if (!converted) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, converted);
+    if (converted != s) SDL_FreeSurface(converted);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);  // triangles may be tinted with an alpha
     return t;
 }
 
-SDL_Texture* SdlPainter::baked(const Sprite* sprite, const glm::vec4& uvIn, int w, int h, uint32_t rgba) {
-    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+SDL_Texture* SdlPainter::textureFor(const Sprite* sprite, glm::vec4& pixelRect, int w, int h, uint32_t& rgba) {
+    Source source;
+    SDL_Surface* s = surfaceFor(sprite, pixelRect, w, h, rgba, source);
+    if (!s || !r_) return nullptr;
+    if (const auto* e = textures_.Find(source)) return e->image.tex;
+    PainterImage image;
+    image.tex = rendererTexture(s);
+    textures_.Insert(source, image, s->w, s->h);
+    return image.tex;
+}
+
+PainterImage SdlPainter::baked(const Sprite* sprite, const glm::vec4& uvIn, int w, int h, uint32_t rgba, BakeKey* keyOut) {
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return {};
     bool mirror = uvIn.x > uvIn.z;
     glm::vec4 uv = mirror ? glm::vec4(uvIn.z, uvIn.y, uvIn.x, uvIn.w) : uvIn;
     float du = std::max(uv.z - uv.x, 1e-3f), dv = std::max(uv.w - uv.y, 1e-3f);
     glm::vec4 px;
-    SDL_Surface* src = surfaceFor(sprite, px, static_cast<int>(w / du + 0.5f), static_cast<int>(h / dv + 0.5f), rgba);
-    if (!src) return nullptr;
+    Source source;
+    SDL_Surface* src =
+        surfaceFor(sprite, px, static_cast<int>(w / du + 0.5f), static_cast<int>(h / dv + 0.5f), rgba, source);
+    if (!src) return {};
     SDL_Rect sr{static_cast<int>(px.x + uv.x * px.z), static_cast<int>(px.y + uv.y * px.w),
                 std::max(1, static_cast<int>((uv.z - uv.x) * px.z + 0.5f)),
                 std::max(1, static_cast<int>((uv.w - uv.y) * px.w + 0.5f))};
-    BakeKey key{src, sr.x, sr.y, sr.w, sr.h, w, h, rgba, mirror};
-    if (auto it = baked_.find(key); it != baked_.end()) return it->second;
-    if (baked_.size() > 4096) {  // fading or resizing widgets must not grow it for ever
-        for (auto& [k, t] : baked_) SDL_DestroyTexture(t);
-        baked_.clear();
-    }
+    BakeKey key{source, sr.x, sr.y, sr.w, sr.h, w, h, rgba, mirror};
+    if (keyOut) *keyOut = key;
+    if (const auto* e = baked_.Find(key)) return e->image;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!out) return nullptr;
+    if (!out) return {};
+    ++counts_.bakes;
     SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, sr.w, sr.h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(src, &sr, part, nullptr);
@@ -361,11 +612,10 @@ SDL_Texture* SdlPainter::baked(const Sprite* sprite, const glm::vec4& uvIn, int 
         }
         SDL_UnlockSurface(out);
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, out);
+    PainterImage image = upload(out);
     SDL_FreeSurface(out);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    baked_[key] = t;
-    return t;
+    baked_.Insert(key, image, w, h);
+    return image;
 }
 
 void SdlPainter::DrawQuad(const glm::vec2 c[4], const Sprite* sprite, const glm::vec4& uv, const glm::vec4& color) {
@@ -382,13 +632,27 @@ void SdlPainter::DrawQuad(const glm::vec2 c[4], const Sprite* sprite, const glm:
         SDL_Rect dst{x0, yTop, x1 - x0, yBottom - yTop};
         if (dst.w <= 0 || dst.h <= 0) return;
         if (!sprite) {
-            SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
-            SDL_RenderFillRect(r_, &dst);
-            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+            if (surface_ && col.a == 255) {
+                SDL_FillRect(surface_, &dst, SDL_MapRGBA(surface_->format, col.r, col.g, col.b, col.a));
+            } else {
+                SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+                SDL_RenderFillRect(r_, &dst);
+                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+                flush();
+            }
         } else {
             uint32_t rgba = (uint32_t(col.r) << 24) | (uint32_t(col.g) << 16) | (uint32_t(col.b) << 8) | col.a;
-            if (SDL_Texture* tex = baked(sprite, uv, dst.w, dst.h, rgba)) SDL_RenderCopy(r_, tex, nullptr, &dst);
+            BakeKey key{};
+            PainterImage image = baked(sprite, uv, dst.w, dst.h, rgba, &key);
+            Label label;
+            if (image && placeholderLabel(c, sprite, color, label)) {
+                if (PainterImage both = labelled(image, key, dst, sprite->label, label)) {
+                    copy(both, dst);
+                    return;
+                }
+            }
+            if (image) copy(image, dst);
         }
     } else {
         std::vector<Vertex> v(6);
@@ -398,18 +662,54 @@ void SdlPainter::DrawQuad(const glm::vec2 c[4], const Sprite* sprite, const glm:
         DrawTriangles(v, sprite);
         return;
     }
-    if (sprite && sprite->placeholder && !sprite->label.empty()) {
-        // Icons show their label in the middle; wide tiles (buttons, bars) in a corner,
-        // so that the widget's own text stays readable.
-        float w = std::abs(c[2].x - c[1].x), h = std::abs(c[1].y - c[0].y);
-        bool icon = w <= h * 1.5f && h <= w * 1.5f;
-        float chars = static_cast<float>(std::max<size_t>(2, sprite->label.size()));
-        int size = static_cast<int>(std::min(h * (icon ? 0.38f : 0.22f), w * (icon ? 0.9f : 0.3f) / chars * 1.6f));
-        if (size >= 6)
-            DrawText(sprite->label, icon ? glm::vec4(c[0].x, c[0].y, w, h) : glm::vec4(c[0].x + 4, c[0].y, w - 8, h - 3),
-                     size, {0.1f, 0.1f, 0.1f, color.a * (icon ? 1.0f : 0.6f)},
-                     icon ? TextAnchor::MiddleCenter : TextAnchor::UpperLeft, false);
-    }
+    if (Label label; placeholderLabel(c, sprite, color, label))
+        DrawText(sprite->label, label.rect, label.size, label.color, label.anchor, false);
+}
+
+bool SdlPainter::placeholderLabel(const glm::vec2 c[4], const Sprite* sprite, const glm::vec4& color, Label& out) {
+    if (!sprite || !sprite->placeholder || sprite->label.empty()) return false;
+    // Icons show their label in the middle; wide tiles (buttons, bars) in a corner,
+    // so that the widget's own text stays readable.
+    float w = std::abs(c[2].x - c[1].x), h = std::abs(c[1].y - c[0].y);
+    bool icon = w <= h * 1.5f && h <= w * 1.5f;
+    float chars = static_cast<float>(std::max<size_t>(2, sprite->label.size()));
+    out.size = static_cast<int>(std::min(h * (icon ? 0.38f : 0.22f), w * (icon ? 0.9f : 0.3f) / chars * 1.6f));
+    out.rect = icon ? glm::vec4(c[0].x, c[0].y, w, h) : glm::vec4(c[0].x + 4, c[0].y, w - 8, h - 3);
+    out.color = {0.1f, 0.1f, 0.1f, color.a * (icon ? 1.0f : 0.6f)};
+    out.anchor = icon ? TextAnchor::MiddleCenter : TextAnchor::UpperLeft;
+    return out.size >= 6 && out.color.a > 0.0f;
+}
+
+PainterImage SdlPainter::labelled(const PainterImage& tile, const BakeKey& tileKey, const SDL_Rect& dst,
+                                  const std::string& text, const Label& label) {
+    // Only an opaque tile drawn straight onto the surface, with the whole
+    // label on it: then the label mixed into the tile once gives the very
+    // pixels of the tile and the label drawn one after the other.
+    SDL_Surface* t = tile.surface;
+    if (!surface_ || !blendsItself_ || !t || t->format->format != surface_->format->format) return {};
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceBlendMode(t, &mode);
+    if (mode != SDL_BLENDMODE_NONE) return {};
+    const SDL_Color tc = toColor(label.color);
+    const TextEntry* e = textImage(text, label.size, 0, tc);
+    if (!e || !e->image.surface || e->image.surface->format->format != format_) return {};
+    const SDL_Rect ink = textPlace(*e, label.rect, label.anchor);
+    const int lx = ink.x - dst.x, ly = ink.y - dst.y;
+    if (lx < 0 || ly < 0 || lx + ink.w > dst.w || ly + ink.h > dst.h) return {};
+    const uint32_t trgba = (uint32_t(tc.r) << 24) | (uint32_t(tc.g) << 16) | (uint32_t(tc.b) << 8) | tc.a;
+    LabelKey key{tileKey, TextKey{text, label.size, 0, trgba}, lx, ly};
+    if (const auto* found = labels_.Find(key)) return found->image;
+    PainterImage both;
+    both.surface = SDL_ConvertSurfaceFormat(t, t->format->format, 0);
+    if (!both.surface) return {};
+    SDL_Surface* from = e->image.surface;
+    BlendPixels(static_cast<const uint32_t*>(from->pixels), static_cast<size_t>(from->pitch / 4),
+                reinterpret_cast<uint32_t*>(static_cast<Uint8*>(both.surface->pixels) + ly * both.surface->pitch) + lx,
+                static_cast<size_t>(both.surface->pitch / 4), ink.w, ink.h, from->format->Ashift);
+    // Copied whole: its alpha is what the label mixed onto the tile leaves on the surface.
+    SDL_SetSurfaceBlendMode(both.surface, SDL_BLENDMODE_NONE);
+    labels_.Insert(key, both, dst.w, dst.h);
+    return both;
 }
 
 namespace {
@@ -490,6 +790,7 @@ void SdlPainter::DrawTriangles(const std::vector<Vertex>& vertices, const Sprite
     };
     if (!tex || std::all_of(out.begin(), out.end(), inside)) {
         SDL_RenderGeometry(r_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+        flush();
         return;
     }
     std::vector<SDL_Vertex> cut;
@@ -507,49 +808,55 @@ void SdlPainter::DrawTriangles(const std::vector<Vertex>& vertices, const Sprite
         }
     }
     if (!cut.empty()) SDL_RenderGeometry(r_, tex, cut.data(), static_cast<int>(cut.size()), nullptr, 0);
+    flush();
 }
 
-SDL_Texture* SdlPainter::textTexture(const std::string& text, int fontSize, int wrapWidth, SDL_Color color, int& w,
-                                     int& h) {
-    std::string key = std::to_string(fontSize) + "/" + std::to_string(wrapWidth) + "/" +
-                      std::to_string((color.r << 24) | (color.g << 16) | (color.b << 8) | color.a) + "/" + text;
-    if (auto it = texts_.find(key); it != texts_.end()) {
-        w = it->second.w;
-        h = it->second.h;
-        return it->second.tex;
-    }
-    if (texts_.size() > 1024) {  // a changing label (a clock) must not grow the cache for ever
-        for (auto& [k, e] : texts_) SDL_DestroyTexture(e.tex);
-        texts_.clear();
-    }
+auto SdlPainter::textImage(const std::string& text, int fontSize, int wrapWidth, SDL_Color color) -> const TextEntry* {
+    uint32_t rgba = (uint32_t(color.r) << 24) | (uint32_t(color.g) << 16) | (uint32_t(color.b) << 8) | color.a;
+    if (const auto* e = texts_.Find(TextKeyView{text, fontSize, wrapWidth, rgba})) return e;
     TTF_Font* font = Fonts::For(text, fontSize);
     if (!font) return nullptr;
+    ++counts_.textRenders;
     SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, wrapWidth)
                                    : TTF_RenderUTF8_Blended(font, text.c_str(), color);
-    if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
-    w = s->w;
-    h = s->h;
-    SDL_FreeSurface(s);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    texts_[key] = {t, w, h};
-    return t;
+    // Only the part with ink is kept: the clear margins of a line cost as
+    // much to copy as its letters.
+    SDL_Rect ink = s ? coveredPart(s) : SDL_Rect{0, 0, 0, 0};
+    PainterImage image;
+    if (ink.w > 0) {
+        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, s->format->format);
+        if (part) {
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(s, &ink, part, nullptr);
+            image = upload(part);
+            SDL_FreeSurface(part);
+        }
+    }
+    int w = s ? s->w : 0, h = s ? s->h : 0;
+    if (s) SDL_FreeSurface(s);
+    // A text that drew nothing is kept too, so that it is not tried every frame.
+    return texts_.Insert(TextKey{text, fontSize, wrapWidth, rgba}, image, w, h, ink.x, ink.y, ink.x + ink.w,
+                         ink.y + ink.h);
 }
 
 void SdlPainter::DrawText(const std::string& text, const glm::vec4& rect, int fontSize, const glm::vec4& color,
                           TextAnchor anchor, bool wrap) {
     if (text.empty() || color.a <= 0.0f || fontSize <= 0) return;
-    int w = 0, h = 0;
     SDL_Color c = toColor(color);
-    SDL_Texture* t = textTexture(text, fontSize, wrap ? std::max(1, static_cast<int>(rect.z)) : 0, c, w, h);
-    if (!t) return;
+    const TextEntry* e = textImage(text, fontSize, wrap ? std::max(1, static_cast<int>(rect.z)) : 0, c);
+    if (!e || !e->image) return;
+    copy(e->image, textPlace(*e, rect, anchor));
+}
+
+SDL_Rect SdlPainter::textPlace(const TextEntry& e, const glm::vec4& rect, TextAnchor anchor) const {
+    const int w = e.w, h = e.h;
     int a = static_cast<int>(anchor);
     int col = a % 3, row = a / 3;
     float x = rect.x + (col == 0 ? 0.0f : col == 1 ? (rect.z - w) * 0.5f : rect.z - w);
     float top = rect.y + rect.w;  // y up
     float yTop = row == 0 ? top : row == 1 ? top - (rect.w - h) * 0.5f : rect.y + h;
-    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(height() - yTop)), w, h};
-    SDL_RenderCopy(r_, t, nullptr, &dst);
+    return {static_cast<int>(std::lround(x)) + e.x0, static_cast<int>(std::lround(height() - yTop)) + e.y0,
+            e.x1 - e.x0, e.y1 - e.y0};
 }
 
 void SdlPainter::PushClip(const glm::vec4& rect) {
@@ -570,14 +877,16 @@ void SdlPainter::PopClip() {
 }
 
 void SdlPainter::applyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(r_, nullptr);
-        return;
+    SDL_Rect r;
+    const SDL_Rect* clip = nullptr;
+    if (!clips_.empty()) {
+        const glm::vec4& c = clips_.back();
+        r = {static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(height() - (c.y + c.w))),
+             std::max(0, static_cast<int>(std::ceil(c.z))), std::max(0, static_cast<int>(std::ceil(c.w)))};
+        clip = &r;
     }
-    const glm::vec4& c = clips_.back();
-    SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(height() - (c.y + c.w))),
-               std::max(0, static_cast<int>(std::ceil(c.z))), std::max(0, static_cast<int>(std::ceil(c.w)))};
-    SDL_RenderSetClipRect(r_, &r);
+    if (r_) SDL_RenderSetClipRect(r_, clip);
+    if (surface_) SDL_SetClipRect(surface_, clip);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -17,6 +18,11 @@
 namespace engine {
 
 namespace fs = std::filesystem;
+
+uint64_t NextRenderSerial() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
 
 // ---------------- textures ----------------
 
@@ -89,8 +95,6 @@ std::shared_ptr<Sprite> Sprite::FromPicture(const std::string& name, PicturePtr 
     auto s = std::make_shared<Sprite>();
     s->name = name;
     s->picture = std::move(picture);
-    static uint64_t next = 0;
-    s->serial = ++next;
     s->rect = {0, 0, static_cast<float>(s->picture->size), static_cast<float>(s->picture->size)};
     return s;
 }

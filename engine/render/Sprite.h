@@ -27,6 +27,10 @@ struct SDL_Surface;
 
 namespace engine {
 
+// Numbers that tell textures and sprites apart for as long as the program
+// runs, where an address may be reused once its object is gone.
+uint64_t NextRenderSerial();
+
 class Texture2D {
 public:
     // A texture over an image file, loaded on first use.
@@ -39,6 +43,7 @@ public:
     ~Texture2D();
 
     std::string name;
+    uint64_t serial = NextRenderSerial();
     int width();
     int height();
     // The pixels (RGBA32); nullptr when the file could not be read.
@@ -59,7 +64,7 @@ struct Sprite {
     glm::vec2 pivot{0.5f, 0.5f};
     // A picture from the table: glyphs the painter draws at the size asked for.
     PicturePtr picture;
-    uint64_t serial = 0;  // never reused: what the painter keeps drawn pictures by
+    uint64_t serial = NextRenderSerial();  // never reused: what the painter keeps its textures by
     // Placeholder tiles: their colour and label.
     bool placeholder = false;
     glm::vec4 color{1.0f};
