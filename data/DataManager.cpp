@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "data/Local.h"
+#include "data/SlotCaps.h"
 #include "data/Migration.h"
 #include "data/ObjectLibrary.h"
 #include "engine/base/Application.h"
@@ -65,7 +66,11 @@ PlayerProfile* DataManager::Player() { return player; }
 
 ProfileSlot* DataManager::Slot() {
     if (!player || player->profile.empty()) return nullptr;
-    return &player->profile[0];
+    ProfileSlot& s = player->profile[0];
+    s.Money = std::min(s.Money, SlotCaps::kMoney);
+    s.Diamond = std::min(s.Diamond, SlotCaps::kDiamond);
+    s.Fame = std::min(s.Fame, SlotCaps::kFame);
+    return &s;
 }
 
 bool DataManager::SaveProfile() { return Local::SaveProfile(); }

@@ -38,12 +38,13 @@ static const engine::FillHook fillSendOrder(OrderBoardScreen::Hooks::WarehouseIn
                                             [](const std::string& id, int amount) {
                                                 WarehouseInterfaceManager::SendOrder(id, amount);
                                             });
-// The day-16 golden egg of the HUD goes in while the stock has room.
+// The day-16 golden egg of the HUD goes in while the stock is below the
+// campaign's own, higher limit (which the egg's redraw then puts back to the
+// screen's limit).
 static const engine::FillHook fillStore(GameInterfaceManager::Hooks::WarehouseInterfaceManager_StoreIfRoom,
                                         [](const ItemInBag& item) {
-                                            WarehouseInterfaceManager::SetMaximumStock();
                                             if (WarehouseInterfaceManager::GetAllAmountItem() >=
-                                                WarehouseInterfaceManager::stockMaximum)
+                                                WarehouseInterfaceManager::GetMaximumStock())
                                                 return false;
                                             WarehouseInterfaceManager::AddItemToWarehouseDirected(item);
                                             return true;

@@ -1,6 +1,8 @@
 #include "events/RewardManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "data/DataManager.h"
 #include "engine/core/World.h"
@@ -42,6 +44,15 @@ int64_t RewardManager::GetTimestamp() { return engine::DeviceClock::Now(); }
 
 int64_t RewardManager::Period() { return instance && instance->testing ? kTestingPeriod : kPeriod; }
 
+// An integer preference; the store's integers are 32-bit, so a time past 2038
+// alone stays decimal text rather than wrapping round.
+static void storeNextDaily(int64_t next) {
+    if (next >= INT32_MIN && next <= INT32_MAX)
+        PlayerPrefs::SetInt(RewardManager::nextDailyKey, static_cast<int>(next));
+    else
+        PlayerPrefs::SetString(RewardManager::nextDailyKey, std::to_string(next));
+}
+
 bool RewardManager::NextDaily(int64_t& out) {
     auto value = PlayerPrefs::Get(nextDailyKey);
     if (!value) return false;
@@ -49,10 +60,17 @@ bool RewardManager::NextDaily(int64_t& out) {
         out = *i;
         return true;
     }
-    const std::string& text = std::get<std::string>(*value);
+    // Older versions wrote the time as text: it is read this once and kept as
+    // an integer from then on. Unreadable text counts as never collected (the
+    // reward is due), which is what an absent key says too.
+    const std::string text = std::get<std::string>(*value);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    // Unreadable text counts as never collected: the reward is due.
-    return ec == std::errc() && end == text.data() + text.size();
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        PlayerPrefs::DeleteKey(nextDailyKey);
+        return false;
+    }
+    storeNextDaily(out);
+    return true;
 }
 
 bool RewardManager::ShouldGetDailyReward() {
@@ -72,7 +90,7 @@ int RewardManager::GetDailyReward() {
     const int64_t next = GetTimestamp() + Period();
     PlayerPrefs::Transaction t;
     PlayerPrefs::SetInt(dailyCountKey, count);
-    PlayerPrefs::SetString(nextDailyKey, std::to_string(next));
+    storeNextDaily(next);
     PlayerPrefs::SetInt(pendingRewardKey, count);
     t.Commit();
     Push::ScheduleLocalNotification("daily", "Daily Reward", "Daily reward is out, come and collect it",

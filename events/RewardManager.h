@@ -6,8 +6,9 @@
 // whole further day missed starts the streak again at 1.
 //
 // Preferences: "DailyCount" (the streak), "NextDaily" (Unix seconds from which
-// the next reward is due, kept as 64-bit decimal text; an older 32-bit integer
-// is read as well) and "DailyReward" (a streak found due and not yet collected:
+// the next reward is due, an integer; older versions' decimal text is read
+// once and rewritten as an integer, and only a time past 32-bit seconds stays
+// text) and "DailyReward" (a streak found due and not yet collected:
 // the next reward step pays it, so a reward found due is never lost).
 //
 // Lives for the whole run (the boot scene holds it); the rule itself is

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "data/DataManager.h"
+#include "data/SlotCaps.h"
 #include "data/SoundManager.h"
 #include "data/TextManager.h"
 #include "data/kit/Extensions.h"
@@ -55,6 +56,8 @@ std::string GameInterfaceManager::FaceFor(int stamina, int maxStamina) {
     return "face0";
 }
 
+static_assert(GameInterfaceManager::kMaxFame == SlotCaps::kFame, "the HUD shows what the record is capped to");
+
 void GameInterfaceManager::UpdateReadouts() {
     ProfileSlot* s = DataManager::Slot();
     if (!s) return;
@@ -72,8 +75,6 @@ void GameInterfaceManager::UpdateReadouts() {
         setSprite(derekFace, face);
         faceShown_ = face;
     }
-    // Money and diamonds are capped by the wallet where they change; fame has no keeper of its own yet.
-    if (s->Fame > kMaxFame) s->Fame = kMaxFame;
     if (RectTransform* alert = Rect(skillPointAlert)) {
         int points = DataManager::skillProfile ? DataManager::skillProfile->skillPoint : 0;
         if (points <= 0 && alert->anchoredPosition.y < kParked) UIExtensions::SetAnchoredPositionY(*alert, kParked);

@@ -5,10 +5,14 @@
 #include <string>
 
 #include "data/DataManager.h"
+#include "data/SlotCaps.h"
 #include "engine/base/Log.h"
 #include "shell/SpecialItemManager.h"
 
 namespace Brindle {
+
+static_assert(MoneyManager::kMaxMoney == SlotCaps::kMoney && MoneyManager::kMaxDiamond == SlotCaps::kDiamond,
+              "the wallet stops where the record is capped");
 
 namespace {
 // The balance after a change, counted in 64 bits so that a large product or

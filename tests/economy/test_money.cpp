@@ -79,6 +79,32 @@ TEST_F(MoneyTest, TheWalletCapsMoneyAndDiamondsHeadless) {
     EXPECT_EQ(MoneyManager::Diamond(), MoneyManager::kMaxDiamond);
 }
 
+// A record that holds more than a cap (an older save, a restored cloud copy)
+// is brought to the cap as soon as it is reached; values at or below stay.
+TEST_F(MoneyTest, StoredValuesAboveTheCapsAreBroughtToThem) {
+    struct Case {
+        int32_t money, diamonds, fame;
+        int32_t wantMoney, wantDiamonds, wantFame;
+    };
+    const Case cases[] = {
+        {100000000, 100000, 1000000, 99999999, 99999, 999999},
+        {INT32_MAX, INT32_MAX, INT32_MAX, 99999999, 99999, 999999},
+        {99999999, 99999, 999999, 99999999, 99999, 999999},
+        {-5, 0, 7, -5, 0, 7},  // an overdue loan's negative balance stays
+    };
+    for (const Case& c : cases) {
+        Brindle::ProfileSlot& stored = DataManager::Player()->profile[0];
+        stored.Money = c.money;
+        stored.Diamond = c.diamonds;
+        stored.Fame = c.fame;
+        EXPECT_EQ(MoneyManager::Money(), c.wantMoney) << c.money;
+        EXPECT_EQ(MoneyManager::Diamond(), c.wantDiamonds) << c.diamonds;
+        EXPECT_FALSE(MoneyManager::CanBuyByDiamond(c.wantDiamonds + 1)) << c.diamonds;
+        EXPECT_EQ(DataManager::Slot()->Fame, c.wantFame) << c.fame;
+        EXPECT_EQ(stored.Money, c.wantMoney) << "the record itself is brought to the cap";
+    }
+}
+
 TEST_F(MoneyTest, DiamondPictureTakesOneOfItsColours) {
     auto* o = engine::GameObject::Create("Diamond");
     auto* image = o->AddComponent<engine::Image>();

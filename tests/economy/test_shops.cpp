@@ -3,6 +3,8 @@
 // the keepers, with the village's HUD where a screen is needed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "data/DataManager.h"
 #include "economy/BuyInterfaceManager.h"
 #include "economy/SellInterfaceManager.h"
@@ -14,6 +16,7 @@
 #include "shell/SpecialItemManager.h"
 #include "farm/AnimalManager.h"
 #include "shell/ActionController.h"
+#include "shell/GameInterfaceManager.h"
 #include "shell/WarningDialog.h"
 #include "tests/village/ProgressFixture.h"
 #include "data/ObjectLibrary.h"
@@ -95,6 +98,30 @@ TEST_F(ShopRulesTest, WarehouseLimitAndStockSteps) {
     EXPECT_EQ(WarehouseInterfaceManager::StockStepPrice(), 0) << "at the cap no step is offered";
     GameUnlockSystem::SetAvailable("MaxWarehouseStock", "2");
     EXPECT_GT(WarehouseInterfaceManager::StockStepPrice(), 0);
+}
+
+TEST_F(ShopRulesTest, GoldenEggUsesTheCampaignLimit) {
+    struct Case {
+        const char* steps;
+        int held;
+        bool stored;
+    };
+    // The screen's limit is 40 + 20 per step; the egg's is 100 + 20 per step.
+    const Case cases[] = {{"0", 50, true}, {"0", 99, true}, {"0", 100, false}, {"2", 139, true}, {"2", 140, false}};
+    auto& items = DataManager::warehouseProfile->items;
+    for (const Case& c : cases) {
+        GameUnlockSystem::SetAvailable("MaxWarehouseStock", c.steps);
+        items = {ItemInBag("Corn", "Item_Corn_128", c.held, "true")};
+        EXPECT_EQ(GameInterfaceManager::Hooks::WarehouseInterfaceManager_StoreIfRoom(
+                      ItemInBag("GoldenEgg", "Item_GoldenEgg_128", 1, "true")),
+                  c.stored)
+            << c.steps << " steps, " << c.held << " held";
+        EXPECT_EQ(items.size(), c.stored ? 2u : 1u) << c.held;
+        if (c.stored) {
+            EXPECT_EQ(WarehouseInterfaceManager::stockMaximum, WarehouseInterfaceManager::LimitFor(std::atoi(c.steps)))
+                << "the egg's redraw puts the screen's limit back";
+        }
+    }
 }
 
 TEST_F(ShopRulesTest, DirectStorageStopsAtTheLimit) {

@@ -2,6 +2,7 @@
 // queue) and the daily reward's streak on a set device clock.
 #include <string>
 #include <vector>
+#include <variant>
 
 #include "village/NpcManager.h"
 #include "data/DataManager.h"
@@ -159,6 +160,45 @@ TEST_F(RewardTest, TheStreakOnASetClock) {
     ASSERT_TRUE(RewardManager::NextDaily(next));
     EXPECT_EQ(next, kStart + 3 * kDay + 6 * 3600 + kDay) << "64-bit seconds";
     EXPECT_EQ(PlayerPrefs::GetInt("DailyCount"), 1);
+}
+
+// The next time is an integer preference; an older text value is read once
+// and rewritten as an integer.
+TEST_F(RewardTest, NextDailyIsAnIntegerAndOlderTextIsConvertedOnce) {
+    engine::DeviceClock::Set(1000000);
+    RewardManager::Reset();
+    EXPECT_EQ(RewardManager::GetDailyReward(), 1);
+    auto stored = PlayerPrefs::Get("NextDaily");
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(std::holds_alternative<int>(*stored));
+    EXPECT_EQ(std::get<int>(*stored), 1086400);
+
+    struct Case {
+        const char* text;
+        bool present;
+        int64_t next;
+        bool integerAfter;
+    };
+    const Case cases[] = {
+        {"1086400", true, 1086400, true},
+        {"-5", true, -5, true},
+        {"99999999999", true, 99999999999, false},  // past 32-bit seconds: stays text
+        {"soon", false, 0, false},                  // unreadable: due, and dropped
+        {"", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PlayerPrefs::SetString("NextDaily", c.text);
+        int64_t next = 0;
+        EXPECT_EQ(RewardManager::NextDaily(next), c.present);
+        if (c.present) EXPECT_EQ(next, c.next);
+        stored = PlayerPrefs::Get("NextDaily");
+        EXPECT_EQ(stored.has_value(), c.present);
+        if (stored) EXPECT_EQ(std::holds_alternative<int>(*stored), c.integerAfter);
+        next = 0;
+        EXPECT_EQ(RewardManager::NextDaily(next), c.present) << "the second read agrees";
+        if (c.present) EXPECT_EQ(next, c.next);
+    }
 }
 
 TEST_F(RewardTest, FirstStartSchedulesTheNotificationAndANewGameForgets) {

@@ -238,14 +238,17 @@ TEST_F(HudTest, ReadoutsAndCaps) {
     EXPECT_EQ(label("PanelTime/Clock/TimeLabel"), "06:00");
     EXPECT_EQ(label("PanelTime/Clock/DayLabel"), "1/1/2012");
 
-    // The wallet caps money and diamonds where they change; the HUD shows them.
+    // The wallet caps money and diamonds where they change; a value set above
+    // a cap any other way is never shown.
     s->Money = 99999000;
     MoneyManager::AddMoney(5000, false);
     MoneyManager::AddDiamond(200000);
     s->Fame = 1000000;
     hud->UpdateReadouts();
-    EXPECT_EQ(label("PanelTime/FameLabel"), "1000000") << "shown for one frame";
+    EXPECT_EQ(label("PanelTime/FameLabel"), "999999");
     EXPECT_EQ(s->Fame, 999999);
+    s->Money = 100000000;
+    s->Diamond = 100000;
     hud->UpdateReadouts();
     EXPECT_EQ(label("PanelTime/MoneyLabel"), "99999999");
     EXPECT_EQ(label("PanelTime/DiamondLabel"), "99999");
