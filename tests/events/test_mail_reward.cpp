@@ -191,13 +191,19 @@ TEST_F(RewardTest, NextDailyIsAnIntegerAndOlderTextIsConvertedOnce) {
         PlayerPrefs::SetString("NextDaily", c.text);
         int64_t next = 0;
         EXPECT_EQ(RewardManager::NextDaily(next), c.present);
-        if (c.present) EXPECT_EQ(next, c.next);
+        if (c.present) {
+            EXPECT_EQ(next, c.next);
+        }
         stored = PlayerPrefs::Get("NextDaily");
         EXPECT_EQ(stored.has_value(), c.present);
-        if (stored) EXPECT_EQ(std::holds_alternative<int>(*stored), c.integerAfter);
+        if (stored) {
+            EXPECT_EQ(std::holds_alternative<int>(*stored), c.integerAfter);
+        }
         next = 0;
         EXPECT_EQ(RewardManager::NextDaily(next), c.present) << "the second read agrees";
-        if (c.present) EXPECT_EQ(next, c.next);
+        if (c.present) {
+            EXPECT_EQ(next, c.next);
+        }
     }
 }
 
