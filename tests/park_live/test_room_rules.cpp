@@ -523,13 +523,13 @@ TEST_F(RoomBatchTest, AMalformedOrForeignBatchIsDroppedWhole) {
           part(bob, engine::Json::array({engine::Json{{"k", "z"}, {"v", view}}})),
           part(bob, engine::Json::array({engine::Json{{"k", "c"}, {"v", view}, {"m", "M"}, {"t", "nobody"}, {"a", engine::Json::array()}}})),
           part(0, engine::Json::array()), engine::Json{{"e", engine::Json::array()}}, engine::Json("x")})
-        a.Take(batch(++seq, engine::Json::array({part(bob, {good}), broken})));
+        a.Take(batch(++seq, engine::Json::array({part(bob, engine::Json::array({good})), broken})));
     // A batch of another form, sound as it may look.
-    a.Take(batch(++seq, engine::Json::array({part(bob, {good})}), RoomProtocol::kBatchVersion + 1));
+    a.Take(batch(++seq, engine::Json::array({part(bob, engine::Json::array({good}))}), RoomProtocol::kBatchVersion + 1));
     EXPECT_EQ(rec(a).first("call Good"), -1);
     EXPECT_EQ(a.DroppedMessages(), dropped + 7);
     // The next sound one is taken as ever.
-    a.Take(batch(++seq, engine::Json::array({part(bob, {good})})));
+    a.Take(batch(++seq, engine::Json::array({part(bob, engine::Json::array({good}))})));
     EXPECT_TRUE(rec(a).has("call Good " + std::to_string(view) + " from " + std::to_string(bob)));
     EXPECT_TRUE(a.InRoom());
 }
