@@ -17,9 +17,9 @@ public:
     // The same with each record's JSON text as a string member.
     static engine::Json BuildTexts();
     // Fills the records from a cloud save. Every member is read before any
-    // record changes: one that cannot be read (not a record's JSON, a player
-    // record without its slot) leaves every record as it was and answers
-    // false. A record without a member stays as it was, unless it holds only
+    // record changes: one that cannot be read whole (not a record's JSON, a
+    // field of the wrong kind, a player record without its slot) leaves every
+    // record as it was and answers false. A record without a member stays as it was, unless it holds only
     // lists (the database drops it whole when they are all empty): lists and
     // objects the database dropped because they were empty come back empty. Filled records
     // count as changed, so the next device save writes them. `loaded` gets the
