@@ -1,7 +1,12 @@
 #include "app/Boot.h"
 
+#include <memory>
+
 #include "engine/core/Scene.h"
 #include "engine/harness/Script.h"
+#include "online/Ad.h"
+#include "online/agents/AdMobAd.h"
+#include "online/agents/PlacementAd.h"
 
 namespace app {
 
@@ -11,5 +16,7 @@ bool BootGame() {
     return engine::harness::StepUntil(
         [] { return engine::SceneManager::GetActiveScene().name != kBootScene; }, 10.0f);
 }
+
+void InstallAdAgents() { Brindle::Ad::Init({std::make_shared<Brindle::AdMobAd>(), std::make_shared<Brindle::PlacementAd>()}); }
 
 }  // namespace app
