@@ -17,6 +17,10 @@ bool BootGame() {
         [] { return engine::SceneManager::GetActiveScene().name != kBootScene; }, 10.0f);
 }
 
-void InstallAdAgents() { Brindle::Ad::Init({std::make_shared<Brindle::AdMobAd>(), std::make_shared<Brindle::PlacementAd>()}); }
+void InstallAdAgents() {
+    // Once a run: a second set would leave the first one's loading going beside it.
+    if (!Brindle::Ad::agents.empty()) return;
+    Brindle::Ad::Init({std::make_shared<Brindle::AdMobAd>(), std::make_shared<Brindle::PlacementAd>()});
+}
 
 }  // namespace app

@@ -11,7 +11,8 @@ inline constexpr const char* kBootScene = "BootScene";
 bool BootGame();
 
 // Installs the rewarded-video agents in their order (both networks start
-// loading at once); harness runs that skip the boot get them from here too.
+// loading at once) unless agents are installed already; harness runs that
+// skip the boot get them from here too.
 void InstallAdAgents();
 
 }  // namespace app

@@ -97,13 +97,12 @@ void BeforeFirstCommand(const std::string& firstCommand) {
     // A script that loads a scene first gets whatever that scene starts; any
     // other starts the registry as the boot would, so records are there at once.
     // The game-flow hooks' living copy is the boot's; other runs get one of their own.
-    if (firstCommand != "boot") {
-        Brindle::EventManager::Ensure();
-        InstallAdAgents();
-    }
+    if (firstCommand != "boot") Brindle::EventManager::Ensure();
     if (firstCommand == "scene" || firstCommand == "boot") return;
     Brindle::DataManager::Boot();
     Brindle::DataManager::LoadProfile();
+    // The ad agents as the boot installs them (after the registry: they read design tables).
+    InstallAdAgents();
 }
 
 }  // namespace app

@@ -44,7 +44,7 @@ namespace {
 
 void ensureAgents() {
     EventManager::Ensure();
-    if (Ad::agents.empty()) InstallAdAgents();
+    InstallAdAgents();
     if (!store::Store::processor) PurchaseGrants::Install();
 }
 
