@@ -1,9 +1,8 @@
 #include "app/Commands.h"
 
-#include "app/Boot.h"
-
 #include <cstdlib>
 
+#include "app/Boot.h"
 #include "data/DataManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"

@@ -1,9 +1,8 @@
 #include "app/FirstScene.h"
 
-#include "app/Boot.h"
-
 #include <memory>
 
+#include "app/Boot.h"
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "engine/base/Application.h"
