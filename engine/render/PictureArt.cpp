@@ -237,6 +237,9 @@ SDL_Surface* PictureArt::Render(const Picture& p, int w, int h, const glm::vec3&
     float box = std::min(fw, areaH) * share * (p.pressed ? 0.9f : 1.0f);
     if (withLabel) box = std::min(box, areaH * 0.92f);
     float cx = fw * 0.5f, cy = areaH * 0.5f + (withLabel ? fh * 0.02f : 0.0f);
+    // On a wide button the icon stands at its left end, beside the button's
+    // label rather than under it.
+    if (IconAtLeft(w, h, withLabel)) cx = fh * 0.5f;
     bool drawn = true;
     if (p.glyphs.size() > 1) {
         float mainBox = box * 0.86f;
