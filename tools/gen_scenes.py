@@ -752,7 +752,7 @@ def village_scene():
         {"name": "MushroomHouse", "position": [11.0, 0, -5.0],
          "components": [billboard("MiniGameMushroom", 2.6), box_collider([2.6, 2.2, 1.6]), obstacle()]},
         *gate("MiniGameMushroom", [11.0, 0, -3.6], [1.6, 2, 0.8], tag="WarpPointMiniGame", level=3,
-              name="Gate(MiniGameMushroom)", post=(14.2, -3.4)),
+              name="Gate(MiniGameMushroom)", post=(7.8, -3.4)),
         spawn("Point_MiniGameMushRoom", [11.0, 0, -1.0], 0),
         *gate("FarmScene", [20.5, 0, 0], [1.0, 2, 4.0], post=(20.1, 2.6)),
         spawn("WarpPoint(Farm)", [18.0, 0, 0], -90),

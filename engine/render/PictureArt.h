@@ -23,6 +23,11 @@ public:
     // button at least twice as wide as it is tall and without a label of its
     // own carries its text in a label beside the icon.
     static bool IconAtLeft(float w, float h, bool withLabel) { return !withLabel && w >= 2.0f * h; }
+    // Whether a picture's label is drawn in black letters rather than white:
+    // over a shape lighter than the point (relative luminance 0.179) where
+    // both give the same contrast, 4.58:1, so either choice gives at least
+    // that. Over no shape (a thing in the world) it stays white with a dark shadow.
+    static bool LabelIsDark(const std::string& shape, const glm::vec3& fill);
 };
 
 }  // namespace engine

@@ -191,6 +191,19 @@ bool glyphBox(const engine::Image& img, const Box& b, Box& out) {
     return true;
 }
 
+// How tall a picture's label is drawn on a picture of w x h pixels: a band of
+// 27 % of its height along the bottom, letters 78 % of that, narrowed to fit
+// 94 % of its width (engine/render/PictureArt).
+float labelPx(const std::string& label, float w, float h) {
+    engine::Text measure;
+    measure.text = label;
+    measure.fontSize = std::max(1, static_cast<int>(h * 0.27f * 0.78f));
+    const float wide = measure.preferredWidth();
+    float px = static_cast<float>(measure.fontSize);
+    if (wide > w * 0.94f) px *= w * 0.94f / wide;
+    return px;
+}
+
 class LayoutCheck : public testing_support::GameResourcesTest {
 protected:
     void SetUp() override {
@@ -276,6 +289,7 @@ protected:
             }
             if (b.x0 < scr.x0 - 1 || b.y0 < scr.y0 - 1 || b.x1 > scr.x1 + 1 || b.y1 > scr.y1 + 1)
                 fault("outside the screen " + pathOf(o));
+            if (auto* img = dynamic_cast<engine::Image*>(it.graphic)) checkPictureLabel(*img, b);
             auto* text = dynamic_cast<engine::Text*>(it.graphic);
             if (!text || text->text.empty() || engine::StripRichText(text->text).find_first_not_of(" \n") == std::string::npos)
                 continue;
@@ -296,6 +310,24 @@ protected:
             }
         }
         checkControls(root);
+    }
+
+    // A button's picture with its own label: the letters' size, and their
+    // colour against the picture's shape.
+    void checkPictureLabel(engine::Image& img, const Box& b) {
+        const engine::Sprite* s = img.activeSprite();
+        if (!s || !s->picture || std::max(b.w(), b.h()) <= 32.0f) return;
+        const std::string label = engine::Pictures::LabelText(*s->picture);
+        if (label.empty()) return;
+        const float px = labelPx(label, b.w(), b.h()) / canvasScale(img.gameObject);
+        if (px + 0.01f < kMinTextPx)
+            fault("picture label under 14 px " + pathOf(img.gameObject) + " \"" + label + "\" (" + std::to_string(px) + ")");
+        if (s->picture->shape == "none") return;
+        const glm::vec3 fill = glm::vec3(s->picture->color) * glm::vec3(img.color * img.tint);
+        const glm::vec3 ink = engine::PictureArt::LabelIsDark(s->picture->shape, fill) ? glm::vec3(0.0f) : glm::vec3(1.0f);
+        const float ratio = contrast(ink, fill);
+        if (ratio < kMinContrast)
+            fault("picture label contrast " + std::to_string(ratio) + " " + pathOf(img.gameObject) + " \"" + label + "\"");
     }
 
     void checkContrast(size_t index, engine::Text& text, const Box& ink) {
@@ -386,10 +418,8 @@ protected:
         for (auto* r : engine::FindObjectsOfType<engine::SpriteRenderer>(false)) {
             const engine::Sprite* spr = r->sprite.get();
             if (!r->gameObject->activeInHierarchy() || !r->enabled() || !spr || !spr->picture) continue;
-            engine::Text caption;
-            caption.text = engine::Pictures::LabelText(*spr->picture);
-            if (caption.text.empty()) continue;
-            if (!r->billboard) continue;
+            const std::string caption = engine::Pictures::LabelText(*spr->picture);
+            if (caption.empty() || !r->billboard) continue;
             // The quad the renderer draws: standing on its object, facing the camera.
             const glm::vec3 base = r->transform().position(), scale = r->transform().lossyScale();
             const glm::vec3 right = cam->transform().right() * (r->size.x * 0.5f * scale.x);
@@ -403,13 +433,9 @@ protected:
             }
             // The painter draws a picture at the next of its steps of sizes (16, 24, 32, 48, ...); from 48 on it has its label.
             if (behind || !screen().contains(b.centre()) || std::max(b.w(), b.h()) <= 32.0f) continue;
-            caption.fontSize = std::max(1, static_cast<int>(b.h() * 0.27f * 0.78f));
-            const float wide = caption.preferredWidth();
-            float px = static_cast<float>(caption.fontSize);
-            if (wide > b.w() * 0.94f) px *= b.w() * 0.94f / wide;
-            px *= 720.0f / static_cast<float>(engine::Screen::height);
+            const float px = labelPx(caption, b.w(), b.h()) * 720.0f / static_cast<float>(engine::Screen::height);
             if (px + 0.01f < kMinTextPx)
-                fault("caption under 14 px " + pathOf(r->gameObject) + " \"" + caption.text + "\" (" + std::to_string(px) + ")");
+                fault("caption under 14 px " + pathOf(r->gameObject) + " \"" + caption + "\" (" + std::to_string(px) + ")");
         }
         for (auto* sp : engine::FindObjectsOfType<engine::ScreenPicture>(false)) {
             if (!sp->gameObject->activeInHierarchy()) continue;
@@ -472,14 +498,23 @@ TEST_F(LayoutCheck, EverySceneWithItsHud) {
 TEST_F(LayoutCheck, EveryPanelOfThePanelTable) {
     for (const Size size : kSizes)
         for (const PanelRow& row : GameInterfaceManager::Panels()) {
-            if (!*row.path || !*row.ops[static_cast<int>(PanelOp::Open)]) continue;
+            const std::string name = row.name;
+            if (!*row.path || name == "BG" || name == "Tabs") continue;  // the backdrop and the tab strip come with others
             load("VillageScene", size);
             where += " " + std::string(row.name);
             auto* hud = GameInterfaceManager::Instance();
             ASSERT_NE(hud, nullptr);
             GameObject* panel = GameObject::FindByPath(std::string("/Canvas/HUD/") + row.path);
             ASSERT_NE(panel, nullptr) << where;
-            hud->OpenPanel(row.name);
+            if (*row.ops[static_cast<int>(PanelOp::Open)]) {
+                hud->OpenPanel(name);
+            } else if (*row.ops[static_cast<int>(PanelOp::Reshow)]) {
+                hud->ReshowPanel(name);
+            } else {
+                // Shown by its own manager: shown as every panel is, switched on at y 0.
+                panel->SetActive(true);
+                engine::RectTransform::Of(panel)->SetAnchoredPositionY(GameInterfaceManager::kShown);
+            }
             frames(30);
             engine::UI::Layout();
             std::vector<const GameObject*> own;
@@ -490,6 +525,70 @@ TEST_F(LayoutCheck, EveryPanelOfThePanelTable) {
             checkModal(panel, hud->gameObject, own);
         }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << report();
+}
+
+}  // namespace
+
+namespace {
+
+// The check itself, on a small screen of its own with one fault of each kind
+// and, beside them, the same widgets laid out well.
+TEST_F(LayoutCheck, FindsEachKindOfFaultAndPassesTheMendedForm) {
+    engine::Screen::SetSize(1280, 720);
+    where = "fixture";
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto widget = [&](const std::string& name, glm::vec2 at, glm::vec2 size) {
+        GameObject* o = GameObject::Create(name, &canvas->transform);
+        auto* r = engine::RectTransform::Of(o);
+        r->anchoredPosition = at;
+        r->sizeDelta = size;
+        return o;
+    };
+    auto label = [&](const std::string& name, glm::vec2 at, int fontSize, glm::vec4 colour) {
+        auto* t = widget(name, at, {200, 40})->AddComponent<engine::Text>();
+        t->text = "Sell";
+        t->fontSize = fontSize;
+        t->alignment = "MiddleCenter";
+        t->color = colour;
+        return t;
+    };
+    auto panel = widget("Ground", {0, 0}, {1000, 600})->AddComponent<engine::Image>();
+    panel->color = {0.96f, 0.91f, 0.78f, 1.0f};
+    const glm::vec4 ink{0.2f, 0.15f, 0.1f, 1.0f};
+    // An icon right over its label, and one beside it.
+    label("CoveredLabel", {-300, 200}, 24, ink);
+    widget("IconOnIt", {-300, 200}, {40, 40})->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("Icon_Coin");
+    label("FreeLabel", {300, 200}, 24, ink);
+    widget("IconBeside", {300 - 60, 200}, {40, 40})->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("Icon_Coin");
+    // Small letters and pale letters.
+    label("Tiny", {-300, 100}, 10, ink);
+    label("Pale", {300, 100}, 24, {1.0f, 1.0f, 0.9f, 1.0f});
+    // A button with something laid over its middle.
+    widget("Covered", {-300, -100}, {120, 60})->AddComponent<engine::Image>();
+    engine::GameObject::FindByPath("/Canvas/Covered")->AddComponent<engine::Button>();
+    widget("Lid", {-300, -100}, {80, 40})->AddComponent<engine::Image>()->color = ink;
+    widget("Free", {300, -100}, {120, 60})->AddComponent<engine::Image>();
+    engine::GameObject::FindByPath("/Canvas/Free")->AddComponent<engine::Button>();
+    // Half off the screen.
+    widget("Edge", {640, -300}, {100, 60})->AddComponent<engine::Image>();
+    frames(2);
+    engine::UI::Layout();
+    checkWidgets(canvas);
+    const std::set<std::string> expected = {
+        "fixture: icon over its label /Canvas/IconOnIt on /Canvas/CoveredLabel",
+        "fixture: covered control /Canvas/Covered under /Canvas/Lid",
+        "fixture: outside the screen /Canvas/Edge",
+    };
+    for (const auto& e : expected) EXPECT_EQ(faults.count(e), 1u) << e << "\nfound:\n" << report();
+    auto found = [&](const std::string& start) {
+        return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.rfind(start, 0) == 0; });
+    };
+    EXPECT_TRUE(found("fixture: text under 14 px /Canvas/Tiny")) << report();
+    EXPECT_TRUE(found("fixture: contrast")) << report();
+    for (const char* fine : {"FreeLabel", "IconBeside", "/Canvas/Free "})
+        for (const auto& f : faults) EXPECT_EQ(f.find(fine), std::string::npos) << f;
+    EXPECT_EQ(faults.size(), expected.size() + 2) << report();
 }
 
 }  // namespace
