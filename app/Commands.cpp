@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/Boot.h"
 #include "data/DataManager.h"
 #include "engine/base/Application.h"
 #include "engine/bundles/AssetBundleManager.h"
@@ -129,6 +130,8 @@ void BeforeFirstCommand(const std::string& firstCommand) {
     if (firstCommand == "scene" || firstCommand == "boot") return;
     Brindle::DataManager::Boot();
     Brindle::DataManager::LoadProfile();
+    // The ad agents as the boot installs them (after the registry: they read design tables).
+    InstallAdAgents();
 }
 
 }  // namespace app
