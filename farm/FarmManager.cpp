@@ -131,7 +131,7 @@ void FarmManager::SetTile(int index, const std::string& status) {
     auto* plot = TileObject(index);
     auto* tile = plot ? plot->GetComponent<TileControl>() : nullptr;
     if (!tile) return;
-    if (status == "None") tile->SetNormalTile();
+    if (status == "None") tile->SetUntilledTile();
     else if (status == "Dug") tile->SetDugTile();
     else if (status == "Wet") tile->SetWetTile();
 }

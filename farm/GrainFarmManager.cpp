@@ -95,7 +95,7 @@ void GrainFarmManager::SetTile(int index) {
     if (!tile || !t) return;
     if (t->status == "Dug") tile->SetDugTile();
     else if (t->status == "Wet") tile->SetWetTile();
-    else tile->SetNormalTile();
+    else tile->SetUntilledTile();
 }
 
 void GrainFarmManager::CreateObject(int index, const std::string& folder, const std::string& name) {

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Sprite.h"
 
 namespace Brindle {
 
@@ -37,6 +38,10 @@ void TileControl::show(float grey, const engine::SpritePtr& texture, bool on, co
 void TileControl::SetDugTile() { show(0.5f, dugTile, true, "Dug"); }
 void TileControl::SetWetTile() { show(0.5f, wetTile, true, "Wet"); }
 void TileControl::SetNormalTile() { show((x + y) % 2 != 0 ? 0.85f : 0.7f, normalTile, false, "Normal"); }
+void TileControl::SetUntilledTile() {
+    if (!untilledTile) untilledTile = engine::Sprites::Get("Tile_Untilled");
+    show((x + y) % 2 != 0 ? 1.0f : 0.88f, untilledTile, true, "Normal");
+}
 void TileControl::SetBlankTile() {
     look_ = "Blank";
     mat.color = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);

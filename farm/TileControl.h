@@ -20,7 +20,9 @@ public:
     int x = 0;
     int y = 0;
     engine::SpritePtr normalTile, dugTile, wetTile;
-    FIELDS(type, x, y, normalTile, dugTile, wetTile)
+    // An untilled plot of an open block: outlined, so the field to work shows on bare ground.
+    engine::SpritePtr untilledTile;
+    FIELDS(type, x, y, normalTile, dugTile, wetTile, untilledTile)
 
     engine::Renderer* mesh = nullptr;
     engine::Material mat;
@@ -31,6 +33,8 @@ public:
     void SetDugTile();
     void SetWetTile();
     void SetNormalTile();
+    // A field plot not yet tilled: the look "Normal", drawn with its outline.
+    void SetUntilledTile();
     void SetBlankTile();
     bool IsDug() const;
     // The look last set ("Normal", "Dug", "Wet" or "Blank"); nullptr before any.

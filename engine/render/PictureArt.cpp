@@ -235,13 +235,24 @@ SDL_Surface* PictureArt::Render(const Picture& p, int w, int h, const glm::vec3&
                   fill, rim);
     } else if (shape == "planks") {
         drawPlanks(s, fill);
+    } else if (shape == "packet") {
+        // A paper packet, narrower than it is tall, its top crimped in a zigzag.
+        float x0 = fw * 0.14f, x1 = fw * 0.86f, y0 = fh * 0.1f, y1 = fh - margin;
+        float tooth = (x1 - x0) / 7.0f, depth = fh * 0.05f;
+        fillShape(s,
+                  [&](float x, float y) {
+                      float along = std::fmod(std::max(0.0f, x - x0), tooth) / tooth;  // 0..1 across a tooth
+                      float edge = y0 + depth * std::abs(along * 2.0f - 1.0f);
+                      return std::max(boxDistance(x, y, x0, y0, x1, y1, least * 0.06f), edge - y);
+                  },
+                  fill, rim);
     }
 
     // The glyphs: the picture, and its badge in the lower right corner.
     bool withLabel = !label.empty() && h >= 44;
     float areaH = withLabel ? fh * 0.73f : fh;
     float share = shape == "none" ? 0.96f : shape == "circle" || shape == "ring" ? 0.64f
-                  : shape == "frame" ? 0.6f : shape == "planks" ? 0.5f : 0.74f;
+                  : shape == "frame" || shape == "packet" ? 0.6f : shape == "planks" ? 0.5f : 0.74f;
     float box = std::min(fw, areaH) * share * (p.pressed ? 0.9f : 1.0f);
     if (withLabel) box = std::min(box, areaH * 0.92f);
     float cx = fw * 0.5f, cy = areaH * 0.5f + (withLabel ? fh * 0.02f : 0.0f);

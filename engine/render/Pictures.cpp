@@ -217,7 +217,7 @@ PicturePtr Pictures::Find(const std::string& name) {
 
 const std::vector<std::string>& Pictures::Shapes() {
     static const std::vector<std::string> shapes = {"none", "square", "round", "circle", "ring", "frame", "arrow",
-                                                    "planks"};
+                                                    "planks", "packet"};
     return shapes;
 }
 

@@ -51,7 +51,8 @@ public:
     static PicturePtr Find(const std::string& name);
     // The background shapes the painter draws: none, square, round (a rounded
     // square), circle, ring, frame (a square outline), arrow (pointing up, the
-    // sprite's forward on the ground) and planks (a wooden floor).
+    // sprite's forward on the ground), planks (a wooden floor) and packet (a
+    // paper seed packet, crimped along its top).
     static const std::vector<std::string>& Shapes();
     // The names of the table's entries, and what reading it found wrong (an
     // unknown shape, a malformed colour, more than two glyphs ...): each

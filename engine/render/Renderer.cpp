@@ -1,5 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include <cmath>
+
+#include "engine/anim/Motion.h"
+
 namespace engine {
 
 REGISTER_COMPONENT(Renderer)
@@ -65,6 +69,28 @@ void billboardCorners(const SpriteRenderer& r, const Transform& camera, glm::vec
     out[3] = base + right;
 }
 
+// Moves a figure's picture into its pose, about the figure's foot in the
+// camera's plane, so that all the pictures of one figure (an avatar's hair,
+// top and shoes) move as one.
+void poseCorners(const FigurePose& f, const Transform& camera, bool mirrored, glm::vec3 corners[4]) {
+    const glm::vec3 right = camera.right(), up = camera.up();
+    const glm::vec3 foot = f.figure->position();
+    const float height = kFigureHeight * std::abs(f.figure->lossyScale().y);
+    // A picture is drawn facing left: leaning forward turns its top to the left,
+    // or to the right while it is mirrored.
+    const float facing = mirrored ? -1.0f : 1.0f;
+    const float a = glm::radians(f.pose.tilt) * facing, c = std::cos(a), s = std::sin(a);
+    for (int i = 0; i < 4; ++i) {
+        glm::vec3 d = corners[i] - foot;
+        float x = glm::dot(d, right), y = glm::dot(d, up);
+        glm::vec3 rest = d - x * right - y * up;
+        x *= f.pose.sx;
+        y *= f.pose.sy;
+        float rx = x * c - y * s, ry = x * s + y * c;
+        corners[i] = foot + rest + right * (rx - f.pose.dx * facing * height) + up * (ry + f.pose.bob * height);
+    }
+}
+
 }  // namespace
 
 Bounds SpriteRenderer::bounds() const {
@@ -87,7 +113,9 @@ void SpriteRenderer::Draw(Painter& painter, const Camera& camera) {
     glm::vec4 uv = sprite ? glm::vec4(0, 0, 1, 1) : UvOf(material);
     if (billboard) {
         billboardCorners(*this, camera.transform(), world);
-        if (mirrorFacing && glm::dot(transform().forward(), camera.transform().right()) > 0.1f) std::swap(uv.x, uv.z);
+        const bool mirrored = mirrorFacing && glm::dot(transform().forward(), camera.transform().right()) > 0.1f;
+        if (mirrored) std::swap(uv.x, uv.z);
+        if (FigurePose f; PoseOfFigure(*gameObject, f) && !f.pose.still()) poseCorners(f, camera.transform(), mirrored, world);
     } else {
         spriteCorners(*this, local);
         const glm::mat4 m = transform().localToWorldMatrix();

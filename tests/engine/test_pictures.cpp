@@ -71,7 +71,8 @@ const char* const kCodeNames[] = {
     "Starcopper", "Starsilver", "StarGloden",                               // quest tiers
     "UnlockFarmTile", "UnlockCow", "UnlockChicken",                         // map unlock screen
     "Yes", "No", "CheckBox", "CheckBoxActive", "loudSupeker", "NoloudSupeker", "English", "Thai",
-    "warehouseTab1", "warehouseTab2", "Card00", "Card01", "gem", "money1", "money2"};
+    "warehouseTab1", "warehouseTab2", "Card00", "Card01", "gem", "money1", "money2",
+    "Tile_Untilled"};                                                       // a plot not yet tilled
 
 void walkPath(const Json& j, const std::vector<std::string>& keys, size_t at, const std::function<void(const std::string&)>& f) {
     if (j.is_array()) {
@@ -200,6 +201,84 @@ TEST_F(PictureTableTest, EachPersonLooksDifferent) {
         ASSERT_TRUE(p) << who;
         auto [it, fresh] = seen.emplace(p->glyphText(), who);
         EXPECT_TRUE(fresh) << who << " looks like " << it->second;
+    }
+}
+
+// Names that stand for one thing wherever it shows (a place and its gate, a
+// button and the icon of what it opens, variants of one good), so they may
+// share a picture. Any other two buttons or world things that share one are a
+// fault: the player could not tell them apart.
+const char* const kOneThing[] = {
+    "ArrowDown BTArrowDown", "ArrowUp BTArrowUp", "BTNext BTPageRight StoryNext", "BTHidePlayerDetail BTPageLeft",
+    "BTOK BTYes Yes", "BTNo No", "BTMineHelp BTSkillDetail Help", "Letter MailMark",
+    "125x 15x 25x 2x 3x BTCollect BTDiamond DailyRewardDay Diamond Icon_Diamond MoleBadge",
+    "BTCoin Booster_coin CartCoins Icon_Coin MineGold", "BTSell money1",
+    "BTSkillPoint CureFX Icon_Exp LevelUpSparkles ManureFX ParkFadeup SellSparkle Sparkle",  // a sparkle
+    "BTClose Button_Close ParkChatClose", "AchievementTrophy BTAchievement", "Badge_Factory ShopFactory",
+    "ParkEmoteHi ParkPoseHi", "ParkEmoteDance ParkPoseDance", "ParkEmoteNo ParkPoseNo", "ParkEmoteRevel ParkPoseRevel",
+    "ParkAvatarButton Top_M01", "GuideBubble ParkChatButton Talk", "Door Enter", "Home_Bed Sleep", "BTBag Basket",
+    "Booster_growth MushroomGrowing",
+    "Box GymCovered warehouseTab1", "Badge_Cooperative ShopCooperative", "BTVideo VideoIcon",
+    "BTPlayerDetail Farmer", "CookingPot Pot", "CookingTabSeasoning SeasoningCupboard", "Carrot CookingTabMaterial",
+    "Icon_Fame LevelUpStar", "OpenSign Sign", "IconLoading MiniGameLoading", "Dog Pet_Dog", "Foots_M01 UpgradedShoes",
+    "Bench ParkEmoteSit ParkPoseSit RestArea", "Bottom_F01 Bottom_M01 Bottom_M03", "Bottom_F02 Bottom_M02",
+    "MineBlock1 MineBlock2 MineBlock3 OreRock Stone", "Firewood Log", "Chicken Hen", "Cow Heifer Gate_AnimalScene",
+    "Calf ShopAnimal", "Seed SownSeed", "MushroomBin TrashBin TrashFood", "SendGift ShopGifts", "AnimalScene CowStable",
+    "BTExercise Barbell r_gym01", "Grain GrainPlant Gate_FarmScene", "Gate_MiniGameMushroom MiniGameMushroom Mushroom",
+    "Gate_ForestScene2 Tree", "ForestScene2 Gate_ForestScene TreePine", "Gate_VillageScene VillageScene2",
+    "Gate_VillageScene2 Market"};
+
+TEST_F(PictureTableTest, NoTwoButtonsOrWorldThingsOfDifferentMeaningShareAPicture) {
+    std::map<std::string, int> thing;
+    for (int i = 0; i < static_cast<int>(std::size(kOneThing)); ++i) {
+        std::stringstream names(kOneThing[i]);
+        for (std::string n; names >> n;) thing[n] = i;
+    }
+    auto shown = [](const std::string& where) {  // a scene, a layout, a template or a button
+        for (const char* place : {"Scenes/", "Template/", "Object/", "action button", "ToolsProfile"})
+            if (where.rfind(place, 0) == 0) return true;
+        return false;
+    };
+    // The entries each look comes from (a pressed twin or an item's icon is its entry's look).
+    std::map<std::string, std::set<std::string>> byLook;
+    for (const auto& [name, where] : namedSprites(FARM_GAME_RESOURCES)) {
+        if (!shown(where) || name.rfind("Story_", 0) == 0) continue;  // the picture books' scenes
+        PicturePtr p = Pictures::Find(name);
+        if (!p || p->glyphs.empty()) continue;
+        // A crop's stages are one growing thing; the stages' own test tells them apart.
+        if (p->kind == "crop" && name != p->entry) continue;
+        byLook[p->glyphText()].insert(p->entry);
+    }
+    ASSERT_GT(byLook.size(), 200u);
+    std::string shared;
+    for (const auto& [look, entries] : byLook) {
+        std::set<int> things;
+        int alone = 0;  // an entry in no group is a thing of its own
+        for (const auto& e : entries) things.insert(thing.count(e) ? thing[e] : --alone);
+        if (things.size() > 1) {
+            shared += "\n  " + look + ":";
+            for (const auto& e : entries) shared += " " + e;
+        }
+    }
+    EXPECT_TRUE(shared.empty()) << "different things that look the same:" << shared;
+}
+
+TEST_F(PictureTableTest, EveryToolHasItsOwnPictureAndEverySeedShowsItsCrop) {
+    std::map<std::string, std::string> toolOf;  // main glyph -> tool
+    for (const char* tool : {"Hand", "Hoe", "Watering", "Shovel", "Sickle", "Hammer", "Axe", "PickAxe", "Fishing"}) {
+        PicturePtr p = Pictures::Find(tool);
+        ASSERT_TRUE(p && !p->glyphs.empty()) << tool;
+        auto [it, fresh] = toolOf.emplace(p->glyphs[0], tool);
+        EXPECT_TRUE(fresh) << tool << " shows the picture of " << it->second;
+    }
+    for (const char* crop : {"Corn", "Tomato", "Cabbage", "Bean", "Strawberry"}) {
+        PicturePtr plant = Pictures::Find(crop);
+        for (const std::string& seed : {std::string(crop) + "Seed", "Item_" + std::string(crop) + "Seed_128"}) {
+            PicturePtr p = Pictures::Find(seed);
+            ASSERT_TRUE(p && !p->glyphs.empty()) << seed;
+            EXPECT_EQ(p->glyphs[0], plant->glyphs[0]) << seed << " shows its crop";
+            EXPECT_EQ(p->shape, "packet") << seed << " is a seed packet, not the crop itself";
+        }
     }
 }
 

@@ -71,9 +71,12 @@ TEST_F(FarmSceneTest, ViewIsBuiltFromTheRecords) {
     EXPECT_TRUE(control(3)->IsDug());
     EXPECT_TRUE(control(4)->IsDug());
     EXPECT_FALSE(control(5)->IsDug());
-    EXPECT_FALSE(control(5)->mesh->enabled()) << "plain ground is not drawn";
-    EXPECT_FLOAT_EQ(control(5)->mat.color.r, 0.85f) << "x + y odd";
-    EXPECT_FLOAT_EQ(control(6)->mat.color.r, 0.7f);
+    // An untilled plot shows as a plot of its own on the bare ground, in a checkerboard.
+    EXPECT_TRUE(control(5)->mesh->enabled()) << "an untilled plot is drawn";
+    EXPECT_STREQ(control(5)->Look(), "Normal");
+    ASSERT_TRUE(control(5)->mat.mainTexture);
+    EXPECT_EQ(control(5)->mat.mainTexture->name, "Tile_Untilled");
+    EXPECT_NE(control(5)->mat.color.r, control(6)->mat.color.r) << "x + y odd and even";
 
     EXPECT_FALSE(ref(&FarmManager::hay)->activeSelf()) << "still in the shop";
     EXPECT_TRUE(ref(&FarmManager::cart)->activeSelf());
