@@ -10,4 +10,9 @@ inline constexpr const char* kBootScene = "BootScene";
 // scene. False when the boot scene is missing or never finished.
 bool BootGame();
 
+// Installs the rewarded-video agents in their order (both networks start
+// loading at once) unless agents are installed already; harness runs that
+// skip the boot get them from here too.
+void InstallAdAgents();
+
 }  // namespace app

@@ -1,11 +1,18 @@
 #include "app/Commands.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 
+#include "app/Boot.h"
 #include "data/DataManager.h"
+#include "engine/base/Application.h"
+#include "engine/bundles/AssetBundleManager.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "shell/EventManager.h"
+#include "shell/GameAssetBundleManager.h"
 
 namespace app {
 
@@ -15,11 +22,35 @@ using engine::harness::Result;
 
 namespace {
 
+constexpr float kBundleLimit = 10.0f;
+
+// A scene that ships in a bundle rather than the build, loaded from it as the
+// game loads it, stepping until it is the active scene. Only the shipped
+// bundles count: a name that is in neither is refused without asking a server.
+Result loadFromBundle(const std::string& name) {
+    const std::string bundle = Brindle::GameAssetBundleManager::BundleNameOf(name);
+    const std::string platform = engine::Application::platformName();
+    std::error_code ec;
+    if (!engine::AssetBundleManager::IsBundleName(bundle) || engine::Application::streamingAssetsPath.empty() ||
+        !std::filesystem::exists(engine::Application::streamingAssetsPath + "/AssetBundles/" + platform + "/" + bundle, ec))
+        return Result::Fail("scene '" + name + "' is not in the build");
+    const engine::Coroutine init = Brindle::GameAssetBundleManager::Init();
+    engine::harness::StepUntilAnswered([&] { return init.done(); }, kBundleLimit);
+    if (!engine::AssetBundleManager::IsListed(bundle))
+        return Result::Fail("scene '" + name + "' is neither in the build nor in a bundle");
+    auto loaded = std::make_shared<bool>(false);
+    const engine::Coroutine load = Brindle::LoadSceneAssetBundleManager::Instance()->LoadScene(
+        name, false, nullptr, [loaded] { *loaded = true; });
+    engine::harness::StepUntilAnswered([&] { return load.done(); }, kBundleLimit);
+    if (!*loaded || engine::SceneManager::GetActiveScene().name != name)
+        return Result::Fail("scene '" + name + "' could not be loaded from its bundle " + bundle);
+    return Result::Ok();
+}
+
 void addEngineCommands(engine::harness::CommandTable& t) {
-    t.Add("scene", "scene NAME: loads a scene now", [](Context& c) {
+    t.Add("scene", "scene NAME: loads a scene now (one shipped in a bundle from its bundle)", [](Context& c) {
         if (c.words.size() != 1) return Result::Fail("usage: scene NAME");
-        if (!engine::SceneManager::IsSceneInBuild(c.words[0]))
-            return Result::Fail("scene '" + c.words[0] + "' is not in the build");
+        if (!engine::SceneManager::IsSceneInBuild(c.words[0])) return loadFromBundle(c.words[0]);
         bool ok = engine::SceneManager::LoadSceneNow(c.words[0]);
         Result r;
         if (!ok) {
@@ -99,6 +130,8 @@ void BeforeFirstCommand(const std::string& firstCommand) {
     if (firstCommand == "scene" || firstCommand == "boot") return;
     Brindle::DataManager::Boot();
     Brindle::DataManager::LoadProfile();
+    // The ad agents as the boot installs them (after the registry: they read design tables).
+    InstallAdAgents();
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/Boot.h"
 #include "data/DataManager.h"
 #include "data/TextManager.h"
 #include "engine/base/Application.h"
@@ -11,15 +12,12 @@
 #include "engine/core/Screen.h"
 #include "engine/io/PlayerPrefs.h"
 #include "events/PurchaseGrants.h"
-#include "online/Ad.h"
 #include "online/Analytic.h"
 #include "online/Cloud.h"
 #include "online/Social.h"
-#include "online/agents/AdMobAd.h"
 #include "online/agents/FacebookSocial.h"
 #include "online/agents/FirebaseAnalytic.h"
 #include "online/agents/FirebaseCloud.h"
-#include "online/agents/PlacementAd.h"
 
 namespace Brindle {
 
@@ -54,7 +52,7 @@ engine::Routine FirstScene::Boot() {
     // The registry must have opened the record stores: the agents read design tables.
     DataManager::Boot();
 
-    Ad::Init({std::make_shared<AdMobAd>(), std::make_shared<PlacementAd>()});
+    app::InstallAdAgents();
     Analytic::Init({std::make_shared<FirebaseAnalytic>()});
     Cloud::Init(std::make_shared<FirebaseCloud>());
     Social::Init(std::make_shared<FacebookSocial>());

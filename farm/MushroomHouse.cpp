@@ -177,8 +177,6 @@ engine::Routine ChildMushroom::fly(engine::Transform* to, float speed, bool pay)
     for (;;) {
         const glm::vec3 target = to ? to->position() : holder->transform.position();
         if (glm::distance(holder->transform.position(), target) < 0.5f) {
-            if (pay) MoneyManager::AddMoney(Mushroom::kPrice, true);
-            DataManager::SaveProfile();
             Renew();
             if (pay && Mushroom::Instance) {
                 Mushroom::Instance->ShowMoney(Mushroom::kPrice);
@@ -433,9 +431,14 @@ void Mushroom::TapAt(const glm::vec2& screen) {
     const size_t i = static_cast<size_t>(std::find(mushrooms.begin(), mushrooms.end(), m) - mushrooms.begin());
     if (m->statusMR == 4 && !m->isMoving) {
         row(i).Num = 0;
+        DataManager::SaveProfile();
         m->StartCoroutine(m->Discard(ref(binTrf) ? &ref(binTrf)->transform : nullptr, mushroomSpeed));
     } else if (m->statusMR == 3 && !m->isMoving) {
+        // Paid and saved with the spot cleared: the flight to the basket only
+        // shows it, so leaving the scene on the way loses nothing.
         row(i).Num = 0;
+        MoneyManager::AddMoney(kPrice, true);
+        DataManager::SaveProfile();
         m->StartCoroutine(m->Sell(ref(basketTrf) ? &ref(basketTrf)->transform : nullptr, mushroomSpeed));
     }
     CheckStatusMR();
@@ -486,6 +489,8 @@ void Mushroom::Update() {
         showGrowing(known, true);
         if (known) setRing(static_cast<float>(1.0 - timeOfMushroom / (timeOfHr * hourToMake)));
         else if (getUiControl) getUiControl->ClosePanelMake();
+        // Every spot of a known run was taken before the house was left: it is over.
+        if (known) CheckStatusMR();
     }
     // The pointer's hover over a spot, and a finger lifted over one.
     const glm::vec2 pointer(engine::Input::mousePosition());

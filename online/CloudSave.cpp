@@ -82,8 +82,12 @@ bool CloudSave::Apply(const Json& save, std::string* error, int* loaded) {
         RestoreDropped(value, shape);
         auto fresh = r->NewOfSameClass();
         std::string why;
-        if (!fresh->TryInit(engine::DumpJson(value), TextForm::JsonOnly, &why))
+        // A member read only in part (a text where a number belongs) would mix
+        // this save with the device's: the save is taken whole or not at all.
+        engine::ReadReport problems;
+        if (!fresh->TryInit(engine::DumpJson(value), TextForm::JsonOnly, &why, &problems))
             return fail(std::string(r->ClassName()) + ": " + why);
+        if (!problems.ok()) return fail(std::string(r->ClassName()) + ": " + problems.Summary());
         if (!fresh->Complete()) return fail(std::string(r->ClassName()) + " lacks what the game needs");
         read.emplace_back(r.get(), std::move(fresh));
     }

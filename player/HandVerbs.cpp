@@ -90,12 +90,17 @@ engine::Routine ActionController::GiveItemToNPC() {
     co_await WaitForSeconds(0.5f);
     const ProfileSlot* s = DataManager::Slot();
     const std::string given = s ? s->InHand : PC::inHand;
+    const int fromBar = PC::itemIndex;
     handToSlot("Hand");
     PC::HideItemOnHead();
     EmptyHand();
     if (GameInterfaceManager* h = hud()) h->ChangeIconActionDontRemember("Talk");
-    // A villager who got a gift today still takes the item.
-    if (NpcControl* v = NpcControl::Of(npc.get())) v->ShowThankDialog(given);
+    // A villager who got a gift today still takes the item. One taken from the
+    // item bar leaves it (a bag entry left the bag when it came into the hand).
+    if (NpcControl* v = NpcControl::Of(npc.get())) {
+        if (fromBar != -1) UseHeldItem(fromBar, given);
+        v->ShowThankDialog(given);
+    }
     AchievementChecker::NpcMaxRelation();
 }
 
@@ -130,14 +135,7 @@ engine::Routine ActionController::AnimalMedicine() {
     PC::ShowTools(id);
     FreezingForAWhile(c.freeze);
     co_await WaitForSeconds(0.9f);
-    if (ItemsProfile* items = DataManager::itemsProfile) {
-        const int at = HeldEntry(items->items, index, id);
-        if (at >= 0) {
-            ItemInBag& stack = items->items[static_cast<size_t>(at)];
-            stack.amount -= 1;
-            if (stack.amount <= 0) items->items.erase(items->items.begin() + at);
-        }
-    }
+    UseHeldItem(index, id);
     EmptyHand();
     PC::DestroyTools();
     animalPanel(AnimalControl::Of(animal.get()), "medicine");
@@ -147,12 +145,16 @@ engine::Routine ActionController::AnimalMedicine() {
 engine::Routine ActionController::FeedStable() {
     const VerbCost& c = Cost("FeedStable");
     const std::string feed = PC::inHand;
+    const int fromBar = PC::itemIndex;
     PlayerAnimation::ThrowItem();
     FreezingForAWhile(c.freeze);
     PlaySound(throwSound);
     co_await WaitForSeconds(0.5f);
     UsedStamina(c.stamina);
-    if (StableControl* s = StableControl::Of(stable.get())) s->SetFoodTray(feed);
+    if (StableControl* s = StableControl::Of(stable.get())) {
+        s->SetFoodTray(feed);
+        if (fromBar != -1) UseHeldItem(fromBar, feed);
+    }
     PC::HideItemOnHead();
     EmptyHand();
 }

@@ -269,6 +269,17 @@ bool ActionController::RemoveHeldEntry(std::vector<ItemInBag>& list, int index, 
     return true;
 }
 
+bool ActionController::UseHeldItem(int index, const std::string& id) {
+    if (!DataManager::itemsProfile) return false;
+    auto& items = DataManager::itemsProfile->items;
+    const int at = HeldEntry(items, index, id);
+    if (at < 0) return false;
+    ItemInBag& stack = items[static_cast<size_t>(at)];
+    stack.amount -= 1;
+    if (stack.amount <= 0) items.erase(items.begin() + at);
+    return true;
+}
+
 void ActionController::ShowHighlight(GameObject* highlight, bool on) {
     if (highlight && highlight->activeSelf() != on) highlight->SetActive(on);
 }
@@ -303,7 +314,12 @@ void ActionController::UseSpecailItem() {
 engine::Routine ActionController::ActionUseSpecailItem() {
     const VerbCost& c = Cost("UseSpecailItem");
     const std::string id = PlayerController::inHand;
-    SpecialItemManager::UseItem(id);
+    if (!SpecialItemManager::UseItem(id)) {
+        // An item that applies nothing is not used up: one from the bag stays
+        // there (the hand lets it go), one in the hand stays in the hand.
+        if (PlayerController::bagIndex != -1) EmptyHand();
+        co_return;
+    }
     if (PlayerController::bagIndex != -1) RemoveItemFromBag();
     else handToSlot("Hand");
     PlayerController::HideItemOnHead();

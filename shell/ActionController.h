@@ -177,6 +177,9 @@ public:
     static int HeldEntry(const std::vector<ItemInBag>& list, int index, const std::string& id);
     // Removes the held entry (HeldEntry); false when there is none.
     static bool RemoveHeldEntry(std::vector<ItemInBag>& list, int index, const std::string& id);
+    // One unit of the held item bar stack (HeldEntry of ItemsProfile.items) used
+    // up, the stack removed at 0; false when there is none.
+    static bool UseHeldItem(int index, const std::string& id);
     // A highlight switched on or off (a scene keeps its highlights switched off).
     static void ShowHighlight(engine::GameObject* highlight, bool on);
 

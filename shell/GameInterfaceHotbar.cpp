@@ -344,20 +344,23 @@ engine::Routine GameInterfaceManager::SelectBagsItem(GameObject* pressed) {
     setButtonSprite(buttonB, "GetItem");
     mButtonA = face;
     mButtonB = "GetItem";
-    SetIndexItem(0, -1, -1, -1);
+    // A booster's use takes its bag entry itself (and keeps one that does nothing).
+    const bool booster = ObjectLibrary::IsSpecailItem(id);
+    SetIndexItem(0, -1, booster ? index : -1, -1);
     co_await engine::WaitForSeconds(0.05f);
     ClosePanel("Bag");
     highlight(0, -1, -1, -1);
-    if (ObjectLibrary::IsSpecailItem(id)) {
-        ActionController::UseSpecailItem();
+    if (booster) {
+        // The action button pressed in the wait has used it already: one press, one use.
+        if (PlayerController::inHand == id && PlayerController::bagIndex == index) ActionController::UseSpecailItem();
     } else {
         PlayerAnimation::ShowItems();
         setControl(false);
         co_await engine::WaitForSeconds(1.2f);
         setControl(true);
         PlayerController::ShowItemOnHead();
+        if (DataManager::bagsProfile) ActionController::RemoveHeldEntry(DataManager::bagsProfile->items, index, id);
     }
-    if (DataManager::bagsProfile) ActionController::RemoveHeldEntry(DataManager::bagsProfile->items, index, id);
     StartInterface();
     Hooks::WarehouseInterfaceManager_SetWarehouseInterface();
     selectedItem = false;

@@ -374,6 +374,11 @@ def sign(scene_name, name, pos, en, th):
             "components": [billboard("Sign", 1.1), box_collider([0.8, 1.2, 0.3]), obstacle()]}
 
 
+# A gate's signpost: wide and tall enough that its caption reads at 14 pixels
+# or more from the camera's usual distance.
+GATE_SIGN = (3.6, 1.9)
+
+
 def gate(target, pos, size, tag="WarpPoint", level=0, name=None, sprite=None, post=None):
     """A gate into another scene: the trigger, its point and the signpost beside it (looks only)."""
     name = name or f"Gate({target})"
@@ -385,7 +390,7 @@ def gate(target, pos, size, tag="WarpPoint", level=0, name=None, sprite=None, po
     if post is not False:
         px, pz = post if post else (pos[0], pos[2])
         objects.append({"name": name + "Sign", "position": [px, 0, pz],
-                        "components": [billboard(sprite or f"Gate_{target}", 1.5, order=4)]})
+                        "components": [billboard(sprite or f"Gate_{target}", GATE_SIGN[0], GATE_SIGN[1], order=4)]})
     return objects
 
 
@@ -564,9 +569,12 @@ SKY = {"earlyMorning": [1.0, 0.8, 0.6, 0.18], "lateMorning": [1.0, 0.95, 0.85, 0
 
 
 def sky_color():
-    """The outdoor scenes' tint over the world, laid out for a screen 320 pixels wide."""
+    """The outdoor scenes' tint over the world, laid out for a screen 320 pixels wide.
+
+    A plain colour without a picture: a picture's shape has a rim, which drawn
+    over the whole screen left a lighter frame along its edges."""
     return {"name": "SkyColor", "components": [
-        {"type": "ScreenPicture", "texture": "SkyOverlay", "pixelInset": [0, 0, 320, 320],
+        {"type": "ScreenPicture", "pixelInset": [0, 0, 320, 320],
          "color": SKY["beforenoon"]},
         {"type": "SkyColorControl", **SKY}]}
 
@@ -744,7 +752,7 @@ def village_scene():
         {"name": "MushroomHouse", "position": [11.0, 0, -5.0],
          "components": [billboard("MiniGameMushroom", 2.6), box_collider([2.6, 2.2, 1.6]), obstacle()]},
         *gate("MiniGameMushroom", [11.0, 0, -3.6], [1.6, 2, 0.8], tag="WarpPointMiniGame", level=3,
-              name="Gate(MiniGameMushroom)", post=(12.9, -3.4)),
+              name="Gate(MiniGameMushroom)", post=(7.8, -3.4)),
         spawn("Point_MiniGameMushRoom", [11.0, 0, -1.0], 0),
         *gate("FarmScene", [20.5, 0, 0], [1.0, 2, 4.0], post=(20.1, 2.6)),
         spawn("WarpPoint(Farm)", [18.0, 0, 0], -90),

@@ -1,6 +1,10 @@
 // The barn: animals, animal, feature.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "app/Commands.h"
 #include "data/DataManager.h"
@@ -104,6 +108,17 @@ Json panelJson(const AnimalDialogInterfaceManager& d) {
                 {"heart", d.shownHeart}};
 }
 
+// Whether the farmer's sensing took the target for what the action button
+// acts on: the animal it keeps, the stable whose tray it faces, the product.
+bool facing(const std::string& wanted, GameObject* target, StableControl* stable) {
+    if (!target || ActionController::action != wanted) return false;
+    if (wanted == "FoodTray") return ActionController::stable.get() == stable->gameObject;
+    GameObject* kept = wanted == "Animal" ? ActionController::animal.get() : ActionController::animalProduct.get();
+    for (engine::Transform* t = kept ? &kept->transform : nullptr; t; t = t->parent())
+        if (t->gameObject == target) return true;
+    return false;
+}
+
 // One care step on a slot, as a player does it: the hand, standing before the
 // thing, the action button.
 Result care(const std::string& verb, const std::string& kind, int index, const std::string& item) {
@@ -143,18 +158,28 @@ Result care(const std::string& verb, const std::string& kind, int index, const s
         target = [stable]() -> GameObject* { return stable->animal ? stable->animal->gameObject : nullptr; };
     }
     if (!target()) return Result::Fail("animal: nothing to " + verb + " at " + kind + " " + std::to_string(index));
-    const bool faced = engine::harness::StepUntil(
-        [&] {
-            GameObject* o = target();
-            if (!o) return false;
-            glm::vec3 at = o->transform.position() + glm::vec3(0.0f, 0.0f, -1.5f);
-            at.y = 0.0f;
-            if (auto* agent = farmer->agent()) agent->Warp(at);
-            farmer->transform().setPosition(at);
-            farmer->transform().setEulerAngles({0.0f, 0.0f, 0.0f});
-            return ActionController::controllable && ActionController::action == wanted;
-        },
-        3.0f);
+    // Stood 1.5 from the thing and facing it, from the south first; where
+    // something stands between (the tray before a resting animal, a wall), from
+    // another side. Each stand is sensed in a frame of its own before it counts.
+    static const glm::vec2 sides[] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}, {-0.7071f, -0.7071f}, {0.7071f, -0.7071f},
+                                      {-0.7071f, 0.7071f}, {0.7071f, 0.7071f}};
+    const int tries = static_cast<int>(std::ceil(3.0f / engine::harness::FrameTime()));
+    bool faced = false;
+    for (int i = 0; i < tries && !faced; ++i) {
+        GameObject* o = target();
+        if (!o) break;
+        const glm::vec2 side = sides[i % std::size(sides)];
+        glm::vec3 to = o->transform.position();
+        glm::vec3 at = to + glm::vec3(side.x, 0.0f, side.y) * 1.5f;
+        at.y = 0.0f;
+        // Turned away first, as a player walking round does, so that what he faces is sensed afresh.
+        farmer->ResetActionButton();
+        if (auto* agent = farmer->agent()) agent->Warp(at);
+        farmer->transform().setPosition(at);
+        farmer->transform().setRotation(glm::angleAxis(std::atan2(to.x - at.x, to.z - at.z), glm::vec3(0, 1, 0)));
+        engine::harness::StepFrames(1);
+        faced = ActionController::controllable && facing(wanted, target(), stable);
+    }
     if (!faced) return Result::Fail("animal: the farmer does not face the " + std::string(wanted) + " (action " +
                                     ActionController::action + ")");
     const std::string action = ActionController::action;

@@ -85,7 +85,8 @@ Screen waiting() {
     Screen s;
     if (StoryDialog* story = StoryDialog::instance; story && story->alive()) {
         s.one = resolve(story->dialogPanel, story);
-        s.pressable = story->CanTap();
+        // The page's first line is set when the story starts, a frame after its scene loaded.
+        s.pressable = story->started() && story->CanTap();
         s.answer = answer("Story", story->storyIndex, story->CurrentKey(), story->ShownText(), s.pressable);
         return s;
     }
@@ -289,11 +290,18 @@ Result untilNextDay(const char* usage, int dayBefore, int seasonBefore, int year
         return s && (s->Day != dayBefore || s->Season != seasonBefore || s->Year != yearBefore);
     };
     int sceneAtNewDay = -1;
+    int lastScene = -1;  // the scene the 2 s are counted in: a story hands over to the house
     float inScene = 0.0f;
     for (float t = 0.0f; t <= kDayLimit; t += frame) {
         if (sceneAtNewDay < 0 && newDay()) sceneAtNewDay = scenesStarted();
         if (sceneAtNewDay >= 0 && scenesStarted() > sceneAtNewDay) {
-            inScene += frame;
+            // A story always hands over to another scene, so its pages never count.
+            const bool story = StoryDialog::instance && StoryDialog::instance->alive();
+            if (scenesStarted() != lastScene || story) {
+                lastScene = scenesStarted();
+                inScene = 0.0f;
+            }
+            if (!story) inScene += frame;
             if (inScene >= kMorningRuns) {
                 const ProfileSlot* s = DataManager::Slot();
                 return Result::Value(Json{{"scene", engine::SceneManager::GetActiveScene().name},

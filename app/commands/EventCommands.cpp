@@ -4,6 +4,7 @@
 // them (a run without the boot).
 #include <memory>
 
+#include "app/Boot.h"
 #include "app/Commands.h"
 #include "data/DataManager.h"
 #include "data/TextManager.h"
@@ -43,7 +44,7 @@ namespace {
 
 void ensureAgents() {
     EventManager::Ensure();
-    if (Ad::agents.empty()) Ad::Init({std::make_shared<AdMobAd>(), std::make_shared<PlacementAd>()});
+    InstallAdAgents();
     if (!store::Store::processor) PurchaseGrants::Install();
 }
 

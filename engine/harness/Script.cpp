@@ -252,7 +252,9 @@ Result ScriptRunner::RunLine(const std::string& raw, int lineNumber, const std::
         return Result::Ok();
     }
     Result r = dispatch(line, lineNumber, file);
-    if (r.ok && r.value) out_ << DumpJson(*r.value) << "\n";
+    // Out at once, not when the run ends: a script or a program watching a
+    // running client reads each answer as it is made.
+    if (r.ok && r.value) out_ << DumpJson(*r.value) << "\n" << std::flush;
     return r;
 }
 
@@ -265,17 +267,15 @@ int ScriptRunner::RunText(const std::string& text, const std::string& name) {
         ++number;
         Result r = RunLine(line, number, name);
         if (!r.ok) {
-            err_ << name << ":" << number << ": " << r.error << "\n";
-            out_.flush();
+            err_ << name << ":" << number << ": " << r.error << std::endl;
             return 1;
         }
         if (r.soft) {
-            err_ << name << ":" << number << ": " << r.error << "\n";
+            err_ << name << ":" << number << ": " << r.error << std::endl;
             failed = true;
         }
         if (Application::quitRequested) break;
     }
-    out_.flush();
     return failed ? 1 : 0;
 }
 

@@ -125,7 +125,7 @@ bool drawGlyph(SDL_Surface* dst, const std::string& glyph, float cx, float cy, f
     return true;
 }
 
-void drawLabel(SDL_Surface* dst, const std::string& text, float top, float band) {
+void drawLabel(SDL_Surface* dst, const std::string& text, float top, float band, bool dark = false) {
     int size = static_cast<int>(band * 0.78f);
     TTF_Font* font = Fonts::For(text, size);
     if (!font) return;
@@ -138,10 +138,13 @@ void drawLabel(SDL_Surface* dst, const std::string& text, float top, float band)
         font = Fonts::For(text, size);
         if (!font) return;
     }
-    // A dark shadow under light letters reads on any background.
+    // A dark shadow under light letters reads on any background; on a light
+    // shape the letters are dark, with a light edge.
     int shadow = std::max(1, size / 12);
     for (int pass = 0; pass < 2; ++pass) {
-        SDL_Color c = pass == 0 ? SDL_Color{20, 16, 12, 230} : SDL_Color{255, 255, 255, 255};
+        const SDL_Color ink = dark ? SDL_Color{0, 0, 0, 255} : SDL_Color{255, 255, 255, 255};
+        const SDL_Color edge = dark ? SDL_Color{255, 255, 255, 150} : SDL_Color{20, 16, 12, 230};
+        SDL_Color c = pass == 0 ? edge : ink;
         SDL_Surface* raw = TTF_RenderUTF8_Blended(font, text.c_str(), c);
         if (!raw) return;
         SDL_Surface* t = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -173,6 +176,11 @@ void silhouette(SDL_Surface* s) {
 }
 
 }  // namespace
+
+bool PictureArt::LabelIsDark(const std::string& shape, const glm::vec3& fill) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return shape != "none" && 0.2126f * lin(fill.r) + 0.7152f * lin(fill.g) + 0.0722f * lin(fill.b) > 0.179f;
+}
 
 SDL_Surface* PictureArt::Render(const Picture& p, int w, int h, const glm::vec3& tint, const std::string& label) {
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
@@ -237,6 +245,9 @@ SDL_Surface* PictureArt::Render(const Picture& p, int w, int h, const glm::vec3&
     float box = std::min(fw, areaH) * share * (p.pressed ? 0.9f : 1.0f);
     if (withLabel) box = std::min(box, areaH * 0.92f);
     float cx = fw * 0.5f, cy = areaH * 0.5f + (withLabel ? fh * 0.02f : 0.0f);
+    // On a wide button the icon stands at its left end, beside the button's
+    // label rather than under it.
+    if (IconAtLeft(w, h, withLabel)) cx = fh * 0.5f;
     bool drawn = true;
     if (p.glyphs.size() > 1) {
         float mainBox = box * 0.86f;
@@ -256,7 +267,7 @@ SDL_Surface* PictureArt::Render(const Picture& p, int w, int h, const glm::vec3&
         std::string initials = Sprites::LabelFor(p.entry);
         drawLabel(s, initials, areaH * 0.3f, areaH * 0.4f);
     }
-    if (withLabel) drawLabel(s, label, areaH, fh - areaH);
+    if (withLabel) drawLabel(s, label, areaH, fh - areaH, LabelIsDark(shape, glm::vec3(fill.r, fill.g, fill.b)));
     if (dark) silhouette(s);
     SDL_UnlockSurface(s);
     return s;

@@ -19,6 +19,15 @@ public:
     // own colours, except under a black tint, which draws the glyphs alone as
     // a black silhouette (as a black tint does over an image file).
     static SDL_Surface* Render(const Picture& picture, int w, int h, const glm::vec3& tint, const std::string& label);
+    // Whether the glyphs of a picture drawn w x h stand at its left end: a
+    // button at least twice as wide as it is tall and without a label of its
+    // own carries its text in a label beside the icon.
+    static bool IconAtLeft(float w, float h, bool withLabel) { return !withLabel && w >= 2.0f * h; }
+    // Whether a picture's label is drawn in black letters rather than white:
+    // over a shape lighter than the point (relative luminance 0.179) where
+    // both give the same contrast, 4.58:1, so either choice gives at least
+    // that. Over no shape (a thing in the world) it stays white with a dark shadow.
+    static bool LabelIsDark(const std::string& shape, const glm::vec3& fill);
 };
 
 }  // namespace engine

@@ -134,8 +134,17 @@ engine::Routine showPlacement(std::shared_ptr<std::atomic<int>> outcome, Task<bo
 }
 }  // namespace
 
-bool PlacementAd::IsReady() {
+namespace {
+void initializePlacements() {
     if (!ads::Advertisement::isInitialized()) ads::Advertisement::Initialize(ServiceSettings::Text("placementAd", "gameId"));
+}
+}  // namespace
+
+PlacementAd::PlacementAd() { initializePlacements(); }
+
+bool PlacementAd::IsReady() {
+    // The library forgets its start at a world reset; an agent kept across one starts it again.
+    initializePlacements();
     return ads::Advertisement::IsReady(kPlacement);
 }
 

@@ -13,7 +13,9 @@ namespace Brindle {
 class PlacementAd : public IAd {
 public:
     static constexpr const char* kPlacement = "rewardedVideo";
-    PlacementAd() = default;
+    // Starts the network's loading, so that it can stand in from the first
+    // question whenever the mobile-ads network has nothing.
+    PlacementAd();
     engine::Task<bool> Show() override;
     bool IsReady() override;
 

@@ -121,6 +121,34 @@ TEST_F(MushroomTest, RipeMushroomsPayIntoTheBasketUntilTheRunIsOver) {
               std::string::npos);
 }
 
+// A ripe mushroom is paid and saved with its spot cleared at the tap: leaving
+// the house while it flies to the basket loses nothing, and a run whose every
+// spot was taken so is over on the next entry.
+TEST_F(MushroomTest, ATappedMushroomIsPaidAtTheTapNotOnArrival) {
+    savedRun(2, 2);
+    runFor("mushroom", 3 * 3600);
+    enter("MiniGameMushroom");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        engine::harness::StepSeconds(3.0f);  // the level walks the spots
+        ChildMushroom* spot = house()->mushrooms[i];
+        ASSERT_EQ(spot->statusMR, 3);
+        const int before = money();
+        const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(spot->gameObject->transform.position());
+        house()->TapAt({p.x, p.y});
+        EXPECT_EQ(money(), before + 30);
+        EXPECT_EQ(saved().obj[i].Num, 0);
+        EXPECT_FALSE(DataManager::Player()->Changed()) << "the payment is saved at once";
+        EXPECT_FALSE(saved().Changed()) << "and so is the cleared spot";
+        engine::harness::StepSeconds(0.5f);
+        ASSERT_TRUE(spot->isMoving);
+        enter("MiniGameMushroom");
+        EXPECT_EQ(money(), before + 30) << "paid once";
+    }
+    EXPECT_FALSE(house()->isPlant);
+    EXPECT_EQ(house()->getUiControl->Shown(), "make");
+}
+
 TEST_F(MushroomTest, SpoiledMushroomsGoToTheBinForNothing) {
     savedRun(2, 5);
     runFor("mushroom", 6 * 3600);

@@ -48,7 +48,6 @@ protected:
         admob = std::make_shared<AdMobAd>();
         placement = std::make_shared<PlacementAd>();
         Ad::Init({admob, placement});
-        placement->IsReady();  // the placement network starts loading on first use
         engine::harness::StepFrames(3);
     }
     struct Shown {
@@ -104,6 +103,16 @@ TEST_F(AdAgentTest, ThePlacementNetworkStandsInWithoutMobileAdsVideos) {
     EXPECT_FALSE(show().answer);
     EXPECT_EQ(placement->state->shown, 2);
     EXPECT_EQ(admob->state->shown, 0);
+}
+
+// Both networks start loading when the agents are made, so the first question
+// (a scene's gift-of-the-day check) already finds the second one's video.
+TEST_F(AdAgentTest, BothNetworksLoadFromTheStartSoTheFirstQuestionFindsAVideo) {
+    fill("admob", "empty");
+    install();
+    EXPECT_EQ(ads::Network::Placement().requests(), 1) << "asked for before anyone asked the agent";
+    EXPECT_TRUE(Ad::Ready());
+    EXPECT_EQ(ads::Network::Placement().requests(), 1);
 }
 
 TEST_F(AdAgentTest, NoReadyAgentAnswersFalseAtOnceShowingNothing) {

@@ -150,18 +150,24 @@ TEST_F(CloudAgentTest, ALoadReadsEveryMemberBeforeItChangesAnything) {
     const Case cases[] = {
         {"a member that is not a record", "FarmProfile", "[1,2]", false},
         {"a player record without its slot", "PlayerProfile", R"({"achievements":["x"]})", false},
-        {"a field of the wrong kind", "FarmProfile", R"({"tiles":"none"})", true},
+        {"a list of the wrong kind", "FarmProfile", R"({"tiles":"none"})", false},
+        {"a number of the wrong kind", "PlayerProfile/profile/0/Money", R"("lots")", false},
+        {"a number of the wrong kind elsewhere", "EventMailProfile/eventDay", R"("soon")", false},
+        {"a member that names no field", "EventMailProfile/unknownMember", "3", true},
     };
     for (const auto& k : cases) {
         ASSERT_EQ(cloud->Call("PUT", "/_admin/db/Save/fb-fb1/" + k.member + ".json", k.value).status, 200);
         DataManager::Slot()->Money = 1;
+        DataManager::eventMailProfile->eventDay = 9;
         engine::LogCapture log;
         EXPECT_EQ(Await(Cloud::LoadProfile()), k.loads) << k.what;
-        EXPECT_EQ(DataManager::Slot()->Money, k.loads ? 100 : 1) << k.what << ": nothing applied";
+        EXPECT_EQ(DataManager::Slot()->Money, k.loads ? 100 : 1) << k.what << ": the save is taken whole or not at all";
+        EXPECT_EQ(DataManager::eventMailProfile->eventDay != 9, k.loads) << k.what;
         if (!k.loads) {
             EXPECT_TRUE(log.contains("FirebaseCloud.LoadProfile")) << k.what;
         }
         DataManager::Slot()->Money = 100;
+        DataManager::eventMailProfile->eventDay = 0;
         ASSERT_TRUE(Await(Cloud::SaveProfile()));
     }
     // A save without a record's member leaves that record as it is.

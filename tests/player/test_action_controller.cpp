@@ -478,6 +478,38 @@ TEST_F(HubTest, AFoodFromTheBagIsCarriedAndLeavesTheBagAnIngredientStays) {
     EXPECT_FALSE(slot(hud->bagItem, 1)->activeSelf());
 }
 
+// A booster chosen in the bag: one press, one use, one effect; an item whose
+// effect text applies nothing stays in the bag. The action button pressed in
+// the moment before the bag's own use is the same one use.
+TEST_F(HubTest, ABoosterFromTheBagIsUsedOnceAndOnlyWhenItApplies) {
+    struct Case {
+        const char* special;
+        bool pressInTheWait;
+        size_t left;   // of the two in the bag
+        float hours;   // the clock set back
+    } cases[] = {{"timemachine:h3", false, 1, 3}, {"timemachine:h3", true, 1, 3},
+                 {"timemachine:hx", false, 2, 0}, {"timemachine:hx", true, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.special) + (c.pressInTheWait ? ", pressed in the wait" : ""));
+        calm();
+        for (Item& row : DataManager::specialItemsConfig->item)
+            if (row.id == "TimeMachine") row.special = c.special;
+        auto& items = DataManager::bagsProfile->items;
+        items.assign(2, ItemInBag("TimeMachine", "Item_TimeMachine_128", 1, "true"));
+        s->DayTime = 300.0f;
+        hud->StartInterface();
+        hud->SelectBagsItemByButton(slot(hud->bagSlot, 0));
+        frames(1);
+        ASSERT_EQ(PC::inHand, "TimeMachine");
+        if (c.pressInTheWait) press("ButtonAction");
+        seconds(6.0f);
+        EXPECT_EQ(items.size(), c.left);
+        EXPECT_NEAR(s->DayTime, 300.0f - 30.0f * c.hours, 5.0f);
+        EXPECT_EQ(PC::inHand, "Hand");
+        EXPECT_FALSE(hud->selectedItem);
+    }
+}
+
 TEST_F(HubTest, IconsAreRememberedAndRestored) {
     setIconA("Hoe");
     hud->SetDefualtIconAction();

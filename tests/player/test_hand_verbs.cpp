@@ -8,6 +8,10 @@
 #include "shell/ActionController.h"
 #include "shell/PlayerController.h"
 #include "tests/support/EngineFixture.h"
+#include "engine/core/Time.h"
+#include "village/NpcControl.h"
+#include "village/NpcDialogInterfaceManager.h"
+#include "village/NpcManager.h"
 
 using namespace Brindle;
 
@@ -98,6 +102,63 @@ TEST_F(HandVerbTest, ASpecialItemFromTheHandLeavesTheBagAlone) {
     EXPECT_EQ(bag().size(), 1u);
     EXPECT_EQ(PC::inHand, "Hand");
     EXPECT_EQ(s->InHand, "Hand");
+}
+
+// A feed thrown into a tray or a gift handed to a villager leaves the item bar
+// once: the held stack loses one unit and goes at 0; an item that came from
+// elsewhere (the bag's entry left it on the way into the hand) takes nothing.
+TEST_F(HandVerbTest, AFeedOrAGiftFromTheItemBarLeavesItOnce) {
+    DataManager::animalDataProfile->cows.assign(1, Animal("1", 0, 0, 0, 0, "CowMedicine", "none", 0, "none", "false", "false"));
+    engine::GameObject* stable = engine::GameObject::Create("StableCow_1");
+    auto* tray = stable->AddComponent<StableControl>();
+    tray->kind = "Cow";
+    tray->index = 0;
+    engine::GameObject* villager = engine::GameObject::Create("NPC_Mali");
+    villager->AddComponent<NpcControl>()->id = "Mali";
+    NpcManager::SetHaveMet("Mali");
+    struct Case {
+        const char* verb;
+        int amount;     // of the PremiumGrain stack on the bar (0: none there)
+        int index;      // the bar entry the hand took it from (-1: not the bar)
+        int left;       // units on the bar afterwards (0: the entry is gone)
+    } cases[] = {{"feed", 3, 1, 2}, {"feed", 1, 1, 0}, {"feed", 3, -1, 3},
+                 {"gift", 3, 1, 2}, {"gift", 1, 1, 0}, {"gift", 3, -1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.verb) + " " + std::to_string(c.amount) + " from " + std::to_string(c.index));
+        auto& bar = DataManager::itemsProfile->items;
+        bar = {ItemInBag("CowMedicine", "", 2, "true"), ItemInBag("PremiumGrain", "", c.amount, "true")};
+        DataManager::animalDataProfile->cows[0].haveFeed = "none";
+        NpcManager::ResetGotItem();
+        hold("PremiumGrain");
+        PC::itemIndex = c.index;
+        if (std::string(c.verb) == "feed") {
+            AC::stable = stable;
+            hub->StartCoroutine(hub->FeedStable());
+        } else {
+            AC::npc = villager;
+            hub->StartCoroutine(hub->GiveItemToNPC());
+        }
+        seconds(0.8f);
+        EXPECT_EQ(PC::inHand, "Hand");
+        ASSERT_EQ(bar.size(), c.left > 0 ? 2u : 1u);
+        EXPECT_EQ(bar[0].amount, 2) << "another entry is left alone";
+        if (c.left > 0) EXPECT_EQ(bar[1].amount, c.left);
+        if (std::string(c.verb) == "feed") EXPECT_EQ(DataManager::animalDataProfile->cows[0].haveFeed, "PremiumGrain");
+        hub->StopAllCoroutines();
+        if (auto* talk = NpcDialogInterfaceManager::Instance(); talk && talk->IsShown()) talk->HideDialog();
+        engine::Time::timeScale = 1.0f;
+    }
+    // Three grains on the bar feed three trays and are gone.
+    DataManager::itemsProfile->items = {ItemInBag("PremiumGrain", "", 3, "true")};
+    AC::stable = stable;
+    for (int i = 0; i < 3; ++i) {
+        DataManager::animalDataProfile->cows[0].haveFeed = "none";
+        hold("PremiumGrain");
+        PC::itemIndex = 0;
+        hub->StartCoroutine(hub->FeedStable());
+        seconds(0.8f);
+    }
+    EXPECT_TRUE(DataManager::itemsProfile->items.empty());
 }
 
 TEST_F(HandVerbTest, ADiamondEndsInTheWalletAboutOnePointThreeSecondsOn) {
