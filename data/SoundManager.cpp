@@ -170,7 +170,14 @@ void UISoundManager::play(UISFXTYPE type) {
 // ---- TriggerSound ----
 
 void ButtonSoundScript::Awake() {
-    if (auto* button = GetComponent<engine::Button>()) button->onClick.AddListener([this] { Play(); });
+    if (auto* button = GetComponent<engine::Button>()) {
+        button->onClick.AddListener([this] { Play(); });
+        return;
+    }
+    // A picture that acts through an event trigger sounds on each of its taps.
+    if (auto* trigger = GetComponent<engine::EventTrigger>())
+        for (auto& entry : trigger->triggers)
+            if (entry.id() == engine::EventTrigger::Type::PointerClick) entry.callback.AddListener([this] { Play(); });
 }
 
 void TriggerSound::OnTriggerEnter(engine::Collider* other) {

@@ -92,7 +92,8 @@ public:
     UISFXTYPE sfx() const { return static_cast<UISFXTYPE>(type); }
     // What the button's click runs.
     void Play() const { UISoundManager::PlaySFX(sfx()); }
-    // Attaches the sound to the click of the button on this object, if any.
+    // Attaches the sound to the click of the button on this object or, on an
+    // object without a button, to every tap entry of its event trigger.
     void Awake() override;
 };
 

@@ -632,11 +632,7 @@ void SocialInterfaceManager::BackButtonButton() { StartCoroutine(backRoutine(), 
 Routine SocialInterfaceManager::backRoutine() {
     if (isLoading) co_return;
     if (page == "social") {
-        // The save dialog opens over this page: Back closes it first.
-        if (cloudDialogShown) {
-            HideConfimCloudButton();
-            co_return;
-        }
+        // Also with the save dialog open over this page: Back leaves the screen.
         setActive(fadeout, true);
         isLoading = true;
         co_await engine::WaitForSeconds(1.0f);

@@ -34,6 +34,11 @@ def _popup(name, text_pos, buttons):
     return panel(name, (600, 320), [], [label("Text", text_pos, (540, 160), 28)] + buttons, pos=(0, PARKED))
 
 
+def with_component(entry, component):
+    entry["components"].append(component)
+    return entry
+
+
 def gift_of_the_day():
     popup = _popup("Popup", (0, 50), [
         button("ButtonYes", (-130, -100), (220, 64), "BTYesWide", GOD, "ShowVideo",
@@ -78,7 +83,8 @@ def house_of_luck():
         image("BlockCard", (0, 0), (720, 280), color=[0.2, 0.15, 0.1, 0.35], raycast=True),
         button("ButtonDiamond", (-170, -220), (260, 64), "BTDiamondWide", path, "BuyHOLByDiamond",
                children=[label("Label", (-20, 0), (180, 56), 24, key="holdiamondbt"),
-                         image("Icon", (90, 0), (44, 44), sprite="Diamond")]),
+                         with_component(image("Icon", (90, 0), (44, 44), sprite="Diamond"),
+                                        {"type": "DiamondColor"})]),
         button("ButtonVideo", (170, -220), (260, 64), "BTYesWide", path, "BuyHOLByVideo",
                children=[image("Icon", (-100, 0), (44, 44), sprite="VideoIcon"),
                          label("Label", (20, 0), (200, 56), 22)]),

@@ -35,11 +35,6 @@ NOT_PLAY_CODE = [os.path.join("app", "commands"), os.path.join("events", "dev")]
 
 # Registered components that no scene, template or code of play places.
 ALLOWED_UNPLACED = {
-    "ButtonSoundScript": "placed by the components fix",
-    "TriggerSound": "placed by the components fix",
-    "UISoundManager": "placed by the components fix",
-    "CloudMovement": "placed by the components fix",
-    "DiamondColor": "placed by the components fix",
     "Renderer": "the base of every world renderer; the scenes place its kinds",
     "ParkBaseMovement": "the base of the park's walkers (the ghosts, Santa); the scenes place those",
     "BaseSpriteListManager": "the base of the wardrobe's icon list; the scenes place that",
@@ -77,6 +72,7 @@ ALLOWED_UNPLACED = {
     "SpriteListManager": "pictures come by name from the engine's sprite table; the run-wide list adds nothing",
     "SphereCollider": "an engine collider kind that no scene of this build needs",
     "Toggle": "an engine widget that no screen of this build needs",
+    "EventTrigger": "an engine widget that no screen of this build needs",
     "ToggleGroup": "an engine widget that no screen of this build needs",
     "DestroyObjectOnTime": "one of the scenes' small effects; this build's effects end without it",
     "TemplateGenerator": "one of the scenes' small effects; no effect of this build spawns copies",
@@ -96,9 +92,6 @@ ALLOWED_UNREACHED = {
 }
 # Ways between scenes that play has but the scenes do not hold yet.
 ASSUMED_WAYS = {
-    ("VillageScene", "VillageScene2"): "placed by the dead-ends fix (the unlock screen in the village)",
-    ("ForestScene", "ForestScene2"): "placed by the dead-ends fix (the unlock screen in the forest)",
-    ("FarmScene", "SocialScene"): "placed by the dead-ends fix (the social HUD button)",
 }
 # Tables whose rows are told apart by more than the id.
 ROW_KEYS = {

@@ -232,7 +232,7 @@ def farm_scene():
         {"name": "WateringArea", "tag": "WateringArea", "active": False, "position": [0, 0, 0],
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 0.6, 1.0]},
                         {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]},
-        {"name": "UnlockMapInterface", "template": "Template/UnlockMapInterface"},
+        unlock_screen(),
         {"template": "Template/MailBox"},
         *scenes_bonus.farm_objects(),
         {"name": "InteracTile", "layer": 9,
@@ -663,6 +663,11 @@ def farm_world():
     return house + mail + chest + pond + barn + sides + npcs + room + yard + helps + land
 
 
+def unlock_screen():
+    """The panel a notice board opens: every scene with a notice board places it."""
+    return {"name": "UnlockMapInterface", "template": "Template/UnlockMapInterface"}
+
+
 def notice_board(feature, pos, warp=None, level=0):
     """The notice board of a locked area: a building to walk up to, which keeps the area's gate off."""
     name = "NoticeUnlock" + feature
@@ -759,6 +764,7 @@ def village_scene():
         *gate("VillageScene2", [-20.5, 0, 0], [1.0, 2, 4.0], post=(-20.1, -2.6)),
         *notice_board("VillageScene2", [-18.5, 0, 2.6], warp="/Gate(VillageScene2)"),
         *scenes_village.unlock_figure("VillageScene2", -17.5, -2.8),
+        unlock_screen(),
         spawn("WarpPoint(Village2)", [-18.0, 0, 0], 90),
         sign(name, "SignWelcome", [0.0, 0, 2.4], "Welcome to the village!", "ยินดีต้อนรับสู่หมู่บ้าน!"),
         sign(name, "SignShops", [-12.0, 0, -2.4], "Shops open from morning to evening.",
@@ -779,6 +785,7 @@ def village2_scene():
         *row_of_shops(["ShopMiniGame", "ShopHouseOfLuck", "SpecialItemsShop"], 4.5, -8.0, 8.0),
         {"name": "UnderDevelopmentSign", "position": [6.0, 0, -3.5],
          "components": [billboard("UnderDevelopmentSign", 1.6), box_collider([1.2, 1.4, 0.4]), obstacle()]},
+        *scenes_village.building_site(6.0, -5.2, GATE_LAYER),
         # The park's gate: the park's lobby, with a network.
         {"name": "ParkEntrance", "position": [-8.0, 0, -6.0],
          "components": [billboard("ParkEntrance", 3.0), box_collider([3.0, 2.4, 1.0]), obstacle()]},
@@ -823,6 +830,7 @@ def forest_scene():
         *gate("ForestScene2", [20.5, 0, 0], [1.0, 2, 4.0], post=(20.1, -2.6)),
         *notice_board("ForestScene2", [18.5, 0, 2.6], warp="/Gate(ForestScene2)"),
         *scenes_village.unlock_figure("ForestScene2", 17.5, -2.8),
+        unlock_screen(),
         spawn("WarpPoint(Forest2)", [18.0, 0, 0], -90),
         sign(name, "SignMine", [1.0, 0, 2.6], "The mine: mind your step.", "เหมือง: ระวังทางเดิน"),
         *fishing_water(name, [2.0, 0, -6.0], 6.0, 2.6),

@@ -78,6 +78,12 @@ def button(name, pos, size, sprite, target=None, method=None, children=None, tra
     return o
 
 
+def buy_sound(entry):
+    """A paying button: it rings the till (the interface sound "BUY")."""
+    entry["components"].append({"type": "ButtonSoundScript", "fields": {"type": 1}})
+    return entry
+
+
 def panel(name, size, components, children, pos=(0, 10000)):
     return {"name": name, "components": [rect(pos, size), {"type": "Image", "color": PANEL_COLOR, "raycastTarget": True}]
             + components, "children": children}
@@ -201,8 +207,10 @@ def dialogs():
         label("AmountLabel", (60, 96), (240, 40), 26),
         button("ArrowUp", (250, 117), (56, 40), "ArrowUp", HUD + path, "AddAmountBuying"),
         button("ArrowDown", (250, 75), (56, 40), "ArrowDown", HUD + path, "SubtractAmountBuying"),
-        button("ButtonConfirm", (-130, -80), (240, 64), "BTCoin", children=[label("Price", (20, 0), (180, 56), 28)]),
-        button("ButtonDiamond", (150, -10), (220, 56), "BTDiamond", children=[label("Price", (20, 0), (160, 50), 26)]),
+        buy_sound(button("ButtonConfirm", (-130, -80), (240, 64), "BTCoin",
+                         children=[label("Price", (20, 0), (180, 56), 28)])),
+        buy_sound(button("ButtonDiamond", (150, -10), (220, 56), "BTDiamond",
+                         children=[label("Price", (20, 0), (160, 50), 26)])),
         button("Close", (-8, -8), (56, 56), "BTClose", HUD + path, "CancelBuying")]))
     # The close button sits in the top right corner.
     data = json.load(open(os.path.join(ROOT, "resources/Template/HUD/PanelBuying.json")))

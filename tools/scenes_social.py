@@ -225,7 +225,8 @@ def social_scene():
                "children": [
                    g.label("Title", "Social_Title", pos=(0, 320), size=(600, 60), font=36, color=INK),
                    social_panel,
-                   sbutton("Login", "LoginFacebook", "Social_Login", (0, 0), size=(460, 100), font=26),
+                   # Out of sight until the screen's start offers it to a player who never signed in.
+                   sbutton("Login", "LoginFacebook", "Social_Login", (0, 10000), size=(460, 100), font=26),
                    side("InboxButton", (-520, 120), (-900, 120), (200, 76),
                         extra=[{"type": "Button", "onClick": [{"target": S, "method": "OpenInboxButton"}]}],
                         children=[g.image("Face", "BTTitle", size=(200, 76), raycast=True),

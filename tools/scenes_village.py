@@ -92,6 +92,32 @@ def unlock_figure(feature, x, z):
              "components": [{"type": "NPCUnlocker", "npcObject": "/" + name, "npcID": feature}]}]
 
 
+def building_site(x, z, layer):
+    """A worker who walks between three spots of a building site and hammers at the second and third, and the
+    site's trigger volume, where the farmer hears the hammering."""
+    spots = [(x - 2.5, z), (x, z), (x + 2.0, z)]
+    worker = {"name": "Worker", "position": [spots[0][0], 0, spots[0][1]],
+              "components": [g.billboard("Worker", 1.3, order=5),
+                             {"type": "NavMeshAgent", "enabled": False, "speed": 1.2, "radius": 0.35,
+                              "updateRotation": False},
+                             {"type": "Animator", "controller": "Animators/Villager"},
+                             {"type": "NPCAnimationController"},
+                             {"type": "CloudMovement", "fields": {"type": 1}, "moveType": NORMAL, "useWalkDelay": True,
+                              "minWalkDelay": 3.0, "maxWalkDelay": 5.0,
+                              "movePointList": [f"Path/P{i}" for i in range(len(spots))],
+                              "hammerObj": "Hammer", "sawObj": "Saw"}],
+              "children": [
+                  {"name": "Path", "children": [
+                      {"name": f"P{i}", "position": [round(px - spots[0][0], 3), 0, round(pz - spots[0][1], 3)]}
+                      for i, (px, pz) in enumerate(spots)]},
+                  {"name": "Hammer", "position": [0.45, 0.9, 0], "components": [g.billboard("Hammer", 0.5, order=6)]},
+                  {"name": "Saw", "position": [0.45, 0.9, 0], "components": [g.billboard("Saw", 0.5, order=6)]}]}
+    site = {"name": "BuildingSite", "layer": layer, "position": [x, 0, z],
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [7.0, 2.0, 3.0], "center": [0, 1.0, 0]},
+                           {"type": "TriggerSound", "clip": {"name": "Effect/Hammer"}}]}
+    return [worker, site]
+
+
 def factory_bilboard(objects):
     """The factory's front (and the rest of the row) with the factory's board hidden until it is unlocked."""
     for o in objects:

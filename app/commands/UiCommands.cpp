@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/Commands.h"
+#include "app/commands/Gestures.h"
 #include "engine/base/Application.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
@@ -92,18 +93,13 @@ void AddUiCommands(engine::harness::CommandTable& t) {
         std::string error;
         GameObject* from = widgetAt(c.words[0], error);
         if (!from) return Result::Fail(error);
-        GameObject* to = widgetAt(c.words[1], error);
-        if (!to) return Result::Fail(error);
-        glm::vec2 a = centreOf(from), b = centreOf(to);
-        engine::Input::PointerDown(a);
-        engine::harness::StepFrames(1);
-        const int steps = 8;
-        for (int i = 1; i <= steps; ++i) {
-            engine::Input::PointerMove(a + (b - a) * (static_cast<float>(i) / steps));
-            engine::harness::StepFrames(1);
-        }
-        engine::Input::PointerUp(b);
-        engine::harness::StepFrames(1);
+        if (!widgetAt(c.words[1], error)) return Result::Fail(error);
+        // A screen brings its drop targets in only once a drag has begun: the
+        // finger heads for where the target stands then.
+        const std::string to = c.words[1];
+        std::string ignored;
+        const std::string failed = FingerDrag(from, [&] { return widgetAt(to, ignored); });
+        if (!failed.empty()) return Result::Fail("drag: " + failed);
         return Result::Ok();
     });
     t.Add("text", "text PATH: the text of the label or text field at PATH", [](Context& c) {

@@ -12,6 +12,7 @@ namespace engine {
 
 REGISTER_COMPONENT(Button)
 REGISTER_COMPONENT(Toggle)
+REGISTER_COMPONENT(EventTrigger)
 REGISTER_COMPONENT(ToggleGroup)
 REGISTER_COMPONENT(Slider)
 REGISTER_COMPONENT(ScrollRect)
@@ -79,6 +80,13 @@ void Button::Press() {
     if (!IsInteractable()) return;
     ++clicks_;
     onClick.Invoke(gameObject);
+}
+
+// ---------------- event trigger ----------------
+
+void EventTrigger::fire(Type type) {
+    for (Entry& e : triggers)
+        if (e.id() == type) e.callback.Invoke(gameObject);
 }
 
 // ---------------- toggle ----------------

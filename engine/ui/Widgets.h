@@ -75,6 +75,35 @@ private:
     int clicks_ = 0;
 };
 
+// Runs the events of its entries for the pointer events its object receives:
+// a picture that answers a tap (or a press) without being a button.
+class EventTrigger : public Behaviour,
+                     public IPointerClickHandler,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerEnterHandler,
+                     public IPointerExitHandler {
+public:
+    enum class Type { PointerEnter = 0, PointerExit = 1, PointerDown = 2, PointerUp = 3, PointerClick = 4 };
+    struct Entry {
+        int eventID = static_cast<int>(Type::PointerClick);  // a Type
+        Event<> callback;
+        FIELDS(eventID, callback)
+        Type id() const { return static_cast<Type>(eventID); }
+    };
+    std::vector<Entry> triggers;
+    FIELDS(triggers)
+
+    void OnPointerClick(PointerEventData&) override { fire(Type::PointerClick); }
+    void OnPointerDown(PointerEventData&) override { fire(Type::PointerDown); }
+    void OnPointerUp(PointerEventData&) override { fire(Type::PointerUp); }
+    void OnPointerEnter(PointerEventData&) override { fire(Type::PointerEnter); }
+    void OnPointerExit(PointerEventData&) override { fire(Type::PointerExit); }
+
+private:
+    void fire(Type type);
+};
+
 class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {

@@ -134,6 +134,28 @@ TEST_F(SoundTest, AButtonWithASoundPlaysItWhenClicked) {
     EXPECT_EQ(heard("UISound/A"), std::vector<std::string>{"UI/Buy"});
 }
 
+TEST_F(SoundTest, APictureWithAnEventTriggerSoundsOnItsTapsOnly) {
+    auto* root = GameObject::Create("UISound");
+    GameObject::Create("A", &root->transform)->AddComponent<AudioSource>();
+    root->AddComponent<UISoundManager>()->tapClip = "UI/Tap";
+    auto* go = GameObject::Create("Picture");
+    auto* trigger = go->AddComponent<engine::EventTrigger>();
+    int taps = 0;
+    trigger->triggers.resize(2);
+    trigger->triggers[0].eventID = static_cast<int>(engine::EventTrigger::Type::PointerDown);
+    trigger->triggers[1].callback.AddListener([&] { ++taps; });
+    go->AddComponent<ButtonSoundScript>();
+    // Without a button or a trigger the script attaches to nothing.
+    GameObject::Create("Plain")->AddComponent<ButtonSoundScript>();
+    frames(1);
+    engine::PointerEventData press;
+    trigger->OnPointerDown(press);
+    EXPECT_TRUE(heard("UISound/A").empty());
+    trigger->OnPointerClick(press);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(heard("UISound/A"), std::vector<std::string>{"UI/Tap"});
+}
+
 TEST_F(SoundTest, OneUISoundManagerLivesOnAndALaterCopyRemovesItself) {
     UISoundManager::PlaySFX(UISFXTYPE::TAP);  // none yet: nothing
     auto* first = GameObject::Create("UISound")->AddComponent<UISoundManager>();

@@ -156,8 +156,24 @@ TEST_F(SocialScreenTest, WithoutANetworkNothingStarts) {
     EXPECT_TRUE(social->logins.empty());
     screen->LoginFacebook();
     EXPECT_TRUE(social->logins.empty());
-    // Neither signed in nor offered the button: the scene's own placement stays.
-    EXPECT_EQ(y("Login"), 0);
+    // Neither signed in nor offered the button: the scene's own placement stays,
+    // which keeps the button out of sight and the friend list in view.
+    EXPECT_EQ(y("Login"), 10000);
+    EXPECT_EQ(y("SocialPanel/Friends"), 0);
+}
+
+TEST_F(SocialScreenTest, BackOnTheSaveDialogLeavesForTheLastScene) {
+    DataManager::Slot()->LastScene = "Empty";
+    open();
+    signIn();
+    screen->ShowSaveCloudButton();
+    seconds(0.7f);
+    ASSERT_TRUE(screen->cloudDialogShown);
+    screen->BackButtonButton();
+    seconds(0.5f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "SocialScene");
+    seconds(0.7f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Empty");
 }
 
 TEST_F(SocialScreenTest, PagesOfTenRows) {

@@ -142,8 +142,12 @@ TEST_F(HandVerbTest, AFeedOrAGiftFromTheItemBarLeavesItOnce) {
         EXPECT_EQ(PC::inHand, "Hand");
         ASSERT_EQ(bar.size(), c.left > 0 ? 2u : 1u);
         EXPECT_EQ(bar[0].amount, 2) << "another entry is left alone";
-        if (c.left > 0) EXPECT_EQ(bar[1].amount, c.left);
-        if (std::string(c.verb) == "feed") EXPECT_EQ(DataManager::animalDataProfile->cows[0].haveFeed, "PremiumGrain");
+        if (c.left > 0) {
+            EXPECT_EQ(bar[1].amount, c.left);
+        }
+        if (std::string(c.verb) == "feed") {
+            EXPECT_EQ(DataManager::animalDataProfile->cows[0].haveFeed, "PremiumGrain");
+        }
         hub->StopAllCoroutines();
         if (auto* talk = NpcDialogInterfaceManager::Instance(); talk && talk->IsShown()) talk->HideDialog();
         engine::Time::timeScale = 1.0f;

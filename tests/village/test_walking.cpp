@@ -1,5 +1,6 @@
 // Villagers walking their paths in the village scenes, and the figure that
 // shows with a locked area.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,34 @@ TEST_F(WalkingTest, TheFarmWorkerHammersAtHisSecondAndThirdStops) {
         EXPECT_FALSE(hammer->activeSelf()) << "walking on puts the hammer away";
         EXPECT_FALSE(w->isPause);
     }
+}
+
+// The market street's building site: the worker walks his three spots and
+// hammers while he waits at two of them, never on the way.
+TEST_F(WalkingTest, TheMarketStreetsWorkerHammersAtHisSite) {
+    load("VillageScene2", 150);
+    engine::GameObject* o = engine::GameObject::FindByPath("/Worker");
+    ASSERT_NE(o, nullptr);
+    auto* w = o->GetComponent<CloudMovement>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Walks());
+    const std::vector<glm::vec3> spots = w->Points();
+    ASSERT_EQ(spots.size(), 3u);
+    engine::GameObject* hammer = engine::GameObject::FindByPath("/Worker/Hammer");
+    std::vector<bool> hammeredAt(spots.size(), false), stoodAt(spots.size(), false);
+    for (float t = 0; t < 60.0f; t += 0.1f) {
+        seconds(0.1f);
+        const glm::vec3 at = o->transform.position();
+        int spot = -1;
+        for (size_t i = 0; i < spots.size(); ++i)
+            if (glm::distance(at, spots[i]) < 0.8f) spot = static_cast<int>(i);
+        if (spot >= 0) stoodAt[spot] = true;
+        if (!hammer->activeSelf()) continue;
+        ASSERT_GE(spot, 0) << "hammering on the way at " << t;
+        hammeredAt[spot] = true;
+    }
+    EXPECT_EQ(stoodAt, std::vector<bool>(spots.size(), true));
+    EXPECT_EQ(std::count(hammeredAt.begin(), hammeredAt.end(), true), 2);
 }
 
 }  // namespace
