@@ -300,10 +300,14 @@ TEST_F(FarmerTest, TheFrontTableSetsActionsAndIcons) {
         PC::inHand = c.hand;
         AC::action = c.before;
         setIconA("Blank");
+        AC::point = {3, 0, 3};
         frames(1);
         std::string what = std::string(c.name) + " with " + c.hand;
         EXPECT_EQ(AC::action, c.action) << what;
         EXPECT_EQ(iconA(), c.icon) << what;
+        if (std::string(c.action) != c.before) {
+            EXPECT_EQ(AC::point, glm::vec3(0.0f)) << what;
+        }
         World::Get().DestroyImmediate(thing);
     }
 }
@@ -339,7 +343,7 @@ TEST_F(FarmerTest, ActionsStickUntilRestoredOrReplaced) {
     EXPECT_EQ(iconA(), "FishingCancel");
 }
 
-TEST_F(FarmerTest, AShopSeenOnTheWayIsTakenUpOnceHeStandsAndOnlyFromNormal) {
+TEST_F(FarmerTest, FacingAShopStopsTheWalkAndLeavingTheSelectedPlotLetsItIn) {
     place({8, 0, 0}, 0);  // the tool shop 6.5 ahead
     AC::action = "Tile";
     AC::currentTileSelected = plot("LandTile", 0, 0);
@@ -349,13 +353,8 @@ TEST_F(FarmerTest, AShopSeenOnTheWayIsTakenUpOnceHeStandsAndOnlyFromNormal) {
     EXPECT_EQ(AC::action, "Tile");
     AC::currentTileSelected = nullptr;
     frames(1);
-    // On the way to where the finger sent him the shop in front is passed by.
-    EXPECT_EQ(AC::action, "Normal");
-    EXPECT_NE(AC::point, glm::vec3(0.0f));
-    ASSERT_TRUE(harness::StepUntil([&] { return AC::point == glm::vec3(0.0f); }, 5.0f));
-    EXPECT_LT(flat(at(), {8, 0, 5}), 0.6f);
-    frames(1);
     EXPECT_EQ(AC::action, "ShopTools");
+    EXPECT_EQ(AC::point, glm::vec3(0.0f));
 }
 
 TEST_F(FarmerTest, TheModelFollowsAlongTheShorterArc) {
