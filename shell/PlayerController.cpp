@@ -63,13 +63,6 @@ bool solid(GameObject* o) {
     auto* c = o->GetComponent<engine::Collider>();
     return c && !c->isTrigger;
 }
-// On his way to where the finger sent him, what the farmer walks past is not
-// taken up: only the object that was tapped, or whatever he faces once he stands.
-bool walksPast(const GameObject* o, engine::NavMeshAgent* agent) {
-    if (isZero(AC::point) || !agent || !agent->hasPath()) return false;
-    if (o == AC::objectForWalkTo.get()) return false;
-    return !((AC::walkToPoint || AC::walkToNpc) && o->transform.position() == AC::standPointPosition);
-}
 
 }  // namespace
 
@@ -503,9 +496,7 @@ void PlayerController::CheckObjectInFront() {
     if (inHand == "Fishing" && AC::action == "Normal") { if (auto* h = hud()) h->ChangeIconAction("FishingCancel"); }
     RaycastHit hit;
     glm::vec3 from = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
-    const bool seen = Physics::Raycast(from, transform().forward(), hit, 6.0f, frontMask);
-    if (seen && walksPast(hit.gameObject(), agent())) return;
-    if (!seen || !frontRow(hit.gameObject())) {
+    if (!Physics::Raycast(from, transform().forward(), hit, 6.0f, frontMask) || !frontRow(hit.gameObject())) {
         ResetActionButton();
         DeactiveInteractionFoodTray();
     }
