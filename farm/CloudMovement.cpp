@@ -27,6 +27,11 @@ void CloudMovement::DelayToNextPoint() {
     NPCMovement::DelayToNextPoint();
 }
 
+float CloudMovement::WalkDelay() {
+    if (maxWalkDelay <= minWalkDelay) return minWalkDelay;
+    return std::uniform_real_distribution<float>(minWalkDelay, maxWalkDelay)(pace_);
+}
+
 void CloudMovement::PlayHammer() {
     tools(true, false);
     if (animationCtrl) animationCtrl->SetTrigger("hammer");

@@ -75,8 +75,10 @@ void NPCMovement::InvokeDelayToNextPoint() {
     Pause();
     if (waiting_) return;
     waiting_ = true;
-    Invoke("DelayToNextPoint", engine::Random::Range(minWalkDelay, maxWalkDelay));
+    Invoke("DelayToNextPoint", WalkDelay());
 }
+
+float NPCMovement::WalkDelay() { return engine::Random::Range(minWalkDelay, maxWalkDelay); }
 
 void NPCMovement::Pause() {
     isPause = true;

@@ -64,6 +64,10 @@ public:
     // Whether the walker waits at a point for its delayed call.
     bool IsWaiting() const { return waiting_; }
 
+protected:
+    // The pause's length at a point, in seconds of play.
+    virtual float WalkDelay();
+
 private:
     bool waiting_ = false;
     bool hasCurrent_ = false;

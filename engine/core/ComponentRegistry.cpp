@@ -2,6 +2,9 @@
 
 #include "engine/base/Log.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace engine {
 
 std::map<std::string, ComponentRegistry::Entry>& ComponentRegistry::table() {
@@ -9,14 +12,27 @@ std::map<std::string, ComponentRegistry::Entry>& ComponentRegistry::table() {
     return t;
 }
 
+namespace {
+// The entries by name in a hash index: every component a scene builds is
+// made by name, and the ordered table's string comparisons were a good part
+// of a load. The index points into the table, whose entries stay put.
+std::unordered_map<std::string_view, const ComponentRegistry::Entry*>& index() {
+    static std::unordered_map<std::string_view, const ComponentRegistry::Entry*> i;
+    return i;
+}
+}  // namespace
+
 void ComponentRegistry::Add(Entry entry) {
     auto name = entry.name;
-    table()[name] = std::move(entry);
+    index().erase(name);  // its key is the name held by the entry replaced
+    Entry& kept = table()[name];
+    kept = std::move(entry);
+    index().emplace(kept.name, &kept);
 }
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(const std::string& name) {
-    auto it = table().find(name);
-    return it == table().end() ? nullptr : &it->second;
+    auto it = index().find(name);
+    return it == index().end() ? nullptr : it->second;
 }
 
 std::vector<std::string> ComponentRegistry::Names() {

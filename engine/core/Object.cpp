@@ -228,8 +228,14 @@ namespace detail {
 uint32_t ClassIdOf(const std::type_info& type) {
     static std::mutex mutex;
     static std::unordered_map<std::type_index, uint32_t> ids;
+    // Hashing a type_index hashes the class's mangled name, and every attach
+    // asks: the type_info's address finds a class seen before without that.
+    // Two addresses of one class (from two libraries) both lead to its id.
+    static std::unordered_map<const std::type_info*, uint32_t> byAddress;
     std::lock_guard<std::mutex> lock(mutex);
+    if (auto hit = byAddress.find(&type); hit != byAddress.end()) return hit->second;
     auto [it, added] = ids.emplace(type, static_cast<uint32_t>(ids.size() + 1));
+    byAddress.emplace(&type, it->second);
     return it->second;
 }
 }  // namespace detail

@@ -9,6 +9,8 @@
 namespace engine {
 
 namespace {
+// An object or a component went since the last sweep (the world is one).
+bool g_deadParts = false;
 // Waits compare accumulated float frame times; allow for their rounding.
 constexpr double kTimeEpsilon = 1e-6;
 
@@ -128,6 +130,7 @@ void World::destroyNow(GameObject* obj) {
         obj->transform.parent_ = nullptr;
     }
     dirty_ = true;
+    g_deadParts = true;
     HierarchyChanged();
 }
 
@@ -144,6 +147,7 @@ void World::detach(Component* c) {
     if (b) Refresh(b);
     c->OnDetach();
     dirty_ = true;
+    g_deadParts = true;
     HierarchyChanged();
 }
 
@@ -511,6 +515,9 @@ void World::compact() {
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
                                   [](const Invocation& i) { return i.cancelled; }),
                    invokes_.end());
+    // Routines and invocations end far more often than objects go.
+    if (!g_deadParts) return;
+    g_deadParts = false;
     for (auto& o : objects_) {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](const std::shared_ptr<Component>& c) { return !c->alive(); }),

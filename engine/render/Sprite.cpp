@@ -3,14 +3,16 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
@@ -120,9 +122,10 @@ struct Index {
         glm::vec4 rect{0.0f};
         SpritePtr sprite;
     };
-    std::map<std::string, Entry> entries;
-    std::map<std::string, SpritePtr> drawn;  // pictures from the table and placeholders
-    std::set<std::string> named;
+    // Hashed: every sprite field a scene builds or an object copies looks its name up here.
+    std::unordered_map<std::string, Entry> entries;
+    std::unordered_map<std::string, SpritePtr> drawn;  // pictures from the table and placeholders
+    std::unordered_set<std::string> named;
 };
 
 Index& index() {
@@ -229,7 +232,9 @@ SpritePtr Sprites::Get(const std::string& name) {
 
 std::vector<std::string> Sprites::Named() {
     const auto& n = built().named;
-    return {n.begin(), n.end()};
+    std::vector<std::string> out(n.begin(), n.end());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 bool Sprites::Exists(const std::string& name) { return built().entries.count(name) > 0; }

@@ -142,35 +142,42 @@ struct Walk {
     int clip;
 };
 
-// Lists a root's drawn graphics, depth first; an inactive object hides its subtree.
-void collect(const Tree& t, uint32_t root, std::vector<Walk>& walks, Pass& p) {
-    const uint32_t end = t.nodes[root].end;
-    for (uint32_t i = root; i < end;) {
-        const Node& n = t.nodes[i];
-        if (i != root && !(n.obj->activeSelf() && n.obj->alive())) {
-            i = n.end;
-            continue;
-        }
-        Walk w = i == root ? Walk{1.0f, true, true, -1} : walks[n.parent];
-        for (uint32_t k = n.groups; k < n.groupsEnd; ++k) {
-            const CanvasGroup* g = t.groups[k];
-            if (!g->enabled()) continue;
-            if (g->ignoreParentGroups) w = Walk{1.0f, true, true, w.clip};
-            w.alpha *= g->alpha;
-            w.blocks = w.blocks && g->blocksRaycasts;
-            w.interactable = w.interactable && g->interactable;
-        }
-        for (uint32_t k = n.graphics; k < n.graphicsEnd; ++k)
-            if (t.graphics[k]->enabled()) p.items.push_back(UI::Item{t.graphics[k], w.alpha, w.blocks, w.interactable, w.clip});
-        if (clips(t, n)) {
-            glm::vec4 box = screenBox(n.rt);
-            if (w.clip >= 0) box = intersect(box, p.clips[static_cast<size_t>(w.clip)]);
-            p.clips.push_back(box);
-            w.clip = static_cast<int>(p.clips.size()) - 1;
-        }
-        walks[i] = w;
-        ++i;
+// Lists one shown node's drawn graphics and opens its clip, with what it
+// takes from its parent (the root starts afresh). Called depth first over a
+// root's nodes, skipping the subtree of an object that is off.
+void collectNode(const Tree& t, uint32_t i, uint32_t root, std::vector<Walk>& walks, Pass& p) {
+    const Node& n = t.nodes[i];
+    Walk w = i == root ? Walk{1.0f, true, true, -1} : walks[n.parent];
+    for (uint32_t k = n.groups; k < n.groupsEnd; ++k) {
+        const CanvasGroup* g = t.groups[k];
+        if (!g->enabled()) continue;
+        if (g->ignoreParentGroups) w = Walk{1.0f, true, true, w.clip};
+        w.alpha *= g->alpha;
+        w.blocks = w.blocks && g->blocksRaycasts;
+        w.interactable = w.interactable && g->interactable;
     }
+    for (uint32_t k = n.graphics; k < n.graphicsEnd; ++k)
+        if (t.graphics[k]->enabled()) p.items.push_back(UI::Item{t.graphics[k], w.alpha, w.blocks, w.interactable, w.clip});
+    if (clips(t, n)) {
+        glm::vec4 box = screenBox(n.rt);
+        if (w.clip >= 0) box = intersect(box, p.clips[static_cast<size_t>(w.clip)]);
+        p.clips.push_back(box);
+        w.clip = static_cast<int>(p.clips.size()) - 1;
+    }
+    walks[i] = w;
+}
+
+constexpr uint32_t kAhead = 6;
+
+// What testing a node's rectangle reads: its fields and its object's position and flags.
+void prefetch(const Node& n) {
+    const auto* fields = reinterpret_cast<const char*>(&n.rt->anchoredPosition);
+    __builtin_prefetch(fields);
+    __builtin_prefetch(fields + 64);
+    __builtin_prefetch(fields + 128);
+    __builtin_prefetch(n.obj);
+    __builtin_prefetch(reinterpret_cast<const char*>(n.obj) + 64);
+    __builtin_prefetch(&n.obj->transform.localPosition);
 }
 
 int& lastPlaced() {
@@ -257,7 +264,18 @@ void UI::Layout() {
         // was too: hidden panels are most of the interface, and what changed
         // inside one is placed when it, or the object, is switched on again
         // (or moves).
+        //
+        // The drawn graphics are listed in the same walk, each node once its
+        // rectangle is placed (what a node lists reads only its own rectangle
+        // and its parents'), leaving out the subtrees of objects that are off.
+        const bool drawn = c->enabled() && obj->activeInHierarchy();
+        if (drawn) collectNode(tr, top, top, w, p);
+        uint32_t hiddenEnd = 0;  // the nodes before this one lie under an object that is off
         for (uint32_t i = top + 1, end = tr.nodes[top].end; i < end;) {
+            // The rectangles and objects lie all over the heap while the nodes
+            // lie in a row: asking for those a few nodes ahead keeps the walk
+            // from waiting on memory at each one.
+            if (i + kAhead < end) prefetch(tr.nodes[i + kAhead]);
             const Node& n = tr.nodes[i];
             const glm::vec4& parentRect = tr.nodes[n.parent].rt->rect_;
             if (!n.rt->LaidOut(parentRect)) {
@@ -267,9 +285,12 @@ void UI::Layout() {
                 i = n.end;
                 continue;
             }
+            if (drawn && i >= hiddenEnd) {
+                if (n.obj->activeSelf() && n.obj->alive()) collectNode(tr, i, top, w, p);
+                else hiddenEnd = n.end;
+            }
             ++i;
         }
-        if (c->enabled() && obj->activeInHierarchy()) collect(tr, top, w, p);
     }
 }
 

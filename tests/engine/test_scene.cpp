@@ -32,6 +32,23 @@ REGISTER_COMPONENT(FieldHolder)
 
 class SceneTest : public testing_support::EngineTest {};
 
+class FirstUnderOneName : public Behaviour {};
+class SecondUnderOneName : public Behaviour {};
+
+// A name registered again names the later class, in every lookup by name.
+TEST(ComponentRegistryTest, ANameRegisteredAgainMakesTheLaterClass) {
+    ComponentRegistry::Registrar<FirstUnderOneName> first("RegisteredTwice");
+    ComponentRegistry::Registrar<SecondUnderOneName> second("RegisteredTwice");
+    const auto* entry = ComponentRegistry::Find("RegisteredTwice");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->name, "RegisteredTwice");
+    auto made = ComponentRegistry::Make(std::string("Registered") + "Twice");
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<SecondUnderOneName*>(made.get()), nullptr);
+    EXPECT_EQ(made->typeName(), "RegisteredTwice");
+    EXPECT_EQ(ComponentRegistry::Find("RegisteredTwiceNot"), nullptr);
+}
+
 TEST_F(SceneTest, LoadsObjectsComponentsAndEveryFieldKind) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("WithFields"));
     auto* holder = GameObject::FindByPath("Holder");
