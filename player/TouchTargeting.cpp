@@ -1,5 +1,7 @@
 #include "player/TouchTargeting.h"
 
+#include <algorithm>
+
 #include "data/ObjectLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
@@ -78,6 +80,41 @@ void trashOn(GameObject*) {
 }
 void cookbookOn(GameObject*) {
     if (CookbookController::Instance) CookbookController::Instance->ShowActive();
+}
+}  // namespace
+
+namespace {
+// The ground, a plot, a tree: the action is given up, the finger walks him
+// (the held touch) and lifting it selects a plot (the tile select).
+void groundTap(const glm::vec3& at) {
+    AC::action = "Normal";
+    if (auto* hd = hud()) hd->RechangeIconAction();
+    AC::walkToPoint = false;
+    AC::walkToNpc = false;
+    ActiveTouchScreen::Active(at);
+}
+
+// A villager's collider stands taller and wider than his picture and reaches
+// over the plot beside him. The finger was on that plot when the tile select
+// finds one under it at a point off his feet.
+bool onPlotBeside(const engine::Ray& ray, GameObject* villager, glm::vec3& onPlot) {
+    auto hits = Physics::RaycastAll(ray, Physics::Infinity, TouchTargeting::tileSelectMask);
+    if (hits.empty()) return false;
+    const engine::RaycastHit* far = &hits.front();
+    for (const auto& h : hits)
+        if (h.distance > far->distance) far = &h;
+    PC::PlotCell cell;
+    GameObject* plot = far->gameObject();
+    if (!PC::ReadPlotCell(plot, "TileControl", cell) && !PC::ReadPlotCell(plot, "ForestTileControl", cell)) return false;
+    onPlot = far->point;
+    float feet = 0.0f;
+    if (auto* c = villager->GetComponent<engine::Collider>()) {
+        glm::vec3 min, max;
+        c->GetBounds(min, max);
+        feet = std::min(max.x - min.x, max.z - min.z) / 2.0f;
+    }
+    const glm::vec3 at = villager->transform.position();
+    return glm::length(glm::vec2(onPlot.x - at.x, onPlot.z - at.z)) > feet;
 }
 }  // namespace
 
@@ -222,12 +259,7 @@ void TouchTargeting::Tap(const engine::RaycastHit& hit) {
         const glm::vec3 stand = CookbookController::Instance ? CookbookController::Instance->StandPos() : glm::vec3(0.0f);
         return facility(AC::COOKBOOK, cookbookOn, isZero(stand) ? at : stand);
     }
-    // The ground, a plot, a tree: the action is given up, the finger walks him (below).
-    AC::action = "Normal";
-    if (auto* hd = hud()) hd->RechangeIconAction();
-    AC::walkToPoint = false;
-    AC::walkToNpc = false;
-    ActiveTouchScreen::Active(hit.point);
+    groundTap(hit.point);
 }
 
 engine::Routine TouchTargeting::LookBackToTarget() {
@@ -332,7 +364,13 @@ void TouchTargeting::LateUpdate() {
             if (auto* a = agent()) a->speed = h->preNavSpeed;
             h->layerMask = tapMask;
             engine::RaycastHit hit;
-            if (Physics::Raycast(ray, hit, Physics::Infinity, tapMask) && AC::canMove) Tap(hit);
+            glm::vec3 onPlot{0.0f};
+            if (Physics::Raycast(ray, hit, Physics::Infinity, tapMask) && AC::canMove) {
+                if (hit.gameObject()->layer() == Layers::Villager && onPlotBeside(ray, hit.gameObject(), onPlot))
+                    groundTap(onPlot);
+                else
+                    Tap(hit);
+            }
         }
         const std::string& a = AC::action;
         if (held && cam && !overUI && AC::canMove && AC::canSelect && !AC::walkToPoint && !AC::walkToNpc &&

@@ -1,6 +1,7 @@
 #include "shell/ActionController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "data/DataManager.h"
 #include "shell/MoneyManager.h"
@@ -209,6 +210,9 @@ engine::Routine ActionController::FallingDown() {
         const float t = Cost("FallingDown", "Faint").freeze;
         PlayerAnimation::FallingDown();
         FreezingForAWhile(t);
+        // The freeze ends on the frame the fainting message comes up: no
+        // freeze gives control back now, and the message's close ends the day.
+        frozenUntil = std::numeric_limits<double>::infinity();
         co_await engine::WaitForSeconds(t);
         if (auto* h = hud()) h->HideInterface();
         if (WarningDialog* w = WarningDialog::Instance()) w->ShowDialogFallingDown();

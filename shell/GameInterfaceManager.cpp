@@ -178,7 +178,7 @@ void GameInterfaceManager::slideBars(float timeX, float actionX, float seconds) 
 
 void GameInterfaceManager::HideInterface() { MoveInterfaceOut(); }
 
-engine::Coroutine GameInterfaceManager::MoveInterfaceOut() { return StartCoroutine(MoveInterface(false)); }
+engine::Coroutine GameInterfaceManager::MoveInterfaceOut() { return StartCoroutine(MoveInterface(false), kSlideRoutine); }
 
 void GameInterfaceManager::ShowInterface() {
     timeScale(1.0f);
@@ -190,7 +190,7 @@ void GameInterfaceManager::ShowDefaultInterface() {
     MoveInterfaceIn();
 }
 
-engine::Coroutine GameInterfaceManager::MoveInterfaceIn() { return StartCoroutine(MoveInterface(true)); }
+engine::Coroutine GameInterfaceManager::MoveInterfaceIn() { return StartCoroutine(MoveInterface(true), kSlideRoutine); }
 
 engine::Routine GameInterfaceManager::MoveInterface(bool slideIn) {
     if (!slideIn) {
@@ -253,7 +253,7 @@ void GameInterfaceManager::EnableToolsShop() { setActive(PanelObject("ShopTools"
 void GameInterfaceManager::ShowWarehouse() {
     ShowGuideSell();
     for (const char* p : {"Warehouse", "Warehouse1", "BG"}) show(PanelObject(p));
-    StartCoroutine(MoveInterface(false, kQuickSlide));
+    StartCoroutine(MoveInterface(false, kQuickSlide), kSlideRoutine);
     forceHideDetail();
     Step("Warehouse", PanelOp::Open)(*this);
     SoundManager::SetSoundBGM(shopBGM);
@@ -313,7 +313,7 @@ engine::Routine GameInterfaceManager::StartShowTutorialAnimal() {
 }
 
 void GameInterfaceManager::HideTutorialAnimal() {
-    StartCoroutine(MoveInterface(true, kTutorialSlide));
+    StartCoroutine(MoveInterface(true, kTutorialSlide), kSlideRoutine);
     parkOff(PanelObject("TutorialAnimal"));
 }
 

@@ -119,6 +119,8 @@ public:
     static constexpr float kBarOut = 500.0f;
     static constexpr float kSlide = 0.2f;
     static constexpr float kQuickSlide = 0.05f;
+    // The name the HUD's slides run under: a slide-out pauses the game when it ends.
+    static constexpr const char* kSlideRoutine = "MoveInterface";
     static constexpr float kTutorialSlide = 0.1f;
     // Fame's upper limit (money and diamonds are capped by the wallet, MoneyManager).
     static constexpr int kMaxFame = 999999;

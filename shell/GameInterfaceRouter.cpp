@@ -311,7 +311,7 @@ void GameInterfaceManager::runRow(const PanelRow& row, PanelOp op) {
 }
 
 void GameInterfaceManager::slideOut(const PanelRow& row) {
-    if (row.flags & kQuickSlideOut) StartCoroutine(MoveInterface(false, kQuickSlide));
+    if (row.flags & kQuickSlideOut) StartCoroutine(MoveInterface(false, kQuickSlide), kSlideRoutine);
     else HideInterface();
 }
 

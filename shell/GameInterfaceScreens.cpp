@@ -320,6 +320,10 @@ void GameInterfaceManager::QuitGameByButton() {
 
 engine::Routine GameInterfaceManager::QuitGame() {
     timeScale(1.0f);
+    // A slide-out begun while a panel held the game paused has waited since;
+    // left running it would pause the game again during the wait below and
+    // carry the pause into the title.
+    StopCoroutine(kSlideRoutine);
     TimeManager::stopTime = true;
     PlayerController::SetLastPosition();
     DataManager::SaveProfile();

@@ -54,6 +54,8 @@ REGISTER_COMPONENT(PlayerController)
 namespace {
 
 bool isZero(const glm::vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+// A path shorter than this leads nowhere: the farmer stands at its end already.
+constexpr float kPathEnd = 0.05f;
 bool oneOf(const std::string& s, std::initializer_list<const char*> list) {
     return std::any_of(list.begin(), list.end(), [&](const char* x) { return s == x; });
 }
@@ -297,6 +299,12 @@ void PlayerController::walkingStep() {
         if (a) {
             a->stoppingDistance = 0.0f;
             a->SetDestination(AC::point);
+            // A point off the walk mesh (in a tree, under a rock) is walked to as
+            // near as the mesh goes; there he stands rather than walk on the spot.
+            if (a->hasPath() && a->remainingDistance() < kPathEnd) {
+                AC::ResetPoint();
+                ResetPath();
+            }
         }
     } else {
         AC::ResetPoint();

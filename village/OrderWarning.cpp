@@ -250,7 +250,10 @@ engine::Routine OrderWarning::CloseWarningOrder() {
     engine::Time::timeScale = 1.0f;
     if (status == "failed") {
         if (!listWarning.empty()) listWarning.erase(listWarning.begin());
-        co_await engine::WaitForSeconds(kNextText);
+        // Real time: the HUD's slide-out that came with the day's first screen
+        // may still be under way and pause the game after the line above; a
+        // paused wait would hold the day end for ever.
+        co_await engine::WaitForSecondsRealtime(kNextText);
         if (!listWarning.empty()) ShowOrderWarning();
         else StartCoroutine(HideOrderWarning(), "HideOrderWarning");
     } else if (status == "send") {

@@ -143,6 +143,12 @@ TEST_F(HubTest, TheThirdCollapseOfTheDayFaintsAndShowsTheFaintDialog) {
     seconds(0.4f);
     EXPECT_TRUE(dialogShows("FallingDown"));
     EXPECT_EQ(hud->slideIn(), 0);
+    // The faint's freeze ends with the message coming up: control stays taken
+    // while the message waits to be closed.
+    seconds(2.0f);
+    EXPECT_TRUE(dialogShows("FallingDown"));
+    EXPECT_FALSE(AC::controllable);
+    EXPECT_FALSE(AC::canSelect);
 }
 
 // ---- the input freeze ----
