@@ -490,7 +490,8 @@ void Keeper::tick() {
     double lastPrune = now();
     while (!stop_) {
         double t = now();
-        double next = rules_.NextFlush(), registration = batches_.Next();
+        // Sign-ups wait while the broker is away (they time out on their own).
+        double next = rules_.NextFlush(), registration = connected_ && setUp_ ? batches_.Next() : -1.0;
         if (next < 0.0 || (registration >= 0.0 && registration < next)) next = registration;
         double wait = next < 0.0 ? 0.1 : std::clamp(next - t, 0.0, 0.1);
         if (wait > 0.0) changed_.wait_for(lock, std::chrono::duration<double>(wait));
