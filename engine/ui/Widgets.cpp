@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -65,10 +66,13 @@ void Selectable::ApplyState() {
     if (!g) return;
     bool usable = IsInteractable();
     bool down = pressed_ && inside_ && usable;
-    if (transition == "ColorTint") {
+    // Asked of every selectable every frame: a view's length is known, so a
+    // name of another length is told apart without reading it.
+    using namespace std::string_view_literals;
+    if (transition == "ColorTint"sv) {
         g->tint = !usable ? disabledColor : down ? pressedColor : normalColor;
-    } else if (transition == "SpriteSwap") {
-        if (auto* img = dynamic_cast<Image*>(g)) img->overrideSprite = !usable ? disabledSprite : down ? pressedSprite : nullptr;
+    } else if (transition == "SpriteSwap"sv) {
+        if (auto* img = detail::CastComponent<Image>(g)) img->overrideSprite = !usable ? disabledSprite : down ? pressedSprite : nullptr;
     }
 }
 
