@@ -41,8 +41,17 @@ bool Selectable::IsInteractable() const {
 }
 
 Graphic* Selectable::graphic() const {
-    if (!targetGraphic.empty()) return targetGraphic.Get<Graphic>(gameObject);
-    return gameObject->GetComponent<Graphic>();
+    // Every selectable asks in every frame, and looking through the target's
+    // components was most of its cost; the reference keeps what it found itself.
+    const GameObject* owner = targetGraphic.empty() ? gameObject : targetGraphic.Resolve(gameObject);
+    if (!owner) return nullptr;
+    const uint64_t version = World::Get().hierarchyVersion();
+    if (owner != graphicOwner_ || version != graphicVersion_) {
+        graphic_ = owner->GetComponent<Graphic>();
+        graphicOwner_ = owner;
+        graphicVersion_ = version;
+    }
+    return graphic_;
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
