@@ -162,7 +162,9 @@ TEST_F(PhysicsTest, RaysFollowEveryTransformAboveAChildCollider) {
         row.apply(top, arm, b, c);
         const bool hits = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f);
         EXPECT_EQ(hits, row.distance >= 0);
-        if (hits && row.distance >= 0) EXPECT_NEAR(hit.distance, row.distance, 1e-3f);
+        if (hits && row.distance >= 0) {
+            EXPECT_NEAR(hit.distance, row.distance, 1e-3f);
+        }
     }
 }
 
