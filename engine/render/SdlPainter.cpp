@@ -632,8 +632,22 @@ void SdlPainter::DrawQuad(const glm::vec2 c[4], const Sprite* sprite, const glm:
         SDL_Rect dst{x0, yTop, x1 - x0, yBottom - yTop};
         if (dst.w <= 0 || dst.h <= 0) return;
         if (!sprite) {
+            SDL_Rect clipped;
             if (surface_ && col.a == 255) {
                 SDL_FillRect(surface_, &dst, SDL_MapRGBA(surface_->format, col.r, col.g, col.b, col.a));
+            } else if (surface_ && surface_->format->BytesPerPixel == 4) {
+                // A see-through fill (a sky's tint over the whole screen) mixed here:
+                // SDL's own takes a division per channel and pixel.
+                if (SDL_IntersectRect(&dst, &surface_->clip_rect, &clipped)) {
+                    const SDL_PixelFormat* f = surface_->format;
+                    const uint8_t rgba[4] = {col.r, col.g, col.b, col.a};
+                    const int shifts[3] = {f->Rshift, f->Gshift, f->Bshift};
+                    auto* at = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(surface_->pixels) +
+                                                           static_cast<size_t>(clipped.y) * surface_->pitch) +
+                               clipped.x;
+                    BlendFill(at, static_cast<size_t>(surface_->pitch / 4), clipped.w, clipped.h, rgba, shifts,
+                              f->Amask ? f->Ashift : -1);
+                }
             } else {
                 SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
