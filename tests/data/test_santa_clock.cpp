@@ -1,5 +1,4 @@
 // The Santa's cool-down from the server clock, over a loopback stand-in.
-#include <ctime>
 #include <chrono>
 #include <limits>
 #include <thread>
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "data/DataManager.h"
+#include "engine/device/DeviceClock.h"
 #include "engine/harness/Script.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Http.h"
@@ -78,10 +78,12 @@ TEST_F(SantaClockTest, WithoutAServerAnswerTheDeviceClockStandsIn) {
         status = code;
         body = text;
         DataManager::eventProfile->santaNewYearCooldownTimeStamp = 0;
-        int64_t before = std::time(nullptr);
+        // The game's own clock, not time(): that one reads a coarse clock
+        // which can still show the last second when the game's shows the next.
+        int64_t before = engine::DeviceClock::Now();
         int64_t stamp = stampAfter(60);
         EXPECT_GE(stamp, before + 60) << text;
-        EXPECT_LE(stamp, std::time(nullptr) + 60) << text;
+        EXPECT_LE(stamp, engine::DeviceClock::Now() + 60) << text;
     }
 }
 
