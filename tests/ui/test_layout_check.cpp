@@ -68,17 +68,22 @@ struct Pending {
     const char* reason;
 };
 const Pending kNotYetMended[] = {
-    // At the camera's rest where the farmer enters, the HUD's top bar and right
-    // column lie over things to tap near the edges: the field's top block (from
-    // the house), the village's shops and villagers, the forest's spots, the
-    // barn's grain field. This waits for the HUD's size and the camera's
-    // framing to be made to fit each other.
-    {"FarmScene", ": under the HUD ", "the HUD against the camera's framing"},
-    {"VillageScene", ": under the HUD ", "the HUD against the camera's framing"},
-    {"VillageScene2", ": under the HUD ", "the HUD against the camera's framing"},
-    {"ForestScene", ": under the HUD ", "the HUD against the camera's framing"},
-    {"ForestScene2", ": under the HUD ", "the HUD against the camera's framing"},
-    {"AnimalScene", ": under the HUD ", "the HUD against the camera's framing"},
+    // What the framing of a scene could not clear at every gate. From the
+    // house's gate the field's nearest row of the far block stands at the top
+    // edge, across the top bar's end: the field is wider than the free band
+    // between the bars, and a framing that drops that row below the bar puts
+    // it out of the picture, where the player can no longer tap it from the
+    // gate. One dig spot lies at the picture's corner from the forest's gate
+    // (and from the barn's, on the tall screen), the wood shed under the top
+    // right buttons from the village's on the tall screen, and the market
+    // street's gate sees the south row's last shops at the bottom right,
+    // behind the action buttons. The camera brings each out as the farmer
+    // walks towards it.
+    {"FarmScene", ": under the HUD /Field/Block1/Plot2", "a framing of its own for each gate"},
+    {"FarmScene", ": under the HUD /HiddenObjects/HiddenObject04 ", "a framing of its own for each gate"},
+    {"FarmScene", ": under the HUD /WoodShedShow ", "a framing of its own for each gate"},
+    {"VillageScene", ": under the HUD /ShopMedicine ", "a framing of its own for each gate"},
+    {"VillageScene", ": under the HUD /ShopCooperative ", "a framing of its own for each gate"},
     {"", "icon over its label /Canvas/HUD/Panels/PanelTool/Slots/Slot2/Icon",
      "the tool bar's icons show at full size when the bar opens in a scene loaded with the packaged records; not yet traced"},
 };
