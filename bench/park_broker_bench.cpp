@@ -4,12 +4,13 @@
 // loopback, started by scripts/park-services.sh as the tests' fixture does),
 // with the processor time the broker and the keeper took meanwhile.
 //
-// The clients are serviced by threads of this one process (ten clients each),
-// so the figure includes reading and parsing every member's deliveries here,
-// where on a phone each player reads only its own share: an upper bound of
-// the services'.
+// The clients are serviced by threads of this one process (ten clients each,
+// woken by what arrives for them), so the figure includes reading and parsing
+// every member's deliveries here, where on a phone each player reads only its
+// own share: an upper bound of the services'.
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -159,12 +160,15 @@ double percentile(std::vector<double>& v, double p) {
     return v[k];
 }
 
-// Services every client (and the world, which hands over the sign-up answers) until done or the limit.
+// Services every client (and the world, which hands over the sign-up answers)
+// until done, the limit, or a client's connection ended (refused or thrown out).
 template <class Done>
 bool serviceUntil(std::vector<std::unique_ptr<Avatar>>& avatars, Done done, double seconds) {
     auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (Clock::now() > end) return false;
+        for (auto& a : avatars)
+            if (a->client->State() == net::RoomState::Disconnected) return false;
         World::Get().Step(1.0f / 60.0f);
         for (auto& a : avatars) a->client->Service();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -254,7 +258,10 @@ void BM_ParkBrokerDeliveryAt10Hz(benchmark::State& state) {
             for (size_t i = 0; i < mine.size(); ++i)  // spread over the period, as players are
                 mine[i]->next = start + period * static_cast<long>(i * workers + w) / static_cast<long>(players);
             float t = static_cast<float>(w);
+            std::vector<pollfd> sockets(mine.size());
             while (Clock::now() < end) {
+                // The streams that are due go out (each client's service publishes at once).
+                auto due = end;
                 for (Avatar* a : mine) {
                     if (Clock::now() >= a->next) {
                         a->next += period;
@@ -262,12 +269,21 @@ void BM_ParkBrokerDeliveryAt10Hz(benchmark::State& state) {
                         a->client->Stream(a->view, {nowNs(), glm::vec3(std::cos(t), 0.0f, std::sin(t)),
                                                     glm::quat(1, 0, 0, 0), true, profile});
                         ++sent[w];
+                        a->client->Service();
                     }
-                    a->client->Service();
+                    due = std::min(due, a->next);
                 }
-                // Half a millisecond between passes, as frames are apart: spinning
-                // would take the broker's processor on a busy machine.
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                // Then the worker sleeps until a delivery reaches one of its clients or
+                // the next stream is due, and services only the clients with
+                // something to read: polling every client in turn would take the
+                // processor the broker and the keeper need on a busy machine, and
+                // would make the figure this process's own.
+                for (size_t i = 0; i < mine.size(); ++i) sockets[i] = pollfd{mine[i]->client->Socket(), POLLIN, 0};
+                const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
+                if (::poll(sockets.data(), sockets.size(), static_cast<int>(std::clamp<long>(wait, 0, 100))) <= 0)
+                    continue;
+                for (size_t i = 0; i < mine.size(); ++i)
+                    if (sockets[i].revents) mine[i]->client->Service();
             }
         };
         std::vector<std::thread> threads;
@@ -427,7 +443,7 @@ void BM_ParkFloodOtherPlayers(benchmark::State& state) {
         // The flooder, on a thread of its own: joined, it floods at the rate
         // until thrown out, then comes back as a new client.
         std::atomic<bool> stop{false};
-        std::atomic<long> joins{0}, signUps{0}, sentBytes{0}, sentLarge{0}, refusedBytes{0};
+        std::atomic<long> joins{0}, signUps{0}, refusedSignUps{0}, sentBytes{0}, sentLarge{0}, refusedBytes{0};
         std::thread flooder([&] {
             const std::string small(kFloodSmall, 'x'), large(largeBytes, 'x');
             long made = 0, lives = 0;
@@ -444,7 +460,12 @@ void BM_ParkFloodOtherPlayers(benchmark::State& state) {
                 one[0]->client = std::move(client);
                 ++signUps;
                 // Only the flooder's thread steps the world (its sign-ups' answers).
-                if (!enterRooms(one, 1, room, players.size() + 1).empty()) continue;
+                if (!enterRooms(one, 1, room, players.size() + 1).empty()) {
+                    // Refused (cooling down after a cut-off): it tries again, fifty times a second.
+                    ++refusedSignUps;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    continue;
+                }
                 ++joins;
                 f->Stream(one[0]->view, {std::string("hello")});
                 f->Service();
@@ -496,6 +517,7 @@ void BM_ParkFloodOtherPlayers(benchmark::State& state) {
         state.counters["flood_refused_MB"] = static_cast<double>(refusedBytes) / 1e6;
         state.counters["flood_joins"] = static_cast<double>(joins);
         state.counters["flood_signups"] = static_cast<double>(signUps);
+        state.counters["flood_refused_signups"] = static_cast<double>(refusedSignUps);
         long heardFlood = 0;
         for (auto& p : players) heardFlood += std::exchange(p->heard.unstamped, 0);
         state.counters["flood_heard"] = static_cast<double>(heardFlood);

@@ -297,15 +297,16 @@ void BuyInterfaceManager::ConfirmBuying(engine::GameObject* button) {
         RemoveMoney(button, cost);
         const std::string id = itemID;
         finish(state, "BuyingStock", false);
-        const AnimalDataProfile* barn = DataManager::animalDataProfile;
+        // The full-stable quests count the purchase that took the last open
+        // slot. Counting against every slot plus one, locked slots included,
+        // could never be met: the counter never passes the slot count and
+        // no play opens a locked slot.
         if (id == "Cow") {
             QuestManager::SetQuestCount("FirstBuyCow");
-            if (barn && barn->cowStable == static_cast<int>(barn->cows.size()) + 1)
-                QuestManager::SetQuestCount("StableFullCow");
+            if (AnimalManager::IsStableFull(id)) QuestManager::SetQuestCount("StableFullCow");
         } else if (id == "Chicken") {
             QuestManager::SetQuestCount("FirstBuyChicken");
-            if (barn && barn->chickenStable == static_cast<int>(barn->chickens.size()) + 1)
-                QuestManager::SetQuestCount("StableFullChicken");
+            if (AnimalManager::IsStableFull(id)) QuestManager::SetQuestCount("StableFullChicken");
         }
         return;
     }

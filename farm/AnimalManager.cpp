@@ -109,6 +109,17 @@ bool AnimalManager::AddAnimalToFarm(const std::string& kind) {
     return false;
 }
 
+bool AnimalManager::IsStableFull(const std::string& kind) {
+    const auto* slots = Slots(kind);
+    if (!slots) return false;
+    bool open = false;
+    for (const Animal& slot : *slots) {
+        if (slot.level == "0") return false;
+        if (slot.level != "-1") open = true;
+    }
+    return open;
+}
+
 int AnimalManager::GetNextLevel(const std::string& kind, const std::string& level) {
     const AnimalData* row = kindRow(kind);
     if (!row) return kMissingThreshold;

@@ -36,6 +36,10 @@ public:
     // A new level-1 animal in the first empty slot of the kind; false for
     // another kind or a full barn.
     static bool AddAnimalToFarm(const std::string& kind);
+    // Every slot of the kind the player can fill holds an animal: no open
+    // slot is left empty. Locked slots do not count (the barn offers no way
+    // to open them); false for another kind or a barn without open slots.
+    static bool IsStableFull(const std::string& kind);
     // The points needed to reach that level (or "max": what a level-5 animal holds).
     static int GetNextLevel(const std::string& kind, const std::string& level);
     static int GetActionPoint(const std::string& action);

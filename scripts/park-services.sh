@@ -13,6 +13,7 @@
 # the next. The keeper comes from $PARK_KEEPER, else the build folder
 # ($BUILD_DIR, default build/); mosquitto from PATH or where its Debian package
 # puts it, its dynamic security plugin from $MOSQUITTO_DYNSEC or the same package.
+# $PARK_KEEPER_ARGS adds options of the keeper's (e.g. --trust-source 127.0.0.1).
 set -euo pipefail
 
 usage() {
@@ -158,7 +159,8 @@ fi
 ready=""
 for attempt in 1 2 3; do
     HTTP_PORT=$(free_port) || break
-    nohup "$KEEPER" --dir "$DIR" --broker "127.0.0.1:$BROKER_PORT" --http-port "$HTTP_PORT" \
+    # shellcheck disable=SC2086 # the options are words of their own
+    nohup "$KEEPER" --dir "$DIR" --broker "127.0.0.1:$BROKER_PORT" --http-port "$HTTP_PORT" ${PARK_KEEPER_ARGS:-} \
         </dev/null >"$DIR/keeper.log" 2>&1 &
     echo $! >"$DIR/keeper.pid"
     started "$DIR/keeper.pid" park-keeper || true

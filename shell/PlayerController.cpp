@@ -143,11 +143,39 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
 namespace {
 bool refusedHere() { return AC::isOnSocial || GameInterfaceManager::isOnQuit; }
 
-void refuse(const std::string& key) {
+// A refused gate sends the farmer back the way he came until he is off it:
+// left standing in it, he would be taken in at once the next time the scene
+// places him there (back from the sign-in, say), without walking into it.
+void stepOffGate(PlayerController& farmer, const WarpPoint* warp) {
+    auto* gate = warp ? warp->gameObject->GetComponent<engine::Collider>() : nullptr;
+    if (!gate) return;
+    glm::vec3 min, max;
+    gate->GetBounds(min, max);
+    const float clear = 0.6f;  // the farmer's radius and a little
+    min -= glm::vec3(clear, 0.0f, clear);
+    max += glm::vec3(clear, 0.0f, clear);
+    const glm::vec3 at = farmer.transform().position();
+    if (at.x < min.x || at.x > max.x || at.z < min.z || at.z > max.z) return;
+    glm::vec3 back = -farmer.transform().forward();
+    back.y = 0.0f;
+    if (glm::length(back) < 1e-4f) return;
+    back = glm::normalize(back);
+    // How far along `back` until he is out of the widened box.
+    float out = 1e9f;
+    if (std::abs(back.x) > 1e-4f) out = std::min(out, ((back.x > 0 ? max.x : min.x) - at.x) / back.x);
+    if (std::abs(back.z) > 1e-4f) out = std::min(out, ((back.z > 0 ? max.z : min.z) - at.z) / back.z);
+    out += 0.5f;
+    AC::point = glm::vec3(at.x + back.x * out, 0.0f, at.z + back.z * out);
+    AC::distance = 0.3f;
+    PlayerController::haveCollisionInFront = false;
+}
+
+void refuse(PlayerController& farmer, const WarpPoint* warp, const std::string& key) {
     PlayerController::warpRefusal = key;
     if (auto* h = hud()) h->HideInterface();
     if (WarningDialog* w = WarningDialog::Instance()) w->ShowDialog("Warning", key);
     AC::controllable = true;
+    stepOffGate(farmer, warp);
 }
 
 void leaveScene() {
@@ -169,7 +197,7 @@ engine::Routine PlayerController::Warp(WarpPoint* warp) {
     if (auto* a = agent()) a->stoppingDistance = 0.0f;
     if (target == ParkSceneDataManager::prepareToDownloadParkScene && !engine::Device::IsReachable()) {
         StartCoroutine(StopWalking());
-        refuse("Waring_MiniGame_Internet");
+        refuse(*this, warp, "Waring_MiniGame_Internet");
         co_return;
     }
     gatePoint = gate;
@@ -211,7 +239,7 @@ engine::Routine PlayerController::WarpFromNPC(WarpPoint* warp) {
     else if (!engine::Device::IsReachable()) key = "Waring_MiniGame_Internet";
     else if (!Social::Info.loggedIn && target != "ActiveMineScene") key = "Waring_MiniGame_Login";
     if (!key.empty()) {
-        refuse(key);
+        refuse(*this, warp, key);
         co_return;
     }
     onChangeScene = true;

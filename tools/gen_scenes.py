@@ -184,11 +184,11 @@ def farm_scene():
         groups.append({"name": name, "children": children})
     tiles = [f"/Field/{BLOCKS[block_of(x, y)][0]}/Plot{x}{y}" for x in range(7) for y in range(10)]
 
-    def notice(feature, block):
-        rows, col = BLOCKS[block][1], BLOCKS[block][2]
-        cx = sum(plot_position(0, c)[0] for c in range(col, col + 5)) / 5
-        cz = sum(plot_position(r, 0)[2] for r in rows) / len(rows)
-        return {"name": "NoticeUnlock" + feature, "position": [round(cx, 3), 0, round(cz, 3)],
+    # A board beside its block, off the straight walks between the farm's doors,
+    # gates and blocks: the farmer's front probe (6 m) takes up a notice he
+    # faces and ends his walk there, so a board on such a line stops him short.
+    def notice(feature, x, z):
+        return {"name": "NoticeUnlock" + feature, "position": [x, 0, z],
                 "components": [
                     {"type": "SpriteRenderer", "sortingOrder": 3, "sprite": "NoticeUnlock", "billboard": True,
                      "size": [1.8, 1.8]},
@@ -221,7 +221,8 @@ def farm_scene():
          "components": [{"type": "SpriteRenderer", "sortingOrder": 0, "sprite": "Tile_Field",
                          "size": [10 * SPACING + 0.4, 7 * SPACING + 0.4]}]},
         {"name": "Field", "children": groups},
-        {"name": "Notices", "children": [notice("FarmTile2", 1), notice("FarmTile3", 2), notice("FarmTile4", 3)]},
+        {"name": "Notices", "children": [notice("FarmTile2", 7.0, 4.75), notice("FarmTile3", -6.25, -3.5),
+                                      notice("FarmTile4", 3.5, -2.5)]},
         {"name": "Decorations", "children": decorations},
         {"name": "DogPath", "children": waypoints},
         {"name": "Dog", "active": False, "position": [-23, 0, -23],
@@ -1074,6 +1075,8 @@ def animal_tutorial_scene():
             spawn("FarmPos", [4, 0, 0.9], 0), spawn("WarehousePos1", [-5.8, 0, 1.3], 0),
             spawn("WarehousePos2", [-5, 0, 1.3], 0), spawn("StablePos1", [0.4, 0, 2.2], 0),
             spawn("StablePos2", [-1, 0, 2.2], 0), spawn("StartPos", [0, 0, -1.5], 0)]},
+        # The barn's first visit from the farm plays this lesson: its spawn for the farm's gate.
+        spawn("WarpPoint(Farm)", [0, 0, -1.5], 0),
         # The field plot: dug, watered, sown, grown.
         prop("PlotGround", "Tile_Normal", [4, 0.01, 2.2], 1.3, flat_on_ground=True, active=True),
         prop("Tile", "Tile_Dug", [4, 0.02, 2.2], 1.3, flat_on_ground=True),

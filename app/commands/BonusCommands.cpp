@@ -191,8 +191,9 @@ Result shopCellsCommand(const Context& c) {
                     : !hud || !shownAt0(hud->PanelObject(s->PanelName())))
             continue;
         Json cells = Json::array();
-        for (int tab = 0; tab < s->TabCount(); ++tab)
-            for (ShopButtonInfoScript* cell : s->Cells(tab)) {
+        // The tab on screen: the others are parked out of sight.
+        if (s->TabCount() > 0)
+            for (ShopButtonInfoScript* cell : s->Cells(s->currentTab)) {
                 if (!cell->gameObject->activeSelf()) continue;
                 const std::string id = cell->Id();
                 GameObject* icon = cell->gameObject->transform.Find("Icon")

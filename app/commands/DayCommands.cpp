@@ -22,6 +22,7 @@
 #include "engine/device/DeviceClock.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/Widgets.h"
 #include "events/DailyRewardInterfaceManager.h"
@@ -214,12 +215,27 @@ bool playResumed() {
     return hud && engine::Time::timeScale == 1.0f && hud->slideIn() == 1 && ActionController::controllable;
 }
 
+// A panel of the HUD's table stands shown while play is paused (a shop the
+// keeper's OK opened): the press has been handled and nothing will resume
+// play until the player works that screen.
+bool pausedScreenUp() {
+    GameInterfaceManager* hud = GameInterfaceManager::Instance();
+    if (!hud || engine::Time::timeScale != 0.0f) return false;
+    for (const PanelRow& row : GameInterfaceManager::Panels()) {
+        GameObject* o = *row.path ? hud->PanelObject(row.name) : nullptr;
+        auto* r = o ? engine::RectTransform::Of(o) : nullptr;
+        if (r && o->activeInHierarchy() && r->anchoredPosition.y == 0.0f) return true;
+    }
+    return false;
+}
+
 // Steps until a screen waits with a pressable button, play has run for a
-// second with none waiting, or a new scene has started. False after the limit.
+// second with none waiting, a screen that pauses play has stood for a second
+// with none waiting, or a new scene has started. False after the limit.
 bool settle(float limit) {
     const float frame = engine::harness::FrameTime();
     const int scenesBefore = scenesStarted();
-    float played = 0.0f;
+    float played = 0.0f, paused = 0.0f;
     for (float t = 0.0f; t <= limit; t += frame) {
         if (scenesStarted() != scenesBefore) {
             // The new scene's objects have started before it is read.
@@ -229,7 +245,8 @@ bool settle(float limit) {
         Screen s = waiting();
         if (anyWaiting(s) && s.pressable) return true;
         played = !anyWaiting(s) && playResumed() ? played + frame : 0.0f;
-        if (played >= kPlaySettles) return true;
+        paused = !anyWaiting(s) && pausedScreenUp() ? paused + frame : 0.0f;
+        if (played >= kPlaySettles || paused >= kPlaySettles) return true;
         engine::harness::StepFrames(1);
     }
     return false;

@@ -69,13 +69,15 @@ Result PressAsFinger(const std::string& path) {
     std::weak_ptr<engine::Component> held = button->weak_from_this();
     tap(p);
     Result r;
-    if (handler != o) {
-        r.soft = true;
+    // The touch decides, as it does for a finger: a button it reached was not
+    // covered, whatever the look ahead of the tap (taken before the frame's
+    // own pass) found on top.
+    if (auto still = held.lock(); !still || button->clicks() != before) return r;
+    r.soft = true;
+    if (handler != o)
         r.error = "'" + path + "' is covered by " + (top ? engine::ObjectRef::PathOf(top) : std::string("nothing"));
-    } else if (auto still = held.lock(); still && button->clicks() == before) {
-        r.soft = true;
+    else
         r.error = "'" + path + "' is not interactable";
-    }
     return r;
 }
 

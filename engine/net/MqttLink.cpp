@@ -125,7 +125,8 @@ void MqttLink::signUp() {
     req.method = "POST";
     req.url = settings_.signUpUrl;
     req.headers["Content-Type"] = "application/json";
-    req.body = "{}";
+    // The id the broker turned away, if any: a client cut off for flooding waits out its cool-down.
+    req.body = earlierId_.empty() ? std::string("{}") : Dump(Json{{"was", earlierId_}});
     req.timeoutSeconds = 10.0f;
     req.maxAnswerBytes = 4096;
     std::weak_ptr<MqttLink*> alive = alive_;
@@ -143,6 +144,7 @@ void MqttLink::signedUp(bool ok, const std::string& body) {
         return lost("SignUpFailed");
     id_ = id;
     secret_ = secret;
+    earlierId_.clear();
     storeCredentials();
     openBroker();
 }
@@ -205,7 +207,8 @@ void MqttLink::Poll(Owner& owner) {
         for (int i = 0; i < kMaxReadsPerPoll && mosq_; ++i) {
             int rc = mosquitto_loop(mosq_, 0, 1);
             if (rc != MOSQ_ERR_SUCCESS) {
-                lost(up_ ? "ConnectionLost" : "ConnectFailed");
+                // A refusal of the kept credentials ends in a sign-up, not in a loss.
+                if (!signUpAgain_) lost(up_ ? "ConnectionLost" : "ConnectFailed");
                 break;
             }
             pollfd p{mosquitto_socket(mosq_), POLLIN, 0};
@@ -216,6 +219,7 @@ void MqttLink::Poll(Owner& owner) {
     if (signUpAgain_) {
         signUpAgain_ = false;
         retriedSignUp_ = true;
+        earlierId_ = id_;
         forgetCredentials();
         closeBroker();
         signUp();
@@ -250,6 +254,8 @@ bool MqttLink::Publish(const std::string& topic, const std::string& payload) {
     return rc == MOSQ_ERR_SUCCESS;
 }
 
+int MqttLink::Socket() const { return mosq_ ? mosquitto_socket(mosq_) : -1; }
+
 int MqttLink::Subscribe(const std::string& filter) {
     int mid = -1;
     if (mosq_ && mosquitto_subscribe(mosq_, &mid, filter.c_str(), 0) != MOSQ_ERR_SUCCESS) return -1;
@@ -275,7 +281,8 @@ void MqttLink::onConnect(mosquitto*, void* p, int rc) {
 
 void MqttLink::onDisconnect(mosquitto*, void* p, int rc) {
     auto* self = static_cast<MqttLink*>(p);
-    if (rc != 0 && self->lostCause_.empty()) self->lostCause_ = "ConnectionLost";
+    // The broker closes the connection it refused: the sign-up that follows is not a loss.
+    if (rc != 0 && self->lostCause_.empty() && !self->signUpAgain_) self->lostCause_ = "ConnectionLost";
 }
 
 void MqttLink::onMessageCb(mosquitto*, void* p, const mosquitto_message* m) {

@@ -6,7 +6,8 @@
 // main loop that reads what arrived and tells the owner. No thread.
 //
 // When the broker turns the kept credentials away (the park's services started
-// afresh), the link signs up again, once. The secret is never logged. The
+// afresh), the link signs up again, once, naming the id it had (the keeper
+// refuses it while that id waits out a cut-off). The secret is never logged. The
 // connection's last will is {"op": "drop"} to the keeper.
 #include <memory>
 #include <string>
@@ -63,6 +64,8 @@ public:
     bool Publish(const std::string& topic, const std::string& payload);
     int Subscribe(const std::string& filter);
     bool IsOpen() const { return mosq_ != nullptr; }
+    // The connection's socket, -1 without one: readable when a poll has something to read.
+    int Socket() const;
     // Still signing up or connecting.
     bool Opening() const { return opening_; }
     const MqttRoomSettings& settings() const { return settings_; }
@@ -89,6 +92,7 @@ private:
     std::string logName_;
     mosquitto* mosq_ = nullptr;
     std::string id_, secret_;
+    std::string earlierId_;  // named in a sign-up after the broker turned it away
     bool opening_ = false;
     bool up_ = false;
     bool upOwed_ = false;

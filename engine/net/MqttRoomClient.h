@@ -27,6 +27,8 @@ public:
     // Asks the broker for any subscription with this client's credentials (tests of the refusals).
     void SubscribeRaw(const std::string& filter) { link_.Subscribe(filter); }
     const MqttRoomSettings& settings() const { return link_.settings(); }
+    // The broker connection's socket (-1 without one), for a loop that waits for what arrives.
+    int Socket() const { return link_.Socket(); }
 
 protected:
     bool transportOpen() override { return link_.Open(); }

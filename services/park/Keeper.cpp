@@ -186,6 +186,7 @@ int Keeper::Run() {
         return 2;
     }
     rules_.batchDelay = options_.batchDelay;
+    for (const auto& source : options_.trustedSources) gate_.Trust(source);
     {
         // Bans of an earlier run still count; those that ended are lifted once connected.
         std::ifstream f(options_.dir + "/bans.json");
@@ -217,14 +218,28 @@ int Keeper::Run() {
         res.status = ok ? 200 : 503;
         res.set_content(ok ? "ok" : "not connected", "text/plain");
     });
-    http.Post("/signup", [this](const httplib::Request&, httplib::Response& res) {
+    http.Post("/signup", [this](const httplib::Request& req, httplib::Response& res) {
+        // A sign-up may name the id it had before, which a cut-off client waits out.
+        std::string was;
+        if (auto body = Parse(req.body, 4096); body && body->is_object() && GetString(*body, "was", was) &&
+                                                 !IsClientId(was))
+            was.clear();
         std::string id, secret;
-        if (!signUp(id, secret)) {
-            res.status = 503;
-            res.set_content("{\"error\":\"unavailable\"}", "application/json");
-            return;
+        double wait = 0.0;
+        switch (signUp(req.remote_addr, was, id, secret, wait)) {
+            case SignUp::Done:
+                res.set_content(Dump(Json{{"id", id}, {"secret", secret}}), "application/json");
+                return;
+            case SignUp::CoolingDown:
+                res.status = 429;
+                res.set_header("Retry-After", std::to_string(static_cast<long>(std::ceil(wait))));
+                res.set_content("{\"error\":\"cooling down\"}", "application/json");
+                return;
+            case SignUp::Unavailable:
+                res.status = 503;
+                res.set_content("{\"error\":\"unavailable\"}", "application/json");
+                return;
         }
-        res.set_content(Dump(Json{{"id", id}, {"secret", secret}}), "application/json");
     });
     http.set_payload_max_length(4096);
 
@@ -279,39 +294,61 @@ void Keeper::Stop() {
     changed_.notify_all();
 }
 
-bool Keeper::signUp(std::string& id, std::string& secret) {
-    if (!ready()) return false;
+Keeper::SignUp Keeper::signUp(const std::string& source, const std::string& was, std::string& id,
+                              std::string& secret, double& wait) {
+    if (!ready()) return SignUp::Unavailable;
+    std::unique_lock<std::mutex> lock(mutex_);
+    wait = gate_.Wait(source, was, now());
+    if (wait > 0.0) return SignUp::CoolingDown;
     id = RandomHex(8);
     secret = RandomHex(24);
-    std::string correlation = RandomHex(8);
-    std::string role = "p-" + id;
-    Json commands = Json::array(
-        {Json{{"command", "createRole"},
-              {"rolename", role},
-              {"acls", Json::array({acl("publishClientSend", "park/c/" + id + "/#"),
-                                    acl("subscribeLiteral", ClientInbox(id))})}},
-         Json{{"command", "createClient"},
-              {"username", id},
-              {"password", secret},
-              {"clientid", id},
-              {"roles", Json::array({Json{{"rolename", role}}, Json{{"rolename", "player"}}})},
-              {"correlationData", correlation}}});
-    std::string payload = Dump(Json{{"commands", std::move(commands)}});
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (mosquitto_publish(mosq_, nullptr, kControl, static_cast<int>(payload.size()), payload.data(), 1, false) !=
-        MOSQ_ERR_SUCCESS)
-        return false;
+    const std::string correlation = RandomHex(8);
+    pending_[correlation] = Pending{id, secret};
+    batches_.Add(correlation);
+    changed_.notify_all();  // the clock sends the batch when it is due
     bool answered = changed_.wait_for(lock, std::chrono::seconds(5),
                                       [&] { return stop_ || answers_.count(correlation) > 0; });
-    if (!answered || stop_) return false;
-    std::string error = answers_[correlation];
+    batches_.Forget(correlation);
+    pending_.erase(correlation);
+    if (!answered || stop_) {
+        answers_.erase(correlation);
+        return SignUp::Unavailable;
+    }
+    std::string error = std::move(answers_[correlation]);
     answers_.erase(correlation);
     if (!error.empty()) {
         std::cerr << "park-keeper: the broker refused a sign-up (" << error << ")\n";
-        return false;
+        return SignUp::Unavailable;
     }
+    sources_[id] = source;
     std::cout << "park-keeper: signed up " << id << std::endl;
-    return true;
+    return SignUp::Done;
+}
+
+void Keeper::registerDue(double t) {
+    if (!connected_ || !setUp_) return;
+    std::vector<std::string> batch = batches_.Take(t);
+    if (batch.empty()) return;
+    // One control message for the batch; each sign-up's two commands carry its correlation.
+    Json commands = Json::array();
+    for (const auto& correlation : batch) {
+        auto it = pending_.find(correlation);
+        if (it == pending_.end()) continue;
+        const Pending& p = it->second;
+        const std::string role = "p-" + p.id;
+        commands.push_back(Json{{"command", "createRole"},
+                                {"rolename", role},
+                                {"acls", Json::array({acl("publishClientSend", "park/c/" + p.id + "/#"),
+                                                      acl("subscribeLiteral", ClientInbox(p.id))})},
+                                {"correlationData", correlation}});
+        commands.push_back(Json{{"command", "createClient"},
+                                {"username", p.id},
+                                {"password", p.secret},
+                                {"clientid", p.id},
+                                {"roles", Json::array({Json{{"rolename", role}}, Json{{"rolename", "player"}}})},
+                                {"correlationData", correlation}});
+    }
+    if (!commands.empty()) control(commands);
 }
 
 void Keeper::onConnect(mosquitto* m, void* p, int rc) {
@@ -362,19 +399,21 @@ void Keeper::controlAnswer(const std::string& payload) {
     auto j = Parse(payload, kMaxRoomMessage);
     if (!j || !j->contains("responses") || !(*j)["responses"].is_array()) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    std::string error;
+    // The answers of a batch, each sign-up's by its correlation: its first error, or "" when all went through.
+    std::map<std::string, std::string> answered;
     for (const auto& r : (*j)["responses"]) {
-        std::string e;
-        if (r.is_object() && GetString(r, "error", e) && error.empty()) error = e;
-        std::string correlation;
+        std::string correlation, e;
         if (!r.is_object() || !GetString(r, "correlationData", correlation)) continue;
         if (correlation == kSetup) {
             setUp_ = true;
             continue;
         }
-        answers_[correlation] = error;
-        changed_.notify_all();
+        std::string& error = answered[correlation];
+        if (GetString(r, "error", e) && error.empty()) error = e;
     }
+    for (auto& [correlation, error] : answered)
+        if (pending_.count(correlation)) answers_[correlation] = std::move(error);
+    if (!answered.empty()) changed_.notify_all();
 }
 
 void Keeper::handle(const std::string& topic, const std::string& payload) {
@@ -424,6 +463,8 @@ void Keeper::cutOff(const std::string& id, double) {
     std::cerr << "park-keeper: cut off " << id << " (more than a game sends)\n";
     bans_[id] = unixNow() + kBanSeconds;
     saveBans();
+    auto source = sources_.find(id);
+    gate_.CutOff(source == sources_.end() ? "" : source->second, id, now());
     control(Json::array({Json{{"command", "disableClient"}, {"username", id}}}));
     // Disabled clients go without a last will: its room and its chat hear it here.
     std::vector<engine::net::RoomRules::Send> out;
@@ -449,7 +490,9 @@ void Keeper::tick() {
     double lastPrune = now();
     while (!stop_) {
         double t = now();
-        double next = rules_.NextFlush();
+        // Sign-ups wait while the broker is away (they time out on their own).
+        double next = rules_.NextFlush(), registration = connected_ && setUp_ ? batches_.Next() : -1.0;
+        if (next < 0.0 || (registration >= 0.0 && registration < next)) next = registration;
         double wait = next < 0.0 ? 0.1 : std::clamp(next - t, 0.0, 0.1);
         if (wait > 0.0) changed_.wait_for(lock, std::chrono::duration<double>(wait));
         if (stop_) break;
@@ -457,9 +500,11 @@ void Keeper::tick() {
         std::vector<engine::net::RoomRules::Send> out;
         rules_.Flush(t, out);
         if (connected_) publish(out);
+        registerDue(t);
         if (t - lastPrune >= 1.0) {
             lastPrune = t;
             limits_.Prune(t);
+            gate_.Prune(t);
             if (connected_) {
                 const double u = unixNow();
                 std::vector<std::string> over;

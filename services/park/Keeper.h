@@ -12,7 +12,9 @@
 // A client that sends more than a player's game ever does is cut off: past
 // kTakeMessages messages or kTakeBytes bytes in a second what it sends is
 // dropped unread, and past kCutMessages or kCutBytes the broker disconnects
-// it and turns it away for kBanSeconds (kept in DIR/bans.json over restarts).
+// it and turns it away for kBanSeconds (kept in DIR/bans.json over restarts);
+// a sign-up from its address, or naming its id, waits out the same cool-down
+// (services/park/SignUps.h). Sign-ups go to the broker in batches.
 //
 // The broker connection runs on libmosquitto's thread, the batches' and the
 // bans' clock on one of its own, the sign-up address on an HTTP server's; one
@@ -25,6 +27,7 @@
 
 #include "engine/net/ChatRules.h"
 #include "engine/net/RoomRules.h"
+#include "services/park/SignUps.h"
 
 struct mosquitto;
 struct mosquitto_message;
@@ -38,6 +41,7 @@ struct KeeperOptions {
     std::string httpHost = "127.0.0.1";
     int httpPort = 0;
     double batchDelay = 0.010;  // seconds, RoomRules::batchDelay
+    std::vector<std::string> trustedSources;  // SignUpGate::Trust
 };
 
 // What one client may send in a second, and past what it is cut off.
@@ -96,8 +100,13 @@ private:
     // The batches that are due and the bans that are over, until stopped.
     void tick();
     double now() const;
-    // Registers a new client with the broker; false when the broker did not confirm.
-    bool signUp(std::string& id, std::string& secret);
+    enum class SignUp { Done, CoolingDown, Unavailable };
+    // Registers a new client from `source` (naming its earlier id `was`, or "")
+    // with the broker in the next batch; `wait` is the cool-down left when refused.
+    SignUp signUp(const std::string& source, const std::string& was, std::string& id, std::string& secret,
+                  double& wait);
+    // Sends the batch of waiting sign-ups that is due (the lock held).
+    void registerDue(double t);
     bool ready();
 
 public:
@@ -111,7 +120,14 @@ private:
     std::condition_variable changed_;
     engine::net::RoomRules rules_;
     engine::net::ChatRules chat_;
-    std::map<std::string, std::string> answers_;  // correlation → dynamic security answer
+    struct Pending {
+        std::string id, secret;
+    };
+    std::map<std::string, Pending> pending_;      // correlation → a sign-up waiting for the broker
+    std::map<std::string, std::string> answers_;  // correlation → dynamic security answer ("" when done)
+    std::map<std::string, std::string> sources_;  // id → the address it signed up from, this run
+    SignUpBatches batches_;
+    SignUpGate gate_;
     SenderLimits limits_;
     std::map<std::string, double> bans_;  // id → when the ban ends, seconds of the Unix clock
     bool connected_ = false;

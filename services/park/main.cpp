@@ -4,9 +4,12 @@
 //       writes the broker's first dynamic-security file and the keeper's own
 //       credentials into DIR (when missing) and exits;
 //   park-keeper --dir DIR --broker HOST:PORT --http-port PORT [--batch-ms MS]
+//               [--trust-source ADDRESS]...
 //       runs the keeper against the broker, with the sign-up address
 //       http://127.0.0.1:PORT/signup, until SIGTERM; a room's events wait
-//       MS milliseconds (10) for others to join their batch.
+//       MS milliseconds (10) for others to join their batch; sign-ups from a
+//       trusted address are never cooled down after a cut-off (players who
+//       share it: a proxy, a test rig on loopback).
 #include <signal.h>
 
 #include <iostream>
@@ -26,6 +29,8 @@ int main(int argc, char** argv) {
     double batchMs = options.batchDelay * 1000.0;
     cli.add_option("--batch-ms", batchMs, "how long a member's events wait for others to join their batch")
         ->check(CLI::Range(0.0, 1000.0));
+    cli.add_option("--trust-source", options.trustedSources,
+                   "an address whose sign-ups a cut-off client does not cool down (several players share it)");
     CLI11_PARSE(cli, argc, argv);
 
     if (!prepare.empty()) {

@@ -302,6 +302,46 @@ TEST_F(ShopSceneTest, AStableFullRecordsNoCollectionAndChargesNothing) {
     EXPECT_EQ(CollectionManager::HaveCollected("Cow"), collected) << "nothing handed over, nothing recorded";
 }
 
+TEST_F(ShopSceneTest, TheFullStableQuestCountsThePurchaseThatTakesTheLastOpenSlot) {
+    auto count = [](const std::string& id) {
+        for (const QuestData& q : DataManager::questProfile->quests)
+            if (q.id == id) return q.count;
+        return -1;
+    };
+    GameUnlockSystem::SetAvailable("AnimalScene", "true");
+    struct Case {
+        const char* kind;
+        std::vector<std::string> slots;  // before the purchases
+        int buys;
+        std::vector<int> fullAfterEach;  // the quest's count after each purchase
+    };
+    const Case cases[] = {
+        {"Chicken", {"0", "-1", "-1", "-1"}, 1, {1}},  // a new game's coop: one open slot
+        {"Cow", {"0", "-1", "-1", "-1"}, 1, {1}},
+        {"Chicken", {"0", "0", "-1", "-1"}, 2, {0, 1}},  // a slot opened: the second fills it
+        {"Cow", {"3", "0", "0", "0"}, 3, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const std::string kind = c.kind, quest = "StableFull" + kind;
+        std::vector<Animal>& slots = *AnimalManager::Slots(kind);
+        slots.clear();
+        for (const std::string& level : c.slots) {
+            slots.push_back(AnimalManager::EmptySlot(kind + "Medicine"));
+            slots.back().level = level;
+        }
+        for (QuestData& q : DataManager::questProfile->quests)
+            if (q.id == quest) q.count = 0;
+        for (int n = 0; n < c.buys; ++n) {
+            s->Money = 100000;
+            drop(*AnimalShopInterfaceManager::instance, kind);
+            dialog->ConfirmBuying(confirm());
+            EXPECT_EQ(shown(), "BuyingStock") << kind << " " << n;
+            WarningDialog::Instance()->CloseDialog();
+            EXPECT_EQ(count(quest), c.fullAfterEach[static_cast<size_t>(n)]) << kind << " purchase " << n;
+        }
+    }
+}
+
 TEST_F(ShopSceneTest, ToolShopBagUpgradeToolsAndDecorations) {
     ToolShopProfile* stock = DataManager::toolShop;
     stock->items = {ToolShop("Basket", 0, "false"), ToolShop("PickAxe", 0, "false"), ToolShop("Hay", 0, "false"),

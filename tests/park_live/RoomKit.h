@@ -115,7 +115,9 @@ public:
         return brokerSettings(s, why);
     }
 
-    Client& Make(const std::string& nick = "") {
+    // A client over the broker keeps its sign-up in the preferences under
+    // `preferencesKey` when one is given, else in memory only.
+    Client& Make(const std::string& nick = "", const std::string& preferencesKey = "") {
         auto c = std::make_unique<Client>();
         if (kind_ == Kind::Fake) {
             c->session = std::make_unique<FakeRoomClient>(hub_);
@@ -123,6 +125,7 @@ public:
             MqttRoomSettings s;
             std::string why;
             brokerSettings(s, why);
+            s.preferencesKey = preferencesKey;
             c->session = std::make_unique<MqttRoomClient>(s);
         }
         c->session->listener = &c->rec;

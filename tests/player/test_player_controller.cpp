@@ -323,15 +323,27 @@ TEST_F(FarmerTest, ActionsStickUntilRestoredOrReplaced) {
     frames(1);
     EXPECT_EQ(AC::action, "Sign");  // not in the restore list
 
-    AC::action = "Normal";
-    auto* shop = box("ShopTools", {0, 1, -1}, {2, 2, 1});
-    frames(1);
-    ASSERT_EQ(AC::action, "ShopTools");
-    EXPECT_EQ(iconA(), "Enter");
-    World::Get().DestroyImmediate(shop);
-    frames(1);
-    EXPECT_EQ(AC::action, "Normal");
-    EXPECT_EQ(iconA(), "Hand");
+    // Every shop is given back when he turns away, those whose keeper talks too:
+    // a shop kept would block the next one (taken up only from "Normal") and
+    // open from afar.
+    struct Shop {
+        const char* name;
+        const char* icon;
+    } shops[] = {{"ShopTools", "Enter"},
+                 {"ShopHouseOfLuck", "Enter"},
+                 {"SpecialItemsShop", "Talk"},
+                 {"ActiveMineShop", "Talk"}};
+    for (const auto& s : shops) {
+        AC::action = "Normal";
+        auto* shop = box(s.name, {0, 1, -1}, {2, 2, 1});
+        frames(1);
+        ASSERT_EQ(AC::action, s.name);
+        EXPECT_EQ(iconA(), s.icon) << s.name;
+        World::Get().DestroyImmediate(shop);
+        frames(1);
+        EXPECT_EQ(AC::action, "Normal") << s.name;
+        EXPECT_EQ(iconA(), "Hand") << s.name;
+    }
 
     // The rod in hand: facing nothing, A offers to cancel the cast.
     PC::inHand = "Fishing";

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/physics/Physics.h"
 #include "online/Social.h"
 #include "park/NetworkController.h"
 #include "shell/ActionController.h"
@@ -161,6 +162,30 @@ TEST_F(Warps, AMiniGameWarpNamesTheFirstUnmetConditionAndSavesNothing) {
     EXPECT_EQ(s().LastScene, "ForestScene");
     EXPECT_EQ(s().CameForm, "ActiveMineScene");
     ASSERT_TRUE(until("ActiveMineScene", 1.0f));
+}
+
+TEST_F(Warps, ARefusedGateSendsHimBackOffIt) {
+    enter("VillageScene", "FarmScene");
+    s().Level = 5;
+    engine::Device::SetReachable(true);
+    Social::Info.loggedIn = false;
+    walkInto("Gate(MiniGameMushroom)");
+    ASSERT_TRUE(engine::harness::StepUntil([&] { return !dialog().empty(); }, 10.0f));
+    EXPECT_EQ(dialog(), "Waring_MiniGame_Login/Warning");
+    GameInterfaceManager::Instance()->ShowInterface();  // the message's OK
+    closeDialog();
+    ASSERT_TRUE(engine::harness::StepUntil(
+        [] { return AC::point == glm::vec3(0.0f) && !PC::instance()->agent()->hasPath(); }, 10.0f));
+    glm::vec3 min, max;
+    find("Gate(MiniGameMushroom)")->GetComponent<engine::Collider>()->GetBounds(min, max);
+    const glm::vec3 p = at();
+    EXPECT_TRUE(p.x < min.x - 0.45f || p.x > max.x + 0.45f || p.z < min.z - 0.45f || p.z > max.z + 0.45f)
+        << "still on the gate at " << p.x << " " << p.z;
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "VillageScene");
+    // Signed in, the same gate takes him in.
+    Social::Info.loggedIn = true;
+    walkInto("Gate(MiniGameMushroom)");
+    ASSERT_TRUE(until("MiniGameMushroom"));
 }
 
 TEST_F(Warps, TheParkGateNeedsANetworkAndItsLobbyLeadsBack) {

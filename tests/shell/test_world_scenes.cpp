@@ -12,7 +12,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/harness/Script.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/render/Terrain.h"
+#include "player/TouchTargeting.h"
+#include "shell/ActionController.h"
+#include "shell/PlayerController.h"
 #include "shell/ParkSceneDataManager.h"
 #include "player/PlayerStartScenePosition.h"
 #include "shell/WarpPoint.h"
@@ -115,6 +120,9 @@ TEST_F(WorldScenes, EveryGateLeadsToASceneOfTheGameWithTheWayBack) {
         const std::string from = road.substr(0, road.find('>')), to = road.substr(road.find('>') + 1);
         EXPECT_TRUE(linked.count(to + ">" + from)) << "no gate back from " << to << " to " << from;
     }
+    // The barn's first visit from the farm plays its lesson instead, which places him the same way.
+    load("AnimalTutorialScene");
+    EXPECT_NE(named("WarpPoint(Farm)"), nullptr) << "the barn's lesson lacks the farm's spawn";
     // The mini-games' placeholders and the park's lobby lead back.
     for (const char* scene : {"MiniGameMushroom", "MiniGameOre", "ActiveMineScene", "ParkLobbyScene", "TutorialScene",
                               "AnimalTutorialScene", "Transition", "MenuScene"})
@@ -205,6 +213,83 @@ TEST_F(WorldScenes, WhatTheActionsLookUpIsThere) {
     for (int n = 0; n < DataManager::animalConfig->maxCowStable; ++n)
         EXPECT_NE(named("StableCow_" + std::to_string(n)), nullptr) << n;
     EXPECT_EQ(named("FoodTray")->tag, "FoodTray");
+}
+
+// A walk between two of an outdoor scene's main places is not ended short by a
+// notice board he passes (facing one takes it up and clears the walk). The
+// places are the
+// spawns inside the gates (a walk into a gate would leave the scene), the
+// farm's house door and field blocks (a locked block's walk may end at its own
+// notice board, the way to open it); a building is tapped and must be what he
+// faces when he stands.
+TEST_F(WorldScenes, WalksBetweenTheMainPlacesArrive) {
+    using AC = ActionController;
+    struct Place {
+        std::string name;
+        glm::vec3 at;
+        bool building = false;
+        std::string board = "";  // a notice board that may end the walk here
+        bool startOnly = false;  // a building's stand point: walked from, reached by a tap on the building
+    };
+    const std::map<std::string, std::vector<std::string>> buildingsOf = {{"FarmScene", {"Warehouse"}}};
+    for (const char* scene : {"FarmScene", "VillageScene", "VillageScene2", "ForestScene", "ForestScene2"}) {
+        DataManager::Slot()->DayTime = 1.0f;  // past the morning's messages
+        DataManager::Slot()->CameForm = "HomeScene";
+        load(scene);
+        frames(3);
+        auto* farmer = PlayerController::instance();
+        ASSERT_NE(farmer, nullptr) << scene;
+        std::vector<Place> places;
+        for (const char* s : {"WarpPoint(Farm)", "WarpPoint(Village)", "WarpPoint(Village2)", "WarpPoint(Forest)",
+                              "WarpPoint(Forest2)", "WarpPoint(Animal)"})
+            if (GameObject* o = named(s)) places.push_back({s, o->transform.position()});
+        if (std::string(scene) == "FarmScene") {
+            places.push_back({"the house door", {0, 0, -8}});
+            places.push_back({"Warehouse door", named("WarehouseStandPoint")->transform.position(), false, "", true});
+            const glm::vec3 blocks[] = {{-3.125f, 0, 2.5f}, {3.125f, 0, 2.5f}, {-3.125f, 0, -1.875f}, {3.125f, 0, -1.875f}};
+            for (int b = 0; b < 4; ++b)
+                places.push_back({"block " + std::to_string(b + 1), blocks[b], false,
+                                  b ? "NoticeUnlockFarmTile" + std::to_string(b + 1) : ""});
+        }
+        if (auto b = buildingsOf.find(scene); b != buildingsOf.end())
+            for (const auto& name : b->second) places.push_back({name, named(name)->transform.position(), true});
+        auto* targeting = named("ActionController")->GetComponent<TouchTargeting>();
+        ASSERT_NE(targeting, nullptr);
+        for (const Place& from : places) {
+            if (from.building || !from.board.empty()) continue;  // a locked block is walked to, not from
+            for (const Place& to : places) {
+                if (&from == &to || to.startOnly) continue;
+                if (from.name == to.name + " door") continue;  // already there
+                SCOPED_TRACE(std::string(scene) + ": " + from.name + " to " + to.name);
+                farmer->agent()->Warp(from.at);
+                AC::ResetPoint();
+                AC::action = "Normal";
+                AC::walkToPoint = AC::walkToNpc = false;
+                frames(2);
+                AC::action = "Normal";
+                if (to.building) {
+                    engine::RaycastHit hit;
+                    ASSERT_TRUE(engine::Physics::Raycast(to.at + glm::vec3(0, 50, 0), {0, -1, 0}, hit, 100.0f,
+                                                         TouchTargeting::tapMask));
+                    targeting->Tap(hit);
+                } else {
+                    ASSERT_TRUE(TouchTargeting::WalkAlong(engine::Ray(to.at + glm::vec3(0, 50, 0), {0, -1, 0})));
+                }
+                frames(1);
+                ASSERT_TRUE(engine::harness::StepUntil(
+                    [&] { return AC::point == glm::vec3(0.0f) && !farmer->agent()->hasPath(); }, 30.0f));
+                const glm::vec3 at = farmer->transform().position();
+                const bool arrived = glm::length(glm::vec2(at.x - to.at.x, at.z - to.at.z)) < 1.0f;
+                if (to.building) {
+                    EXPECT_EQ(AC::action, to.name) << "stopped at " << at.x << " " << at.z;
+                } else {
+                    const bool board = AC::action.find("Notice") != std::string::npos;
+                    EXPECT_TRUE(arrived || !board || AC::action == to.board)
+                        << "stopped at " << at.x << " " << at.z << " facing " << AC::action;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
