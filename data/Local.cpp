@@ -1,6 +1,8 @@
 #include "data/Local.h"
 
 #include <filesystem>
+#include <string_view>
+#include <typeinfo>
 
 #include "data/RecordSet.h"
 #include "engine/base/Application.h"
@@ -49,6 +51,31 @@ void Pantrel<T>::GetObjectList() {
         list.emplace_back(static_cast<T*>(made.release()));
     }
     Objects = std::move(list);
+    stored_.clear();
+}
+
+template <class T>
+bool Pantrel<T>::changed(T& record) {
+    if (auto it = stored_.find(&record); it != stored_.end()) {
+        const Stored& s = it->second;
+        if (s.text == record.SavedText() && s.sameFields(*s.fields, record)) return false;
+    }
+    if (record.Changed()) return true;
+    keepAsStored(record);
+    return false;
+}
+
+template <class T>
+void Pantrel<T>::keepAsStored(const T& record) {
+    for (const auto& c : classesOf<T>()) {
+        if (record.ClassName() != std::string_view(c.name)) continue;
+        std::unique_ptr<PantrelObject> fields = c.make();
+        // A record registered from elsewhere under a known name is compared by text.
+        if (typeid(*fields) != typeid(record) || !c.sameFields) return;
+        fields->AssignFields(record);
+        stored_[&record] = Stored{std::move(fields), record.SavedText(), c.sameFields};
+        return;
+    }
 }
 
 template <class T>
@@ -166,12 +193,13 @@ bool Pantrel<T>::store(T& record, const std::string& text) {
 
 template <class T>
 bool Pantrel<T>::Write(T& record) {
-    if (!record.Changed()) return true;
+    if (!changed(record)) return true;
     if (!store(record, record.LastText())) {
         Log::Error(std::string(record.ClassName()) + ": the save could not be written; it is tried again next save");
         return false;
     }
     record.RefreshCode();
+    keepAsStored(record);
     return true;
 }
 
@@ -179,7 +207,7 @@ template <class T>
 bool Pantrel<T>::Save(const std::vector<std::pair<std::string, std::string>>& extra, bool extraAlone) {
     std::vector<T*> changed;
     for (auto& o : Objects)
-        if (o->Changed()) changed.push_back(o.get());
+        if (this->changed(*o)) changed.push_back(o.get());
     if (changed.empty() && (extra.empty() || !extraAlone)) return true;
 
     std::vector<std::pair<std::string, std::string>> texts = extra;
@@ -193,7 +221,10 @@ bool Pantrel<T>::Save(const std::vector<std::pair<std::string, std::string>>& ex
                    "); nothing of it was kept, and it is tried again next save");
         return false;
     }
-    for (T* r : changed) r->RefreshCode();
+    for (T* r : changed) {
+        r->RefreshCode();
+        keepAsStored(*r);
+    }
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "data/Pantrel.h"
@@ -70,6 +71,19 @@ public:
 
 private:
     bool store(T& record, const std::string& text);
+    // Whether the record differs from what the store holds. Saves come often
+    // and most records stay as they were: a record whose fields still equal
+    // those last known to write its stored text is unchanged without writing
+    // its JSON form; any other is compared by its full text.
+    bool changed(T& record);
+    // The record's fields now write its stored text.
+    void keepAsStored(const T& record);
+    struct Stored {
+        std::unique_ptr<PantrelObject> fields;
+        std::string text;  // the stored text those fields write
+        bool (*sameFields)(const PantrelObject&, const PantrelObject&) = nullptr;
+    };
+    std::unordered_map<const T*, Stored> stored_;
     void keepUnreadable(const std::string& className, const std::string& text);
 };
 

@@ -13,6 +13,9 @@ namespace Brindle {
 struct RecordClass {
     const char* name;
     std::function<std::unique_ptr<PantrelObject>()> make;
+    // Whether two records of the class hold the same value in every field,
+    // so that they write the same JSON text (floats compared bit for bit).
+    bool (*sameFields)(const PantrelObject&, const PantrelObject&) = nullptr;
 };
 
 // The 33 saved-state records, in ordinal order of their names.

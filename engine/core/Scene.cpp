@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -41,6 +42,12 @@ struct SceneState {
             int enabled;  // -1: as made
         };
         std::vector<Part> parts;
+        // The entry's own members as read then, so a rebuild looks up none of them.
+        std::optional<std::string> name, tag;
+        int layer = -1, active = -1;  // -1: not given
+        std::optional<glm::vec3> position, scale;
+        std::optional<glm::quat> rotation;
+        const Json* children = nullptr;
     };
     std::unordered_map<const Json*, std::unique_ptr<Plan>> plans;
 };
@@ -236,9 +243,29 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
         if (auto it = plans.find(&entry); it != plans.end()) plan = it->second.get();
         else recording = std::make_unique<Plan>();
     }
+    if (plan) {
+        if (plan->name) obj->name = *plan->name;
+        if (plan->tag) obj->tag = *plan->tag;
+        if (plan->layer >= 0) obj->setLayer(plan->layer);
+        if (plan->active >= 0) obj->SetActive(plan->active != 0);
+        if (plan->position) obj->transform.localPosition = *plan->position;
+        if (plan->rotation) obj->transform.localRotation = *plan->rotation;
+        if (plan->scale) obj->transform.localScale = *plan->scale;
+        for (const auto& part : plan->parts) {
+            auto comp = ComponentRegistry::Make(part.reg->name);
+            part.reg->copy(*part.proto, *comp);
+            if (part.enabled >= 0) static_cast<Behaviour*>(comp.get())->SetEnabled(part.enabled != 0);
+            ComponentRegistry::Attach(*obj, comp);
+        }
+        if (const Json* ch = plan->children)
+            for (size_t i = 0; i < ch->size(); ++i)
+                build((*ch)[i], &obj->transform, file, sub(place, "children[" + std::to_string(i) + "]"), ctx,
+                      templateDepth, objectDepth + 1);
+        return;
+    }
     static const char* const kKeys[] = {"name", "tag",   "layer",      "active",   "position", "rotation",
                                         "scale", "template", "components", "children", "comment"};
-    for (auto it = entry.begin(); !plan && it != entry.end(); ++it) {
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
         bool known = false;
         for (const char* k : kKeys) known = known || it.key() == k;
         if (!known) report(file, sub(place, it.key()), "unknown entry key", errors);
@@ -263,15 +290,17 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
         else report(file, sub(place, "active"), "expected true or false", errors);
     }
     readTransform(entry, obj, file, place, errors);
+    if (recording) {
+        if (entry.contains("name")) recording->name = obj->name;
+        if (entry.contains("tag")) recording->tag = obj->tag;
+        if (entry.contains("layer")) recording->layer = obj->layer();
+        if (entry.contains("active")) recording->active = obj->activeSelf() ? 1 : 0;
+        if (entry.contains("position")) recording->position = obj->transform.localPosition;
+        if (entry.contains("rotation")) recording->rotation = obj->transform.localRotation;
+        if (entry.contains("scale")) recording->scale = obj->transform.localScale;
+    }
 
-    if (plan) {
-        for (const auto& part : plan->parts) {
-            auto comp = ComponentRegistry::Make(part.reg->name);
-            part.reg->copy(*part.proto, *comp);
-            if (part.enabled >= 0) static_cast<Behaviour*>(comp.get())->SetEnabled(part.enabled != 0);
-            ComponentRegistry::Attach(*obj, comp);
-        }
-    } else if (auto cs = entry.find("components"); cs != entry.end()) {
+    if (auto cs = entry.find("components"); cs != entry.end()) {
         if (!cs->is_array()) {
             report(file, sub(place, "components"), "expected an array", errors);
         } else {
@@ -338,8 +367,12 @@ void applyEntry(const Json& entry, GameObject* obj, const std::string& file, con
             }
         }
     }
-    if (recording && errors == errorsBefore) plans.emplace(&entry, std::move(recording));
-    if (auto ch = entry.find("children"); ch != entry.end()) {
+    auto ch = entry.find("children");
+    if (recording && errors == errorsBefore && (ch == entry.end() || ch->is_array())) {
+        if (ch != entry.end()) recording->children = &*ch;
+        plans.emplace(&entry, std::move(recording));
+    }
+    if (ch != entry.end()) {
         if (!ch->is_array()) {
             report(file, sub(place, "children"), "expected an array", errors);
         } else {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <map>
 
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
@@ -19,9 +20,18 @@ struct Store {
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* version = nullptr;
     int depth = 0;        // open transactions
     bool failed = false;  // a write inside the open transaction failed
     std::function<void(const std::string&)> afterWrite;
+    // What this connection knows the file holds, committed, per key: a write of
+    // the same value changes no byte and needs no write nor sync. Values written
+    // inside the open transaction wait in `pending` until it commits; nullopt
+    // there marks a key deleted. Another connection's commit (PRAGMA
+    // data_version moves) makes all of it unknown again.
+    std::map<std::string, PlayerPrefs::Value, std::less<>> durable;
+    std::map<std::string, std::optional<PlayerPrefs::Value>, std::less<>> pending;
+    int64_t dataVersion = -1;
 };
 
 Store& store() {
@@ -47,7 +57,7 @@ bool exec(const char* sql) {
 
 void finalizeAll() {
     Store& s = store();
-    for (sqlite3_stmt** st : {&s.get, &s.put, &s.del}) {
+    for (sqlite3_stmt** st : {&s.get, &s.put, &s.del, &s.version}) {
         if (*st) sqlite3_finalize(*st);
         *st = nullptr;
     }
@@ -60,6 +70,48 @@ bool ready() {
     if (s.db && s.folder == wanted) return true;
     if (s.db && s.depth > 0) return true;  // never switch files inside a transaction
     return PlayerPrefs::Open(wanted);
+}
+
+// Forgets what is known of the file when another connection committed since.
+void checkForeignCommits() {
+    Store& s = store();
+    int64_t v = -1;
+    if (sqlite3_step(s.version) == SQLITE_ROW) v = sqlite3_column_int64(s.version, 0);
+    sqlite3_reset(s.version);
+    if (v < 0 || v != s.dataVersion) s.durable.clear();
+    s.dataVersion = v;
+}
+
+// The value the file holds (or will hold once the open transaction commits), when known.
+const PlayerPrefs::Value* knownValue(const std::string& key) {
+    Store& s = store();
+    if (s.depth > 0)
+        if (auto it = s.pending.find(key); it != s.pending.end()) return it->second ? &*it->second : nullptr;
+    auto it = s.durable.find(key);
+    return it == s.durable.end() ? nullptr : &it->second;
+}
+
+// Takes note of a write that succeeded: known at once outside a transaction,
+// at its commit inside one.
+void noteWritten(const std::string& key, std::optional<PlayerPrefs::Value> value) {
+    Store& s = store();
+    if (s.depth > 0) {
+        s.pending[key] = std::move(value);
+    } else if (value) {
+        s.durable[key] = std::move(*value);
+    } else {
+        s.durable.erase(key);
+    }
+}
+
+// Whether writing value under key would change nothing the file holds.
+bool unchanged(const std::string& key, const PlayerPrefs::Value& value) {
+    Store& s = store();
+    if (s.depth == 0) checkForeignCommits();  // inside, the transaction's lock keeps others out
+    const PlayerPrefs::Value* known = knownValue(key);
+    if (!known || *known != value) return false;
+    if (s.afterWrite) s.afterWrite(key);
+    return true;
 }
 
 bool write(const std::string& key, sqlite3_stmt* st, bool ok) {
@@ -105,6 +157,7 @@ bool PlayerPrefs::Open(const std::string& folderArg) {
     ok = ok && sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1, &s.put,
                                   nullptr) == SQLITE_OK;
     ok = ok && sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.del, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_prepare_v2(s.db, "PRAGMA data_version", -1, &s.version, nullptr) == SQLITE_OK;
     if (!ok) {
         reportError("cannot prepare " + file);
         Close();
@@ -122,6 +175,9 @@ void PlayerPrefs::Close() {
     s.folder.clear();
     s.depth = 0;
     s.failed = false;
+    s.durable.clear();
+    s.pending.clear();
+    s.dataVersion = -1;
 }
 
 bool PlayerPrefs::IsOpen() { return store().db != nullptr; }
@@ -172,9 +228,12 @@ bool PlayerPrefs::SetInt(const std::string& key, int value) {
         if (s.depth > 0) s.failed = true;
         return false;
     }
+    if (unchanged(key, Value(value))) return true;
     sqlite3_bind_text(s.put, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(s.put, 2, value);
-    return write(key, s.put, true);
+    if (!write(key, s.put, true)) return false;
+    noteWritten(key, Value(value));
+    return true;
 }
 
 bool PlayerPrefs::SetString(const std::string& key, const std::string& value) {
@@ -185,20 +244,29 @@ bool PlayerPrefs::SetString(const std::string& key, const std::string& value) {
         if (s.depth > 0) s.failed = true;
         return false;
     }
+    if (unchanged(key, Value(value))) return true;
     sqlite3_bind_text(s.put, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(s.put, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    return write(key, s.put, true);
+    if (!write(key, s.put, true)) return false;
+    noteWritten(key, Value(value));
+    return true;
 }
 
 bool PlayerPrefs::DeleteKey(const std::string& key) {
     if (!ready()) return false;
     Store& s = store();
     sqlite3_bind_text(s.del, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    // Whatever the outcome, the key's value is no longer known.
+    if (store().depth > 0) store().pending[key] = std::nullopt;
+    else store().durable.erase(key);
     return write(key, s.del, true);
 }
 
 bool PlayerPrefs::DeleteAll() {
     if (!ready()) return false;
+    // Forgotten at once: knowing less only costs a write.
+    store().durable.clear();
+    store().pending.clear();
     bool ok = exec("DELETE FROM prefs");
     if (!ok && store().depth > 0) store().failed = true;
     return ok;
@@ -235,6 +303,8 @@ PlayerPrefs::Transaction::Transaction() {
             return;
         }
         s.failed = false;
+        s.pending.clear();
+        checkForeignCommits();
     }
     ++s.depth;
     active_ = true;
@@ -252,12 +322,19 @@ bool PlayerPrefs::Transaction::Commit() {
     if (s.failed || failed_) {
         exec("ROLLBACK");
         s.failed = false;
+        s.pending.clear();
         return false;
     }
     if (!exec("COMMIT")) {
         exec("ROLLBACK");
+        s.pending.clear();
         return false;
     }
+    for (auto& [key, value] : s.pending) {
+        if (value) s.durable[key] = std::move(*value);
+        else s.durable.erase(key);
+    }
+    s.pending.clear();
     return true;
 }
 
@@ -271,6 +348,7 @@ void PlayerPrefs::Transaction::Rollback() {
     }
     exec("ROLLBACK");
     s.failed = false;
+    s.pending.clear();
 }
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 // is committed at once; a Transaction groups writes so that they land together
 // or not at all (a save point never leaves half a save behind, even when the
 // process dies in the middle). A commit is on the disk when it returns: it
-// survives a power cut too.
+// survives a power cut too. A write of the value the file already holds (as
+// this connection last committed it, no other connection having committed
+// since) changes no byte, so it writes and syncs nothing.
 //
 // The store opens itself on first use in Application::persistentDataPath and
 // re-opens when that folder has changed since (the harness booting with another

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -19,6 +20,15 @@ namespace {
 btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
+// One level of a collider's chain of transforms as its pose was last worked
+// out from: the transform and its local pose.
+struct Link {
+    const Transform* transform;
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+};
+
 struct Entry {
     Collider* collider = nullptr;
     std::weak_ptr<Component> weak;
@@ -31,6 +41,11 @@ struct Entry {
     Rigidbody* body = nullptr;
     bool inWorld = false;
     uint64_t serial = 0;
+    // A collider's pose reads its transform and every one above it, and
+    // every query syncs: what those read last time, and the center, tell
+    // whether working the pose out again could give anything new.
+    std::vector<Link> chain;
+    glm::vec3 chainCenter{0.0f};
 };
 
 struct PairRecord {
@@ -308,6 +323,8 @@ private:
         Collider* c = e.collider;
         Transform& t = c->gameObject->transform;
         glm::vec3 key = c->shapeKey();
+        if (!force && e.inWorld && e.shape && key == e.key && chainUnchanged(e, t, c->center)) return;
+        remember(e, t, c->center);
         glm::vec3 scale, pos;
         glm::quat rot;
         if (!t.parent()) {
@@ -355,6 +372,29 @@ private:
         }
     }
 
+    static bool same(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+
+    // Bit for bit, as a pose computed from equal bits comes out equal.
+    static bool chainUnchanged(const Entry& e, const Transform& t, const glm::vec3& center) {
+        if (!same(&center, &e.chainCenter, sizeof center)) return false;
+        const Transform* at = &t;
+        for (const Link& l : e.chain) {
+            if (at != l.transform || !same(&at->localPosition, &l.position, sizeof l.position) ||
+                !same(&at->localRotation, &l.rotation, sizeof l.rotation) ||
+                !same(&at->localScale, &l.scale, sizeof l.scale))
+                return false;
+            at = at->parent();
+        }
+        return at == nullptr && !e.chain.empty();
+    }
+
+    static void remember(Entry& e, const Transform& t, const glm::vec3& center) {
+        e.chain.clear();
+        for (const Transform* at = &t; at; at = at->parent())
+            e.chain.push_back(Link{at, at->localPosition, at->localRotation, at->localScale});
+        e.chainCenter = center;
+    }
+
     static std::unique_ptr<btCollisionShape> makeShape(Collider* c, const glm::vec3& s) {
         constexpr float kMin = 1e-4f;
         switch (c->kind()) {
@@ -393,8 +433,8 @@ private:
             for (auto& comp : obj->components()) list.push_back(comp);
             for (auto& w : list) {
                 auto comp = w.lock();
-                auto* b = dynamic_cast<Behaviour*>(comp.get());
-                if (!b || !b->isActiveAndEnabled() || dynamic_cast<Collider*>(b)) continue;
+                auto* b = comp ? detail::CastComponent<Behaviour>(comp.get()) : nullptr;
+                if (!b || !b->isActiveAndEnabled() || detail::CastComponent<Collider>(comp.get())) continue;
                 if (kind == 0) b->OnTriggerEnter(other);
                 else if (kind == 1) b->OnTriggerStay(other);
                 else b->OnTriggerExit(other);

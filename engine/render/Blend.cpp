@@ -95,4 +95,26 @@ void BlendPixels(const uint32_t* src, size_t srcStride, uint32_t* dst, size_t ds
         BlendRow(src + static_cast<size_t>(y) * srcStride, dst + static_cast<size_t>(y) * dstStride, w, alphaShift);
 }
 
+void BlendFill(uint32_t* dst, size_t stride, int w, int h, const uint8_t rgba[4], const int shifts[3], int alphaShift) {
+    const unsigned a = rgba[3], inva = 255u - a;
+    // The colour's share is the same for every pixel, and what is left of each
+    // channel depends on its value alone: a table rather than a division a pixel.
+    uint32_t keep[256];
+    for (unsigned v = 0; v < 256; ++v) keep[v] = v * inva / 255u;
+    uint32_t add = 0;
+    for (int c = 0; c < 3; ++c) add |= (rgba[c] * a / 255u) << shifts[c];
+    if (alphaShift >= 0) add |= a << alphaShift;
+    const int rs = shifts[0], gs = shifts[1], bs = shifts[2];
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = dst + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            uint32_t out = add + (keep[(p >> rs) & 255u] << rs) + (keep[(p >> gs) & 255u] << gs) +
+                           (keep[(p >> bs) & 255u] << bs);
+            if (alphaShift >= 0) out += keep[(p >> alphaShift) & 255u] << alphaShift;
+            row[x] = out;
+        }
+    }
+}
+
 }  // namespace engine

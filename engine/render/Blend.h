@@ -16,4 +16,11 @@ void BlendPixels(const uint32_t* src, size_t srcStride, uint32_t* dst, size_t ds
 // One row of n pixels, the same way.
 void BlendRow(const uint32_t* src, uint32_t* dst, int n, int alphaShift);
 
+// Fills w x h pixels with one see-through colour (r, g, b at alpha a) as SDL's
+// blended fill of a surface does: each colour channel d becomes
+// c * a / 255 + d * (255 - a) / 255, each term rounded down; the alpha channel,
+// where the format has one (alphaShift >= 0), a + d * (255 - a) / 255; in a
+// format without one the fourth byte is left 0. shifts: red, green, blue.
+void BlendFill(uint32_t* dst, size_t stride, int w, int h, const uint8_t rgba[4], const int shifts[3], int alphaShift);
+
 }  // namespace engine

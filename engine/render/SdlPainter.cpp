@@ -632,8 +632,22 @@ void SdlPainter::DrawQuad(const glm::vec2 c[4], const Sprite* sprite, const glm:
         SDL_Rect dst{x0, yTop, x1 - x0, yBottom - yTop};
         if (dst.w <= 0 || dst.h <= 0) return;
         if (!sprite) {
+            SDL_Rect clipped;
             if (surface_ && col.a == 255) {
                 SDL_FillRect(surface_, &dst, SDL_MapRGBA(surface_->format, col.r, col.g, col.b, col.a));
+            } else if (surface_ && surface_->format->BytesPerPixel == 4) {
+                // A see-through fill (a sky's tint over the whole screen) mixed here:
+                // SDL's own takes a division per channel and pixel.
+                if (SDL_IntersectRect(&dst, &surface_->clip_rect, &clipped)) {
+                    const SDL_PixelFormat* f = surface_->format;
+                    const uint8_t rgba[4] = {col.r, col.g, col.b, col.a};
+                    const int shifts[3] = {f->Rshift, f->Gshift, f->Bshift};
+                    auto* at = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(surface_->pixels) +
+                                                           static_cast<size_t>(clipped.y) * surface_->pitch) +
+                               clipped.x;
+                    BlendFill(at, static_cast<size_t>(surface_->pitch / 4), clipped.w, clipped.h, rgba, shifts,
+                              f->Amask ? f->Ashift : -1);
+                }
             } else {
                 SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
@@ -744,9 +758,55 @@ void ClipToRect(std::vector<SDL_Vertex>& poly, float w, float h) {
 }
 }  // namespace
 
+namespace {
+// A triangle of one opaque colour filled straight onto a 32-bit surface, row
+// by row: the pixels whose centres it covers, within the clip. SDL's software
+// triangles do the same pixel by pixel, many times slower, and the ground of
+// a scene seen at a slant is such triangles over much of the screen.
+void FillTriangle(SDL_Surface* s, SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, uint32_t pixel) {
+    if (b.y < a.y) std::swap(a, b);
+    if (c.y < a.y) std::swap(a, c);
+    if (c.y < b.y) std::swap(b, c);
+    const SDL_Rect& clip = s->clip_rect;
+    const int y0 = std::max(clip.y, static_cast<int>(std::ceil(a.y - 0.5f)));
+    const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(c.y - 0.5f)));
+    for (int y = y0; y < y1; ++y) {
+        // Rows only run where c.y > a.y, and each edge used spans the row's centre.
+        const float py = static_cast<float>(y) + 0.5f;
+        float xl = a.x + (c.x - a.x) * (py - a.y) / (c.y - a.y);
+        float xr = py < b.y ? a.x + (b.x - a.x) * (py - a.y) / (b.y - a.y) : b.x + (c.x - b.x) * (py - b.y) / (c.y - b.y);
+        if (xl > xr) std::swap(xl, xr);
+        const int x0 = std::max(clip.x, static_cast<int>(std::ceil(xl - 0.5f)));
+        const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(xr - 0.5f)));
+        if (x1 <= x0) continue;
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        std::fill(row + x0, row + x1, pixel);
+    }
+}
+
+// Whether the triangles are of one opaque colour at finite places: then they
+// are filled by FillTriangle.
+bool OneOpaqueColour(const std::vector<Vertex>& vertices) {
+    if (vertices.size() % 3 != 0) return false;
+    for (const auto& v : vertices)
+        if (v.color != vertices[0].color || !std::isfinite(v.position.x) || !std::isfinite(v.position.y) ||
+            std::abs(v.position.x) > 1e6f || std::abs(v.position.y) > 1e6f)
+            return false;
+    return toColor(vertices[0].color).a == 255;
+}
+}  // namespace
+
 void SdlPainter::DrawTriangles(const std::vector<Vertex>& vertices, const Sprite* sprite) {
     if (vertices.empty()) return;
     int H = height();
+    if (!sprite && surface_ && surface_->format->BytesPerPixel == 4 && OneOpaqueColour(vertices)) {
+        const SDL_Color c = toColor(vertices[0].color);
+        const uint32_t pixel = SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255);
+        auto at = [H](const Vertex& v) { return SDL_FPoint{v.position.x, static_cast<float>(H) - v.position.y}; };
+        for (size_t t = 0; t + 2 < vertices.size(); t += 3)
+            FillTriangle(surface_, at(vertices[t]), at(vertices[t + 1]), at(vertices[t + 2]), pixel);
+        return;
+    }
     SDL_Texture* tex = nullptr;
     glm::vec4 px{0.0f};
     float tw = 1, th = 1;

@@ -127,8 +127,11 @@ void EventSystem::Reset() { ps() = PointerState{}; }
 static const ClassState resetPointer("EventSystem", [] { EventSystem::Reset(); });
 
 void EventSystem::Process() {
-    UI::Layout();
     auto& s = ps();
+    // With no touch going on the pass looks under no point: the rectangles
+    // are placed for the frame's code, and the drawing lists what it draws.
+    if (enabled && (s.active || Input::pressedThisFrame())) UI::Layout();
+    else UI::PlaceRectangles();
     if (!enabled) return;
     PointerEventData& d = s.data;
     d.used = false;

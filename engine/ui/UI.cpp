@@ -185,6 +185,16 @@ int& lastPlaced() {
     return n;
 }
 
+// A layout placed the rectangles without listing what is drawn.
+bool& listStale() {
+    static bool stale = false;
+    return stale;
+}
+
+void ensureList() {
+    if (listStale()) UI::Layout();
+}
+
 std::vector<Walk>& walks() {
     static std::vector<Walk> w;
     return w;
@@ -216,10 +226,16 @@ Canvas* UI::RootCanvasOf(const GameObject* obj) {
     return found;
 }
 
-void UI::Layout() {
+void UI::Layout() { layout(true); }
+void UI::PlaceRectangles() { layout(false); }
+
+void UI::layout(bool list) {
     Pass& p = pass();
-    p.items.clear();
-    p.clips.clear();
+    if (list) {
+        p.items.clear();
+        p.clips.clear();
+    }
+    listStale() = !list;
     Tree& tr = tree();
     // The first layout of a new tree's shape visits every rectangle, so each
     // new one is placed even when it starts switched off.
@@ -268,7 +284,7 @@ void UI::Layout() {
         // The drawn graphics are listed in the same walk, each node once its
         // rectangle is placed (what a node lists reads only its own rectangle
         // and its parents'), leaving out the subtrees of objects that are off.
-        const bool drawn = c->enabled() && obj->activeInHierarchy();
+        const bool drawn = list && c->enabled() && obj->activeInHierarchy();
         if (drawn) collectNode(tr, top, top, w, p);
         uint32_t hiddenEnd = 0;  // the nodes before this one lie under an object that is off
         for (uint32_t i = top + 1, end = tr.nodes[top].end; i < end;) {
@@ -296,10 +312,17 @@ void UI::Layout() {
 
 int UI::LastLayoutPlaced() { return lastPlaced(); }
 
-const std::vector<UI::Item>& UI::items() { return pass().items; }
-const std::vector<glm::vec4>& UI::clips() { return pass().clips; }
+const std::vector<UI::Item>& UI::items() {
+    ensureList();
+    return pass().items;
+}
+const std::vector<glm::vec4>& UI::clips() {
+    ensureList();
+    return pass().clips;
+}
 
 void UI::Draw(Painter& painter) {
+    ensureList();
     Pass& p = pass();
     int current = -1;
     for (const auto& it : p.items) {
@@ -315,6 +338,7 @@ void UI::Draw(Painter& painter) {
 }
 
 GameObject* UI::Raycast(const glm::vec2& screen) {
+    ensureList();
     Pass& p = pass();
     for (auto it = p.items.rbegin(); it != p.items.rend(); ++it) {
         Graphic* g = it->graphic;

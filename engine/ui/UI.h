@@ -30,6 +30,10 @@ public:
     // Places the rectangles whose inputs changed since they were last placed
     // (their own fields, their transform, their parent's rectangle, the screen).
     static void Layout();
+    // Layout without listing what is drawn: for a pass that looks under no
+    // point. The list is made when it is next asked for (items, clips, Draw,
+    // Raycast), so its readers see what a full Layout would show them.
+    static void PlaceRectangles();
     // How many rectangles the last Layout placed (root canvases not counted).
     static int LastLayoutPlaced();
     static const std::vector<Item>& items();
@@ -41,6 +45,9 @@ public:
     static bool GroupsAllowInteraction(const GameObject* obj);
     static bool GroupsBlockRaycasts(const GameObject* obj);
     static Canvas* RootCanvasOf(const GameObject* obj);
+
+private:
+    static void layout(bool list);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -40,8 +41,17 @@ bool Selectable::IsInteractable() const {
 }
 
 Graphic* Selectable::graphic() const {
-    if (!targetGraphic.empty()) return targetGraphic.Get<Graphic>(gameObject);
-    return gameObject->GetComponent<Graphic>();
+    // Every selectable asks in every frame, and looking through the target's
+    // components was most of its cost; the reference keeps what it found itself.
+    const GameObject* owner = targetGraphic.empty() ? gameObject : targetGraphic.Resolve(gameObject);
+    if (!owner) return nullptr;
+    const uint64_t version = World::Get().hierarchyVersion();
+    if (owner != graphicOwner_ || version != graphicVersion_) {
+        graphic_ = owner->GetComponent<Graphic>();
+        graphicOwner_ = owner;
+        graphicVersion_ = version;
+    }
+    return graphic_;
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
@@ -65,10 +75,13 @@ void Selectable::ApplyState() {
     if (!g) return;
     bool usable = IsInteractable();
     bool down = pressed_ && inside_ && usable;
-    if (transition == "ColorTint") {
+    // Asked of every selectable every frame: a view's length is known, so a
+    // name of another length is told apart without reading it.
+    using namespace std::string_view_literals;
+    if (transition == "ColorTint"sv) {
         g->tint = !usable ? disabledColor : down ? pressedColor : normalColor;
-    } else if (transition == "SpriteSwap") {
-        if (auto* img = dynamic_cast<Image*>(g)) img->overrideSprite = !usable ? disabledSprite : down ? pressedSprite : nullptr;
+    } else if (transition == "SpriteSwap"sv) {
+        if (auto* img = detail::CastComponent<Image>(g)) img->overrideSprite = !usable ? disabledSprite : down ? pressedSprite : nullptr;
     }
 }
 

@@ -58,6 +58,11 @@ private:
     // tree's version; their flags are read afresh at every ask.
     mutable std::vector<const CanvasGroup*> groups_;
     mutable uint64_t groupsVersion_ = UINT64_MAX;
+    // The graphic found on the target object, as of the tree's version (a
+    // component added or removed moves it on) and of that object.
+    mutable Graphic* graphic_ = nullptr;
+    mutable const GameObject* graphicOwner_ = nullptr;
+    mutable uint64_t graphicVersion_ = UINT64_MAX;
 };
 
 class Button : public Selectable, public IPointerClickHandler {

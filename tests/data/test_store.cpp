@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -179,6 +181,40 @@ TEST_F(StoreTest, ResetKeepsUnrelatedPreferenceKeys) {
     EXPECT_EQ(DataManager::Slot()->BagLevel, 2);
     EXPECT_EQ(DataManager::maxItemInBag(), 10);
     EXPECT_EQ(DataManager::fridgeMaxItems(), 20);
+}
+
+// A save finds an unchanged record without writing its JSON form: a change
+// anywhere in it, however deep or small, must still be written, once.
+TEST_F(StoreTest, EveryKindOfChangeIsSavedOnceAfterAnUnchangedSave) {
+    ASSERT_NE(DataManager::Boot(), nullptr);
+    ProfileSlot& slot = *DataManager::Slot();
+    PlayerProfile& player = *DataManager::Player();
+    slot.DayTime = 0.0f;
+    slot.features = {"a", "b"};
+    player.achievements = {"First"};
+    ASSERT_TRUE(DataManager::SaveProfile());
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a float's sign only", [&] { slot.DayTime = -0.0f; }},
+        {"a float by its last bit", [&] { slot.DayTime = std::nextafter(slot.DayTime, 1.0f); }},
+        {"a text in a row's list", [&] { slot.features[1] = "c"; }},
+        {"a row's list grown", [&] { slot.features.push_back("d"); }},
+        {"a text in the record's list", [&] { player.achievements[0] = "Second"; }},
+        {"a list emptied", [&] { player.achievements.clear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        ASSERT_TRUE(DataManager::SaveProfile());
+        EXPECT_EQ(log.count("is touched"), 0);
+        c.change();
+        ASSERT_TRUE(DataManager::SaveProfile());
+        EXPECT_EQ(log.count("PlayerProfile is touched, save"), 1);
+        EXPECT_EQ(log.count("is touched"), 1);
+        EXPECT_EQ(PlayerPrefs::GetString("PlayerProfile"), player.JsonText());
+    }
 }
 
 TEST_F(StoreTest, XmlInTheStoreIsMigratedAndRewrittenAsJson) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,76 @@ TEST(PainterBlend, MixesAsSdlCopiesForEveryAlpha) {
                                  << ", rows of " << w;
         }
     }
+}
+
+// A see-through fill (a sky's tint) and a triangle of one opaque colour, drawn
+// by the painter onto a surface, against SDL's software renderer drawing them:
+// the fill pixel for pixel at every alpha, on the shot's and a window's
+// channel orders; the triangle's edges within a pixel of SDL's.
+TEST(PainterFill, SeeThroughFillsMixAsSdlAndSolidTrianglesCoverWhatSdlCovers) {
+    for (uint32_t format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ARGB8888}) {
+        Surface sdl(256, 8, format), mine(256, 8, format);
+        std::mt19937 rng(7);
+        for (int i = 0; i < 256 * 8; ++i)
+            static_cast<uint32_t*>(sdl.s->pixels)[i] = static_cast<uint32_t*>(mine.s->pixels)[i] = rng();
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdl.s);
+        ASSERT_NE(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SdlPainter painter(mine.s);
+        for (int a = 1; a < 255; a += 7) {
+            const SDL_Rect row{0, a % 8, 256, 1};
+            const SDL_Color c{static_cast<Uint8>(a * 3), static_cast<Uint8>(255 - a), 90, static_cast<Uint8>(a)};
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(r, &row);
+            SDL_RenderFlush(r);
+            const float y0 = static_cast<float>(8 - row.y - 1), y1 = y0 + 1.0f;
+            const glm::vec2 q[4] = {{0, y0}, {0, y1}, {256, y1}, {256, y0}};
+            painter.DrawQuad(q, nullptr, {0, 0, 1, 1}, glm::vec4(c.r, c.g, c.b, c.a) / 255.0f);
+        }
+        SDL_DestroyRenderer(r);
+        const uint32_t seen = sdl.s->format->Rmask | sdl.s->format->Gmask | sdl.s->format->Bmask | sdl.s->format->Amask;
+        int differ = 0;
+        for (int i = 0; i < 256 * 8; ++i) differ += ((sdl.at(i % 256, i / 256) ^ mine.at(i % 256, i / 256)) & seen) != 0;
+        EXPECT_EQ(differ, 0) << SDL_GetPixelFormatName(format);
+    }
+
+    Surface sdl(200, 120), mine(200, 120);
+    SDL_FillRect(sdl.s, nullptr, 0);
+    SDL_FillRect(mine.s, nullptr, 0);
+    // A slanted quad reaching past the left and bottom edges, as ground seen at a slant is.
+    const glm::vec2 corners[4] = {{-30, -20}, {40, 110}, {170, 100}, {190, 10}};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    std::vector<Vertex> v;
+    std::vector<SDL_Vertex> sv;
+    for (int i : order) {
+        v.push_back(Vertex{corners[i], {0, 0}, {0.2f, 0.6f, 0.2f, 1.0f}});
+        sv.push_back(SDL_Vertex{{corners[i].x, 120.0f - corners[i].y}, {51, 153, 51, 255}, {0, 0}});
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdl.s);
+    ASSERT_NE(r, nullptr);
+    SDL_RenderGeometry(r, nullptr, sv.data(), static_cast<int>(sv.size()), nullptr, 0);
+    SDL_RenderFlush(r);
+    SDL_DestroyRenderer(r);
+    SdlPainter(mine.s).DrawTriangles(v, nullptr);
+    int covered = 0, apart = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const bool a = sdl.at(x, y) != 0, b = mine.at(x, y) != 0;
+            covered += b;
+            if (a == b) continue;
+            // A pixel one covers and the other does not lies on the edge: a neighbour agrees.
+            bool edge = false;
+            for (int dx = -1; dx <= 1 && !edge; ++dx)
+                for (int dy = -1; dy <= 1 && !edge; ++dy) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= 200 || ny >= 120) continue;
+                    edge = (sdl.at(nx, ny) != 0) == b;
+                }
+            apart += !edge;
+        }
+    EXPECT_GT(covered, 12000);
+    EXPECT_EQ(apart, 0);
+    EXPECT_EQ(mine.at(100, 60), sdl.at(100, 60));
 }
 
 TEST_F(PainterTest, ShotsKeepOnePainterAndAShotUsesTheWindowsOne) {

@@ -231,4 +231,30 @@ TEST_F(PassListTest, InteractableFollowsCanvasGroupsAndReparenting) {
     EXPECT_FALSE(button->IsInteractable()) << "its own group destroyed";
 }
 
+// The graphic a selectable tints is kept until the tree changes or its
+// target points elsewhere.
+TEST_F(PassListTest, ASelectableTintsTheGraphicItTargetsNow) {
+    GameObject* o = GameObject::Create("Button");
+    auto* button = o->AddComponent<Button>();
+    auto* own = o->AddComponent<Image>();
+    GameObject* icon = GameObject::Create("Icon", &o->transform);
+    auto* iconImage = icon->AddComponent<Image>();
+    button->interactable = false;
+    frames(1);
+    EXPECT_EQ(own->tint, button->disabledColor);
+
+    button->targetGraphic = ObjectRef("Icon");
+    frames(1);
+    EXPECT_EQ(iconImage->tint, button->disabledColor) << "pointed at another object";
+    Destroy(iconImage);
+    frames(1);
+    auto* fresh = icon->AddComponent<Image>();
+    frames(1);
+    EXPECT_EQ(fresh->tint, button->disabledColor) << "the target's graphic replaced";
+    own->tint = glm::vec4(1.0f);
+    button->targetGraphic = ObjectRef();
+    frames(1);
+    EXPECT_EQ(own->tint, button->disabledColor) << "back to its own graphic";
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Rays on layer masks, trigger enter/stay/exit, and camera rays.
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,56 @@ TEST_F(PhysicsTest, RaysFollowMovedRotatedAndScaledObjectsAndMissWhatTheyStartIn
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit));
     DestroyImmediate(o);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+// A child collider's pose is worked out again only when something it reads
+// changed: each row changes one of them after a ray and checks the next ray
+// sees it. The box sits two levels down: Top / Arm / Box.
+TEST_F(PhysicsTest, RaysFollowEveryTransformAboveAChildCollider) {
+    struct Row {
+        const char* change;
+        std::function<void(GameObject* top, GameObject* arm, GameObject* box, BoxCollider* c)> apply;
+        float distance;  // along the ray from the origin down +z; < 0: a miss
+    };
+    const Row rows[] = {
+        {"nothing", [](auto*, auto*, auto*, auto*) {}, 4.5f},
+        {"the top moved", [](auto* top, auto*, auto*, auto*) { top->transform.localPosition.z += 2; }, 6.5f},
+        {"the middle moved aside", [](auto*, auto* arm, auto*, auto*) { arm->transform.localPosition.x = 3; }, -1},
+        {"the top turned half round",
+         [](auto* top, auto*, auto*, auto*) { top->transform.localRotation = Transform::EulerToQuat({0, 180, 0}); },
+         0.5f},
+        {"the top scaled",
+         [](auto* top, auto*, auto*, auto*) { top->transform.localScale = {1, 1, 2}; }, 6.0f},
+        {"the box's own offset", [](auto*, auto*, auto* box, auto*) { box->transform.localPosition.z = 1; }, 5.5f},
+        {"the collider's center", [](auto*, auto*, auto*, auto* c) { c->center = {0, 0, -1}; }, 3.5f},
+        {"the box moved under another parent",
+         [](auto*, auto*, auto* box, auto*) {
+             auto* other = GameObject::Create("Other");
+             other->transform.localPosition = {0, 0, 10};
+             box->transform.SetParent(&other->transform, false);
+         },
+         9.5f},
+        {"the box made a root where the ray starts", [](auto*, auto*, auto* box, auto*) { box->transform.SetParent(nullptr, false); }, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        World::Get().Reset();
+        auto* top = GameObject::Create("Top");
+        top->transform.localPosition = {0, 0, 3};
+        auto* arm = GameObject::Create("Arm", &top->transform);
+        arm->transform.localPosition = {0, 0, 2};
+        auto* b = GameObject::Create("Box", &arm->transform);
+        auto* c = b->AddComponent<BoxCollider>();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        ASSERT_NEAR(hit.distance, 4.5f, 1e-3f);
+        row.apply(top, arm, b, c);
+        const bool hits = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f);
+        EXPECT_EQ(hits, row.distance >= 0);
+        if (hits && row.distance >= 0) {
+            EXPECT_NEAR(hit.distance, row.distance, 1e-3f);
+        }
+    }
 }
 
 // Records what a behaviour is told, with the other collider's tag and name.

@@ -1,5 +1,6 @@
 // The SQLite preference store.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/base/Application.h"
 #include "engine/io/Files.h"
@@ -57,6 +58,90 @@ TEST_F(PrefsTest, TransactionsLandWholeOrNotAtAll) {
         EXPECT_TRUE(outer.Commit());
     }
     EXPECT_EQ(PlayerPrefs::GetInt("b"), 3);
+}
+
+// Another connection to the store's file, as a second process would hold.
+struct OtherConnection {
+    sqlite3* db = nullptr;
+    explicit OtherConnection(const std::string& file) { sqlite3_open(file.c_str(), &db); }
+    ~OtherConnection() { sqlite3_close(db); }
+    // Moves whenever a connection other than this one commits a change.
+    int64_t commitsSeen() {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &st, nullptr);
+        int64_t v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_finalize(st);
+        return v;
+    }
+    void put(const char* key, const char* value) {
+        const std::string sql = std::string("INSERT OR REPLACE INTO prefs VALUES ('") + key + "', '" + value + "')";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+};
+
+TEST_F(PrefsTest, AValueAlreadyStoredIsNotWrittenAgain) {
+    PlayerPrefs::SetString("Save", "one");
+    PlayerPrefs::SetInt("Version", 3);
+    OtherConnection other(PlayerPrefs::FileIn(dataDir.string()));
+    const int64_t before = other.commitsSeen();
+    {
+        PlayerPrefs::Transaction tx;
+        EXPECT_TRUE(PlayerPrefs::SetString("Save", "one"));
+        EXPECT_TRUE(PlayerPrefs::SetInt("Version", 3));
+        EXPECT_TRUE(tx.Commit());
+    }
+    EXPECT_TRUE(PlayerPrefs::SetString("Save", "one"));
+    EXPECT_EQ(other.commitsSeen(), before);  // the file was not touched
+
+    // The same text as the other kind, or a changed one, is written.
+    EXPECT_TRUE(PlayerPrefs::SetString("Version", "3"));
+    EXPECT_NE(other.commitsSeen(), before);
+    EXPECT_EQ(PlayerPrefs::GetString("Version"), "3");
+}
+
+TEST_F(PrefsTest, WhatDidNotLandIsWrittenAgain) {
+    struct Case {
+        const char* what;
+        std::function<void()> between;  // after "Save" = "one" was stored
+        const char* next;                // then written: it must be what the file holds
+    };
+    const std::vector<Case> cases = {
+        {"a transaction that wrote the value ended uncommitted",
+         [] {
+             PlayerPrefs::Transaction tx;
+             PlayerPrefs::SetString("Save", "two");
+         },
+         "two"},
+        {"an inner transaction rolled back inside a committed-looking outer one",
+         [] {
+             PlayerPrefs::Transaction outer;
+             {
+                 PlayerPrefs::Transaction inner;
+                 PlayerPrefs::SetString("Save", "two");
+             }
+             EXPECT_FALSE(outer.Commit());
+         },
+         "two"},
+        {"another connection stored another value",
+         [this] { OtherConnection(PlayerPrefs::FileIn(dataDir.string())).put("Save", "other"); }, "one"},
+        {"the key was deleted", [] { PlayerPrefs::DeleteKey("Save"); }, "one"},
+        {"everything was deleted", [] { PlayerPrefs::DeleteAll(); }, "one"},
+        {"it was deleted inside a committed transaction",
+         [] {
+             PlayerPrefs::Transaction tx;
+             PlayerPrefs::DeleteKey("Save");
+             EXPECT_TRUE(tx.Commit());
+         },
+         "one"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(PlayerPrefs::SetString("Save", "one"));
+        c.between();
+        EXPECT_TRUE(PlayerPrefs::SetString("Save", c.next));
+        PlayerPrefs::Close();
+        EXPECT_EQ(PlayerPrefs::GetString("Save"), c.next);
+    }
 }
 
 TEST_F(PrefsTest, ReopensWhereTheDataFolderPoints) {

@@ -173,7 +173,17 @@ TEST_F(SceneTest, ABuildAgainFollowsTheFileNotTheObjectsBuiltBefore) {
         EXPECT_TRUE(f->enabled());
         EXPECT_EQ(crate->label, "crate");
         EXPECT_FALSE(GameObject::FindByPath("Holder/Child")->activeSelf());
+        GameObject* holder = GameObject::FindByPath("Holder");
+        EXPECT_EQ(holder->tag, "Respawn");
+        EXPECT_EQ(holder->layer(), 8);
+        EXPECT_EQ(holder->transform.localPosition, glm::vec3(1, 2, 3));
+        EXPECT_EQ(holder->transform.localRotation, engine::Transform::EulerToQuat(glm::vec3(0, 90, 0)));
+        EXPECT_EQ(GameObject::FindByPath("FromTemplate")->transform.localPosition, glm::vec3(5, 0, 0));
         // What play does to them stays with these objects.
+        holder->tag = "Untagged";
+        holder->setLayer(0);
+        holder->transform.localPosition = glm::vec3(0);
+        holder->transform.localRotation = glm::quat(1, 0, 0, 0);
         f->count = 99;
         f->label = "changed";
         f->rows.clear();

@@ -231,4 +231,31 @@ TEST_F(LayoutCacheTest, TheDrawListFollowsActivityComponentsAndOrder) {
     EXPECT_LT(drawn(cover), drawn(added));
 }
 
+// A frame nobody touches places the rectangles for the frame's code without
+// listing what is drawn; whoever asks for the list next (a ray, the drawing)
+// gets the one a full layout would give at that moment.
+TEST_F(LayoutCacheTest, PlacingWithoutListingLeavesTheListToItsNextReader) {
+    const glm::vec2 iconAt = rt(icon)->ScreenCenter();
+    rt(panel)->anchoredPosition.x += 100;
+    badge->SetActive(false);
+    GameObject* added = rect("Added", panel, {0, 0}, {20, 20}, {50, 10});
+    added->AddComponent<Image>();
+    UI::PlaceRectangles();
+    EXPECT_EQ(rt(icon)->ScreenCenter(), iconAt + glm::vec2(100, 0)) << "placed at once";
+    EXPECT_EQ(drawn(badge), -1);
+    EXPECT_GE(drawn(added), 0);
+    EXPECT_EQ(UI::Raycast(rt(added)->ScreenCenter()), added);
+
+    // The next ray after a placing pass looks at what is there then.
+    UI::PlaceRectangles();
+    added->SetActive(false);
+    EXPECT_EQ(UI::Raycast(rt(added)->ScreenCenter()), nullptr);
+
+    // A frame with nobody touching draws what a frame with a touch would.
+    badge->SetActive(true);
+    frames(1);
+    EXPECT_GE(drawn(badge), 0);
+    EXPECT_EQ(drawn(added), -1);
+}
+
 }  // namespace
