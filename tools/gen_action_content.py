@@ -170,8 +170,8 @@ def player_detail():
                         {"type": "Text", "text": "", "fontSize": 24, "alignment": "MiddleCenter",
                          "raycastTarget": False, "horizontalOverflow": "Overflow", "color": TEXT_COLOR}]}]},
             # The two toggles share one place: the shown one at y -70, the other parked.
-            command_button("ButtonShowPlayerDetail", "BTPlayerDetail", (0, 1), (550, -70), (70, 70)),
-            dict(command_button("ButtonHidePlayerDetail", "BTHidePlayerDetail", (0, 1), (550, 10000), (70, 70)))]}
+            command_button("ButtonShowPlayerDetail", "BTPlayerDetail", (0, 1), (536, -70), (64, 64)),
+            dict(command_button("ButtonHidePlayerDetail", "BTHidePlayerDetail", (0, 1), (536, 10000), (64, 64)))]}
 
 
 def main():

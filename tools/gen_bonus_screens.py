@@ -164,7 +164,7 @@ def elf_offer():
     screens = HUD + "ElfScreens/"
     write_json("resources/Template/HUD/ElfOffer.json", {
         "name": "ElfOffer", "components": [
-            top_left((8, -164), (84, 84)),
+            top_left((8, -122), (84, 84)),
             {"type": "ElfInterfaceManager", "elfInterfaceObj": screens + "PanelElf",
              "loadingObj": screens + "Loading", "btnWatchAd": screens + "PanelElf/ButtonVideo",
              "btnInApp": screens + "PanelElf/ButtonDiamond", "gemPrice": 5, "buttonElf": "ButtonElf",

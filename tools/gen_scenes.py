@@ -252,7 +252,7 @@ def farm_scene():
         {"name": "Point_MiniGameOre", "position": [15, 0, -9], "rotation": [0, -90, 0]},
         {"name": "Point_MiniGameMushRoom", "position": [15, 0, 9], "rotation": [0, -90, 0]},
         {"name": "Farmer", "template": "Object/Player/Farmer", "position": [0, 0, -8]},
-        {"name": "CameraRig", "template": "Object/Player/CameraRig"},
+        camera_rig("FarmScene"),
         {"name": "FarmManager",
          "components": [{"type": "FarmManager",
                          "tileGroup": ["/Field/Block1", "/Field/Block2", "/Field/Block3", "/Field/Block4"],
@@ -464,8 +464,30 @@ def gameplay(name, ground_entry, extent, objects, farmer_at, outdoor=True, camer
     if outdoor:
         color = ground_entry["components"][0]["material"]["color"]
         head.insert(head.index(ground_entry), surroundings(w, d, color))
-        tail.append({"name": "CameraRig", "template": "Object/Player/CameraRig"})
+        tail.append(camera_rig(name))
     write_json(f"resources/Scenes/{name}.json", {"objects": head + objects + tail})
+
+
+# The camera's framing per outdoor scene, where it differs from the rig's own
+# (resources/Object/Player/CameraRig.json): the camera's height over the rig,
+# how far before the farmer's feet the middle of the picture falls, and the
+# camera's pitch, so that what the farmer comes to reach stands clear of the
+# HUD's bars at the camera's rest.
+FRAMING = {"FarmScene": (16, 1, 78), "VillageScene": (17, 0, 64), "VillageScene2": (17, 2, 67),
+           "ForestScene": (18, -2, 69), "ForestScene2": (18, -2.5, 73), "AnimalScene": (17, 0, 64)}
+
+
+def camera_rig(scene):
+    if scene not in FRAMING:
+        return {"name": "CameraRig", "template": "Object/Player/CameraRig"}
+    height, ahead, pitch = FRAMING[scene]
+    with open(os.path.join(ROOT, "resources/Object/Player/CameraRig.json")) as f:
+        rig = json.load(f)
+    camera = next(c for c in rig["children"] if c["name"] == "Main Camera")
+    back = height / math.tan(math.radians(pitch)) - ahead
+    camera["position"] = [0, height, -round(back, 3)]
+    camera["rotation"] = [pitch, 0, 0]
+    return rig
 
 
 # ---- the land beyond the field: rocks, dig spots, forests, logs, the wood shed, the sky ----

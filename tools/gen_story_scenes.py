@@ -123,7 +123,7 @@ STORIES = {
     ]),
 }
 
-PAPER = [0.98, 0.95, 0.85, 0.94]
+PAPER = [0.98, 0.95, 0.85, 1]
 INK = [0.12, 0.1, 0.08, 1]
 
 
@@ -160,7 +160,7 @@ def scene(story, next_scene, pages):
         "children": list(reversed(pictures)) + [
             {"name": "TextPanel",
              # Shown at y 0 and parked at y 10000: its place comes from its anchors.
-             "components": [rect([0, 0], [1160, 170], (0.5, 0.03), (0.5, 0.03), (0.5, 0)),
+             "components": [rect([0, 0], [1080, 170], (0.5, 0.03), (0.5, 0.03), (0.5, 0)),
                             {"type": "Image", "color": PAPER, "raycastTarget": True},
                             {"type": "Button", "transition": "None"}],
              "children": [
@@ -172,7 +172,7 @@ def scene(story, next_scene, pages):
                   "components": [rect([-18, 14], [36, 36], (1, 0), (1, 0)),
                                  {"type": "Image", "sprite": "StoryNext", "raycastTarget": False}]}]},
             {"name": "Skip",
-             "components": [rect([0, 0], [140, 64], (0.985, 0.97), (0.985, 0.97), (1, 1)),
+             "components": [rect([0, 0], [150, 70], (0.985, 0.97), (0.985, 0.97), (1, 1)),
                             {"type": "Image", "sprite": "StorySkip", "raycastTarget": True},
                             {"type": "Button"}]},
         ],

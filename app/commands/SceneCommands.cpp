@@ -9,6 +9,7 @@
 #include "engine/base/Application.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/physics/Physics.h"
@@ -309,6 +310,14 @@ void AddSceneCommands(engine::harness::CommandTable& t) {
               engine::Device::SetHardware(cpus, memory);
               return Result::Ok();
           });
+    t.Add("screen", "screen W H: the screen's size in pixels from here on (a phone of another shape)", [](Context& c) {
+        int w = 0, h = 0;
+        if (c.words.size() != 2 || !integer(c.words[0], w) || !integer(c.words[1], h) || w < 64 || h < 64 || w > 8192 ||
+            h > 8192)
+            return Result::Fail("usage: screen W H (64 to 8192 pixels each)");
+        engine::Screen::SetSize(w, h);
+        return Result::Ok();
+    });
     t.Add("quality", "quality [KEY]: the quality level, the device's figures and the scene's terrain settings",
           [](Context& c) {
               Json terrain = nullptr;

@@ -261,7 +261,7 @@ TEST_F(HudTest, ReadoutsAndCaps) {
     EXPECT_EQ(alert->anchoredPosition.y, 10000.0f);
     DataManager::skillProfile->skillPoint = 1;
     hud->UpdateReadouts();
-    EXPECT_EQ(alert->anchoredPosition.y, -98.0f);
+    EXPECT_EQ(alert->anchoredPosition.y, -20.0f);
 }
 
 TEST_F(HudTest, FaceAndExperienceBar) {
@@ -294,13 +294,13 @@ TEST_F(HudTest, OrderBadges) {
     hud->OrderInterface();
     hud->OrderInterface();  // a second refresh keeps the quarter scale
     auto* icon = GameObject::FindByPath("Canvas/HUD/PanelTime/CooperativeIcon");
-    EXPECT_EQ(engine::RectTransform::Of(icon)->anchoredPosition.y, -99.0f);
+    EXPECT_EQ(engine::RectTransform::Of(icon)->anchoredPosition.y, -69.0f);
     EXPECT_FLOAT_EQ(icon->transform.localScale.x, 0.25f);
     EXPECT_EQ(icon->GetComponent<engine::Image>()->sprite->name, "Item_101_128");
     EXPECT_EQ(label("PanelTime/CooperativeLabel"), "12");
     EXPECT_EQ(engine::RectTransform::Of(GameObject::FindByPath("Canvas/HUD/PanelTime/CooperativeLabel"))
                   ->anchoredPosition.x,
-              190.0f);
+              327.0f);
     EXPECT_EQ(label("PanelTime/FactoryLabel"), "No Order");
     EXPECT_EQ(engine::RectTransform::Of(GameObject::FindByPath("Canvas/HUD/PanelTime/FactoryIcon"))->anchoredPosition.y,
               10000.0f);

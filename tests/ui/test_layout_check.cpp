@@ -68,17 +68,22 @@ struct Pending {
     const char* reason;
 };
 const Pending kNotYetMended[] = {
-    // At the camera's rest where the farmer enters, the HUD's top bar and right
-    // column lie over things to tap near the edges: the field's top block (from
-    // the house), the village's shops and villagers, the forest's spots, the
-    // barn's grain field. This waits for the HUD's size and the camera's
-    // framing to be made to fit each other.
-    {"FarmScene", ": under the HUD ", "the HUD against the camera's framing"},
-    {"VillageScene", ": under the HUD ", "the HUD against the camera's framing"},
-    {"VillageScene2", ": under the HUD ", "the HUD against the camera's framing"},
-    {"ForestScene", ": under the HUD ", "the HUD against the camera's framing"},
-    {"ForestScene2", ": under the HUD ", "the HUD against the camera's framing"},
-    {"AnimalScene", ": under the HUD ", "the HUD against the camera's framing"},
+    // What the framing of a scene could not clear at every gate. From the
+    // house's gate the field's nearest row of the far block stands at the top
+    // edge, across the top bar's end: the field is wider than the free band
+    // between the bars, and a framing that drops that row below the bar puts
+    // it out of the picture, where the player can no longer tap it from the
+    // gate. One dig spot lies at the picture's corner from the forest's gate
+    // (and from the barn's, on the tall screen), the wood shed under the top
+    // right buttons from the village's on the tall screen, and the market
+    // street's gate sees the south row's last shops at the bottom right,
+    // behind the action buttons. The camera brings each out as the farmer
+    // walks towards it.
+    {"FarmScene", ": under the HUD /Field/Block1/Plot2", "a framing of its own for each gate"},
+    {"FarmScene", ": under the HUD /HiddenObjects/HiddenObject04 ", "a framing of its own for each gate"},
+    {"FarmScene", ": under the HUD /WoodShedShow ", "a framing of its own for each gate"},
+    {"VillageScene", ": under the HUD /ShopMedicine ", "a framing of its own for each gate"},
+    {"VillageScene", ": under the HUD /ShopCooperative ", "a framing of its own for each gate"},
     {"", "icon over its label /Canvas/HUD/Panels/PanelTool/Slots/Slot2/Icon",
      "the tool bar's icons show at full size when the bar opens in a scene loaded with the packaged records; not yet traced"},
 };
@@ -317,10 +322,24 @@ protected:
                 if (!meets(overlap(g, shown(items[k])), overlap(ink, shown(it)), 3.0f)) continue;
                 // A picture laid right under the whole label is its ground, not an icon on it.
                 if (k < i && img->activeSprite()->texture) continue;
+                // Nor is one that an opaque layer drawn between them hides there (a page under a text panel).
+                if (k < i && hiddenBetween(k, i, overlap(g, ink))) continue;
                 fault("icon over its label " + pathOf(img->gameObject) + " on " + pathOf(o));
             }
         }
         checkControls(root);
+    }
+
+    // Whether something opaque drawn after item `below` and before item `above` covers the box.
+    bool hiddenBetween(size_t below, size_t above, const Box& box) const {
+        const auto& items = engine::UI::items();
+        for (size_t j = below + 1; j < above; ++j) {
+            Paint p;
+            if (!visible(items[j]) || !paintOf(items[j], p) || p.alpha < 0.98f) continue;
+            const Box b = shown(items[j]);
+            if (b.x0 <= box.x0 && b.y0 <= box.y0 && b.x1 >= box.x1 && b.y1 >= box.y1) return true;
+        }
+        return false;
     }
 
     // A button's picture with its own label: the letters' size, and their
@@ -549,6 +568,20 @@ TEST_F(LayoutCheck, EveryPanelOfThePanelTable) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << report();
 }
 
+// The picture-book scenes: their text panel and the skip button over the pages,
+// read while the first line shows.
+TEST_F(LayoutCheck, TheStoryScreens) {
+    for (const Size size : kSizes)
+        for (const char* scene : {"StoryBeginning", "StoryMeetTida"}) {
+            load(scene, size);
+            GameObject* canvas = GameObject::FindByPath("/StoryCanvas");
+            ASSERT_NE(canvas, nullptr) << where;
+            ASSERT_NE(GameObject::FindByPath("/StoryCanvas/Skip"), nullptr) << where;
+            checkWidgets(canvas);
+        }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << report();
+}
+
 }  // namespace
 
 namespace {
@@ -583,6 +616,10 @@ TEST_F(LayoutCheck, FindsEachKindOfFaultAndPassesTheMendedForm) {
     widget("IconOnIt", {-300, 200}, {40, 40})->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("Icon_Coin");
     label("FreeLabel", {300, 200}, 24, ink);
     widget("IconBeside", {300 - 60, 200}, {40, 40})->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("Icon_Coin");
+    // An icon that an opaque card hides, under a label on that card.
+    widget("HiddenIcon", {0, 200}, {40, 40})->AddComponent<engine::Image>()->sprite = engine::Sprites::Get("Icon_Coin");
+    widget("Card", {0, 200}, {220, 60})->AddComponent<engine::Image>();
+    label("CardLabel", {0, 200}, 24, ink);
     // Small letters and pale letters.
     label("Tiny", {-300, 100}, 10, ink);
     label("Pale", {300, 100}, 24, {1.0f, 1.0f, 0.9f, 1.0f});
@@ -608,7 +645,7 @@ TEST_F(LayoutCheck, FindsEachKindOfFaultAndPassesTheMendedForm) {
     };
     EXPECT_TRUE(found("fixture: text under 14 px /Canvas/Tiny")) << report();
     EXPECT_TRUE(found("fixture: contrast")) << report();
-    for (const char* fine : {"FreeLabel", "IconBeside", "/Canvas/Free "})
+    for (const char* fine : {"FreeLabel", "IconBeside", "/Canvas/Free ", "HiddenIcon"})
         for (const auto& f : faults) EXPECT_EQ(f.find(fine), std::string::npos) << f;
     EXPECT_EQ(faults.size(), expected.size() + 2) << report();
 }
