@@ -104,10 +104,11 @@ TEST_F(LayoutCacheTest, RectanglesFollowEveryInputAfterALayout) {
              t.panel->SetActive(true);
          },
          {470, 270}},
-        // An icon at half its picture's size: sized, then its size written at once.
+        // An icon at half its picture's size: sized, then its size written at
+        // once, back to the very size it was last laid out at.
         {"sized to a picture, then halved",
          [](auto& t) {
-             rt(t.icon)->SetSize({60, 60});
+             rt(t.icon)->SetSize({40, 40});
              rt(t.icon)->sizeDelta *= 0.5f;
          },
          {450, 270}},
