@@ -172,8 +172,11 @@ Pose PoseOf(Move move, float normalizedTime, bool loop) {
 }
 
 bool PoseOfFigure(const GameObject& object, FigurePose& out) {
-    const Transform* at = &object.transform;
-    for (int level = 0; level < 2 && at; ++level, at = at->parent()) {
+    // The nearest animated object up the hierarchy decides: a figure's
+    // picture, or a thing hung on one however deep (a hat on the hair's head
+    // bone, a tool in the hand), moves with that figure, and something with
+    // an animator of its own (a pet, a prop) keeps its own.
+    for (const Transform* at = &object.transform; at; at = at->parent()) {
         GameObject* o = at->gameObject;
         if (auto* a = o->GetComponent<Animator>(); a && a->enabled() && a->isInitialized()) {
             const AnimatorController* c = a->runtimeController();

@@ -53,9 +53,10 @@ Move MoveOf(const std::string& controller, const std::string& state);
 // one that plays once holds its end.
 Pose PoseOf(Move move, float normalizedTime, bool loop);
 
-// The figure a picture belongs to, the object itself or its parent, when its
-// animator (or an animal's clip player) plays a figure's state; the pose it
-// is in and the figure's object (the pivot: its position is the foot).
+// The figure a picture belongs to, the object itself or its nearest animated
+// ancestor, when that one's animator (or an animal's clip player) plays a
+// figure's state; the pose it is in and the figure's object (the pivot: its
+// position is the foot). Everything hung below a figure takes its pose.
 struct FigurePose {
     Pose pose;
     const Transform* figure = nullptr;

@@ -15,7 +15,15 @@ RectTransform* RectTransform::Of(GameObject* obj) {
     return obj->AddComponent<RectTransform>();
 }
 
-void RectTransform::SetSize(const glm::vec2& size) { sizeDelta = size - anchorSpan_; rect_.z = size.x; rect_.w = size.y; }
+void RectTransform::SetSize(const glm::vec2& size) {
+    sizeDelta = size - anchorSpan_;
+    // The rectangle is right at once, about the pivot, and the layout's record
+    // of what it was placed from follows it: a change to sizeDelta straight
+    // after (an icon at half its native size) is then laid out, not taken for
+    // what is already placed.
+    rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    laidSizeDelta_ = sizeDelta;
+}
 
 void RectTransform::Apply(const glm::vec4& parent) {
     glm::vec2 pmin(parent.x, parent.y), psize(parent.z, parent.w);

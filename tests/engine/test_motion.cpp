@@ -153,6 +153,57 @@ TEST_F(DrawnFigureTest, ThePictureLeansTheWayTheFigureFacesAndFallsFlat) {
     EXPECT_GT(std::abs(head.x - foot.x), 3.0f * std::abs(head.y - foot.y));
 }
 
+// A hat sits on the head bone of the hair, three levels under the animator:
+// it leans and bobs with the figure, and where the body's top goes between two
+// times of a state, the hat goes too.
+TEST_F(DrawnFigureTest, AHatHungDeepUnderTheFigureTakesItsPose) {
+    GameObject* hair = GameObject::Create("Hair");
+    hair->transform.SetParent(&figure->transform, false);
+    GameObject* bone = GameObject::Create("Head_M");
+    bone->transform.SetParent(&hair->transform, false);
+    bone->transform.localPosition = {0, 1.3f, 0};
+    GameObject* hatObject = GameObject::Create("Hat_Straw");
+    hatObject->transform.SetParent(&bone->transform, false);
+    auto* hat = hatObject->AddComponent<SpriteRenderer>();
+    hat->size = {0.6f, 0.3f};
+    hat->billboard = true;
+    hat->mirrorFacing = true;
+    figure->transform.setLocalEulerAngles({0, -90, 0});
+    frames(1);
+
+    FigurePose onHat, onBody;
+    animator->Play("pickup", 0, 0.5f);
+    ASSERT_TRUE(PoseOfFigure(*hatObject, onHat));
+    ASSERT_TRUE(PoseOfFigure(*picture->gameObject, onBody));
+    EXPECT_EQ(onHat.figure, &figure->transform);
+    EXPECT_TRUE(samePose(onHat.pose, onBody.pose));
+
+    auto drawHat = [&](const std::string& state, float at) {
+        animator->Play(state, 0, at);
+        QuadPainter p;
+        hat->Draw(p, *Camera::main());
+        return p.quads.at(0);
+    };
+    auto top = [](const std::array<glm::vec2, 4>& q) { return (q[1] + q[2]) * 0.5f; };
+    for (const char* state : {"pickup", "Run"}) {
+        auto hatA = drawHat(state, 0.1f), hatB = drawHat(state, 0.5f);
+        auto bodyA = draw(state, 0.1f), bodyB = draw(state, 0.5f);
+        EXPECT_TRUE(differ(hatA, hatB)) << state;
+        // The hat is above the body's top, so it swings a little further on a lean.
+        glm::vec2 hatMove = top(hatB) - top(hatA), bodyMove = top(bodyB) - top(bodyA);
+        EXPECT_GT(glm::dot(hatMove, bodyMove), 0.0f) << state;
+    }
+
+    // Something under the figure with an animator of its own keeps its own.
+    GameObject* pet = GameObject::Create("Pet_Cat");
+    pet->transform.SetParent(&figure->transform, false);
+    pet->AddComponent<SpriteRenderer>()->billboard = true;
+    pet->AddComponent<Animator>()->controller = "Animators/Chest";
+    frames(1);
+    FigurePose onPet;
+    EXPECT_FALSE(PoseOfFigure(*pet, onPet));
+}
+
 TEST_F(DrawnFigureTest, AnAnimalsClipsMoveItsPictureAndAnAnimalStandingBreathes) {
     GameObject* model = GameObject::Create("Model");
     auto* r = model->AddComponent<SpriteRenderer>();

@@ -104,6 +104,14 @@ TEST_F(LayoutCacheTest, RectanglesFollowEveryInputAfterALayout) {
              t.panel->SetActive(true);
          },
          {470, 270}},
+        // An icon at half its picture's size: sized, then its size written at
+        // once, back to the very size it was last laid out at.
+        {"sized to a picture, then halved",
+         [](auto& t) {
+             rt(t.icon)->SetSize({40, 40});
+             rt(t.icon)->sizeDelta *= 0.5f;
+         },
+         {450, 270}},
         {"screen resized (the canvas scales by 2)", [](auto&) { Screen::SetSize(2560, 1440); }, {900, 540}},
         {"moved under the canvas itself",
          [](auto& t) { t.icon->transform.SetParent(&t.canvas->transform, false); },

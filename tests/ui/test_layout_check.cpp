@@ -84,8 +84,6 @@ const Pending kNotYetMended[] = {
     {"FarmScene", ": under the HUD /WoodShedShow ", "a framing of its own for each gate"},
     {"VillageScene", ": under the HUD /ShopMedicine ", "a framing of its own for each gate"},
     {"VillageScene", ": under the HUD /ShopCooperative ", "a framing of its own for each gate"},
-    {"", "icon over its label /Canvas/HUD/Panels/PanelTool/Slots/Slot2/Icon",
-     "the tool bar's icons show at full size when the bar opens in a scene loaded with the packaged records; not yet traced"},
 };
 
 constexpr float kMinTextPx = 14.0f;
